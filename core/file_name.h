@@ -1,0 +1,17 @@
+#pragma once
+// Path text operations. A path separator here is a backslash or a colon, the
+// way Windows paths split into folder and file name.
+#include <string>
+#include <string_view>
+
+namespace core {
+
+// The file-name part of a path without its extension: C:\x\a.b.c gives a.b,
+// C:\x\.cfg gives the empty string.
+std::wstring ExtractFileBaseName(std::wstring_view path);
+
+// Everything up to and including the last backslash or colon; empty when the
+// path has neither.
+std::wstring ExtractFolderPart(std::wstring_view path);
+
+}  // namespace core

@@ -1,0 +1,38 @@
+#include "core/progress.h"
+
+#include <algorithm>
+
+#include "core/errors.h"
+
+namespace core {
+
+void ProgressModel::SetMax(int max) {
+    if (max < Min()) throw RangeError(L"Progress maximum " + std::to_wstring(max) + L" is below the minimum");
+    m_max = max;
+    Update();
+}
+
+void ProgressModel::SetPosition(int position) {
+    m_position = position;
+    Update();
+}
+
+void ProgressModel::StepBy(int delta) {
+    const long long next = static_cast<long long>(m_position) + delta;
+    SetPosition(static_cast<int>(std::clamp<long long>(next, Min(), m_max)));
+}
+
+int ProgressModel::Percent() const {
+    if (m_max == 0) return 0;
+    return static_cast<int>(static_cast<long long>(m_position) * 100 / m_max);
+}
+
+void ProgressModel::Update() {
+    m_position = std::clamp(m_position, Min(), m_max);
+    const int percent = Percent();
+    if (percent == m_shownPercent) return;
+    m_shownPercent = percent;
+    PercentChanged(percent);
+}
+
+}  // namespace core

@@ -1,0 +1,16 @@
+#pragma once
+// Single-byte text of the catalogue. The catalogue is code page 1252 whatever
+// the machine's ANSI code page is, so decoding never goes through the system.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace core {
+
+std::wstring DecodeCp1252(std::string_view bytes);
+
+// Lines end at CR LF, a lone LF or a lone CR; a break at the very end adds no
+// empty line. Each line is decoded from code page 1252.
+std::vector<std::wstring> SplitCatalogueText(std::string_view bytes);
+
+}  // namespace core
