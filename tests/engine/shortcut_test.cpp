@@ -6,6 +6,8 @@
 #include <shlobj.h>
 #include <shobjidl.h>
 
+#include <thread>
+
 #include "core/errors.h"
 #include "engine/MyTools.h"
 #include "engine_test_support.h"
@@ -139,6 +141,21 @@ TEST_F(CreateShortcutTest, AFolderThatCannotTakeTheLinkIsAnError) {
         const std::wstring expected = L"Unable to save the shortcut " + (m_folder.Path() / L"gone").wstring();
         EXPECT_EQ(error.Message().rfind(expected, 0), 0u) << error.what();
     }
+}
+
+TEST_F(CreateShortcutTest, NoShellLinkObjectIsAnError) {
+    PointShellFoldersAtTheTestFolder();
+    // A thread that never initialised the component library cannot create it.
+    std::wstring message;
+    std::thread([&] {
+        try {
+            CreateFor(L"Tarvo.exe", true);
+        } catch (const core::Error& error) {
+            message = error.Message();
+        }
+    }).join();
+    EXPECT_EQ(message.rfind(L"Unable to create the shell link object: ", 0), 0u);
+    EXPECT_FALSE(fs::exists(m_desktop / L"Tarvo.lnk"));
 }
 
 // Where "Shell Folders" holds nothing the shell names the folder; the link
