@@ -1,6 +1,7 @@
 #include "engine/os_error.h"
 
 #include <cwchar>
+#include <iterator>
 
 #include "core/errors.h"
 

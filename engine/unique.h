@@ -2,7 +2,6 @@
 // One move-only owner for every kind of handle the engine holds. Traits say
 // which value means "nothing held" and how to give a held value back.
 #include <windows.h>
-#include <unknwn.h>
 
 #include <utility>
 

@@ -1,6 +1,7 @@
 #include "engine/whole_file.h"
 
 #include <cwchar>
+#include <iterator>
 
 #include "core/file_name.h"
 #include "engine/os_error.h"
