@@ -1,7 +1,8 @@
 // Extraction from real fixture modules into real folders.
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <algorithm>
+#include <cwchar>
 
 #include "core/errors.h"
 #include "engine/MyTools.h"
@@ -31,6 +32,9 @@ struct UnpackCase {
     int position;
     int max;
     std::vector<Written> written;  // exactly the files in the folder afterwards
+    // An earlier file.lst is deleted after the loop, but not when the run
+    // ended by an error before or inside it.
+    bool earlierListKept = false;
     std::vector<std::wstring> blockingFolders = {};  // folders made before the run
 };
 
@@ -58,14 +62,20 @@ TEST_P(UnpackAllFilesTest, WritesTheCatalogueFilesAndStopsAtTheFirstFailure) {
     const auto module = LoadFixture(c.fixture);
     TempFolder target;
     for (const std::wstring& folder : c.blockingFolders) fs::create_directories(target.Path() / folder);
+    WriteBytes(target.Path() / L"file.lst", "earlier");
     CountingProgress progress;  // starts at 0 of 100
 
     EXPECT_EQ(MyTools::UnpackAllFiles(module.Get(), target.Text(), progress), c.result);
 
     EXPECT_EQ(progress.Position(), c.position);
     EXPECT_EQ(progress.Max(), c.max);
-    // file.lst is never left behind, and no half-written or temporary file is.
-    EXPECT_EQ(FilesBelow(target.Path()), SortedNames(c.written));
+    // No half-written or temporary file is left behind.
+    std::vector<Written> expected = c.written;
+    if (c.earlierListKept) expected.push_back({L"file.lst", L""});
+    EXPECT_EQ(FilesBelow(target.Path()), SortedNames(expected));
+    if (c.earlierListKept) {
+        EXPECT_EQ(ReadBytes(target.Path() / L"file.lst"), "earlier");
+    }
     for (const Written& w : c.written) {
         EXPECT_TRUE(HasEntryBytes(target.Path() / w.file, module.Get(), w.entry));
     }
@@ -85,14 +95,14 @@ INSTANTIATE_TEST_SUITE_P(
         UnpackCase{"LastEntryMissing", L"fixture_missing_late", false, 9, 10,
                    {kCnt, kDk, kExe, kHlp, kSekvo, kPa, kPb, kPc}},
         // A folder occupying a file's name: the file cannot be written.
-        UnpackCase{"FolderInTheWay", L"fixture_full", false, 6, 10, {kCnt, kDk, kExe, kHlp, kSekvo}, {L"PA.def"}},
+        UnpackCase{"FolderInTheWay", L"fixture_full", false, 6, 10, {kCnt, kDk, kExe, kHlp, kSekvo}, false, {L"PA.def"}},
         // The progress indicator is not touched when the catalogue is missing.
-        UnpackCase{"NoCatalogue", L"fixture_no_catalogue", false, 0, 100, {}},
+        UnpackCase{"NoCatalogue", L"fixture_no_catalogue", false, 0, 100, {}, true},
         // A maximum of -1 is refused.
-        UnpackCase{"CatalogueWithoutLines", L"fixture_empty_catalogue", false, 0, 100, {}},
+        UnpackCase{"CatalogueWithoutLines", L"fixture_empty_catalogue", false, 0, 100, {}, true},
         // 16-bit counters: the second line is 65,536 characters long.
-        UnpackCase{"LineTooLong", L"fixture_long_line", false, 1, 2, {{L"first.txt", L"FIRST_TXT"}}},
-        UnpackCase{"TooManyLines", L"fixture_too_many_lines", false, 0, 65536, {}}),
+        UnpackCase{"LineTooLong", L"fixture_long_line", false, 1, 2, {{L"first.txt", L"FIRST_TXT"}}, true},
+        UnpackCase{"TooManyLines", L"fixture_too_many_lines", false, 0, 65536, {}, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(UnpackAllFiles, ProgressShowsEveryPercentStepOfACompleteRun) {

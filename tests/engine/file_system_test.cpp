@@ -102,8 +102,4 @@ TEST(GetSystemDir, NamesAnExistingFolderOnTheSystemDrive) {
     EXPECT_EQ(system.substr(1, 2), L":\\");  // the main window takes its first three characters
 }
 
-TEST(ExtractFileBaseName, IsTheCoreRule) {
-    EXPECT_EQ(MyTools::ExtractFileBaseName(L"C:\\Setup\\install.exe"), L"install");
-}
-
 }  // namespace

@@ -2,6 +2,8 @@
 // under a throw-away key that stands in for the current user's hive.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/errors.h"
 #include "engine/MyTools.h"
 #include "engine_test_support.h"
