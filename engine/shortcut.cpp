@@ -50,10 +50,9 @@ void CreateShortcut(const std::wstring& targetPath, const std::wstring& argument
     // A key that can be neither opened nor created holds no values; the shell
     // then names the folders.
     engine::UniqueKey explorer;
-    HKEY opened = nullptr;
-    if (::RegCreateKeyExW(HKEY_CURRENT_USER, kExplorerKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
-                          nullptr, &opened, nullptr) == ERROR_SUCCESS) {
-        explorer.Reset(opened);
+    try {
+        explorer = engine::CreateUserKey(kExplorerKey);
+    } catch (const core::OsError&) {
     }
 
     std::wstring folder;
