@@ -238,3 +238,12 @@ TEST(GlyphButton, DrawsItsGlyphWithoutTheTransparentColour) {
     EXPECT_EQ(magentaPixels, 0);
     EXPECT_EQ(greenPixels, 64);
 }
+
+TEST(Form, TakesItsIconFromAResource) {
+    Form form({L"Icon", 100, 100});
+    form.SetIcon(::GetModuleHandleW(nullptr), L"WINDOW_ICON");
+    EXPECT_NE(::SendMessageW(form.Handle(), WM_GETICON, ICON_BIG, 0), 0);
+    EXPECT_NE(::SendMessageW(form.Handle(), WM_GETICON, ICON_SMALL, 0), 0);
+    EXPECT_THROW(form.SetIcon(::GetModuleHandleW(nullptr), L"NO_SUCH_ICON"), core::OsError);
+    EXPECT_NE(::SendMessageW(form.Handle(), WM_GETICON, ICON_BIG, 0), 0);  // the old one stays
+}

@@ -34,11 +34,22 @@
 // rectangle docking would give it (a panel's bevel takes its width from each
 // side). Every place and font height is scaled once by the system DPI.
 //
+// Keys: Tab/Shift+Tab follow declaration order over controls that take the
+// focus (a ReadOnlyEdit never does); Enter presses the focused push button,
+// else the default button, Esc the cancel button, each only while enabled and
+// visible. A form shown gets its focus on SetActiveControl's control, else on
+// the default button, else on the first Tab stop.
+//
 // Handlers (OnClick, OnShow) run inside a catch-all: an exception that escapes
 // one is shown by the default error report (a message box with core::Error's
 // text, captioned with the executable's base name) and the program goes on.
 // Use toolkit::Guarded(fn) for code run outside a handler, such as a form's
 // creation steps.
+//
+// Also here: Memo (Clear, Add, SetLines, Lines), Gauge (a core::ProgressModel
+// that repaints itself at once when its percentage changes), Picture
+// (SetImageResource for a JPEG), SelectDirectory, ShowErrorBox, and
+// Window::Update() to paint a form before a handler blocks the message loop.
 #include "ui/toolkit/application.h"
 #include "ui/toolkit/controls.h"
 #include "ui/toolkit/folder_dialog.h"

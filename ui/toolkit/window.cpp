@@ -57,6 +57,8 @@ void Window::SetCaption(const std::wstring& caption) {
     ::InvalidateRect(Handle(), nullptr, TRUE);
 }
 
+void Window::Update() { ::RedrawWindow(Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN); }
+
 void Window::CreateOwn(const wchar_t* className, DWORD style, DWORD exStyle, HWND parent, const RECT& place, int id,
                        const std::wstring& text) {
     RegisterOnce(kFormClass, &Window::WindowProc, 0);

@@ -30,6 +30,9 @@ public:
     void SetVisible(bool visible);
     std::wstring Caption() const;
     void SetCaption(const std::wstring& caption);
+    // Paints what is waiting to be painted, children included, now: for a
+    // handler about to block the message loop.
+    void Update();
 
 protected:
     Window() = default;
