@@ -119,15 +119,14 @@ std::vector<Problem> CheckCatalogue(std::string_view catalogue, const std::files
 
     const std::size_t versionNumber = lines.size();
     const std::wstring& version = lines.back();
+    // An empty line at the end takes the version's place and turns the
+    // version into a file line, so nothing after this would make sense.
     if (version.empty()) {
         problems.push_back({AtLine(versionNumber,
                                    versionNumber > 1
                                        ? "the last line is the payload version and it is empty (an empty line at the end of the file?)"
                                        : "the last line is the payload version and it is empty")});
-    } else if (version.size() > kMaxLineLength) {
-        problems.push_back({AtLine(versionNumber, "the line is " + std::to_string(version.size()) +
-                                                      " characters long; at most " +
-                                                      std::to_string(kMaxLineLength) + " are allowed")});
+        return problems;
     }
 
     // Entry name -> the first line that maps to it.
@@ -195,6 +194,12 @@ std::vector<Problem> CheckCatalogue(std::string_view catalogue, const std::files
         }
         plan.entries.push_back({entry, source});
         plan.inputs.push_back(source);
+    }
+
+    if (version.size() > kMaxLineLength) {
+        problems.push_back({AtLine(versionNumber, "the line is " + std::to_string(version.size()) +
+                                                      " characters long; at most " +
+                                                      std::to_string(kMaxLineLength) + " are allowed")});
     }
 
     if (!catalogueListed) plan.entries.push_back({std::string(kCatalogueEntry), {}});
