@@ -9,7 +9,7 @@ packages=(
     wine wine64
     xvfb xauth xdotool x11-utils imagemagick
     googletest
-    file
+    file python3
 )
 packages+=("$@")
 
