@@ -34,6 +34,11 @@ std::string Shown(std::wstring_view line) {
     return out + "\"";
 }
 
+std::string TooLong(std::wstring_view line) {
+    return "the line is " + std::to_string(line.size()) + " characters long; at most " +
+           std::to_string(kMaxLineLength) + " are allowed";
+}
+
 // Only called once the line is known to be ASCII.
 std::string Narrow(std::wstring_view ascii) {
     return std::string(ascii.begin(), ascii.end());
@@ -145,8 +150,7 @@ std::vector<Problem> CheckCatalogue(std::string_view catalogue, const std::files
             continue;
         }
         if (line.size() > kMaxLineLength) {
-            refuse("the line is " + std::to_string(line.size()) + " characters long; at most " +
-                   std::to_string(kMaxLineLength) + " are allowed");
+            refuse(TooLong(line));
             continue;
         }
         if (const std::string bad = FirstBadCharacter(line); !bad.empty()) {
@@ -196,11 +200,7 @@ std::vector<Problem> CheckCatalogue(std::string_view catalogue, const std::files
         plan.inputs.push_back(source);
     }
 
-    if (version.size() > kMaxLineLength) {
-        problems.push_back({AtLine(versionNumber, "the line is " + std::to_string(version.size()) +
-                                                      " characters long; at most " +
-                                                      std::to_string(kMaxLineLength) + " are allowed")});
-    }
+    if (version.size() > kMaxLineLength) problems.push_back({AtLine(versionNumber, TooLong(version))});
 
     if (!catalogueListed) plan.entries.push_back({std::string(kCatalogueEntry), {}});
     plan.version = version;

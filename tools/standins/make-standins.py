@@ -8,8 +8,11 @@ first bytes that they are stand-ins. Tarvo.exe is a real, tiny Windows program
 built for x86-64 so that it starts on 64-bit Windows and on a 64-bit-only Wine,
 where tests start the installed copy to hold its file open.
 
-Usage: make-standins.py [<out-folder>]   (default: the payload folder)
+Usage: make-standins.py [--arch x86_64|i686] [<out-folder>]   (default: the payload folder)
+The committed stand-ins are the x86_64 ones; i686 makes a Tarvo.exe that also
+starts on 32-bit Windows.
 """
+import argparse
 import os
 import subprocess
 import sys
@@ -33,7 +36,7 @@ FILES = [
     ("PD.def", 65_540),
 ]
 
-COMPILER = "x86_64-w64-mingw32-g++-win32"
+COMPILERS = {"x86_64": "x86_64-w64-mingw32-g++-win32", "i686": "i686-w64-mingw32-g++-win32"}
 # No time stamp and no symbols, so the same compiler gives the same bytes.
 COMPILE_FLAGS = ["-O2", "-s", "-municode", "-mwindows", "-static-libgcc", "-static-libstdc++",
                  "-Wall", "-Wextra", "-Wl,--no-insert-timestamp"]
@@ -56,10 +59,10 @@ def text_standin(name, size):
     return head + filler(name, len(head), size - len(head))
 
 
-def tarvo_exe(size):
+def tarvo_exe(size, compiler):
     with tempfile.TemporaryDirectory() as tmp:
         exe = os.path.join(tmp, "Tarvo.exe")
-        subprocess.run([COMPILER, *COMPILE_FLAGS, "-o", exe, os.path.join(HERE, "tarvo_standin.cpp")],
+        subprocess.run([compiler, *COMPILE_FLAGS, "-o", exe, os.path.join(HERE, "tarvo_standin.cpp")],
                        check=True, cwd=HERE)
         with open(exe, "rb") as f:
             program = f.read()
@@ -70,7 +73,11 @@ def tarvo_exe(size):
 
 
 def main():
-    out = sys.argv[1] if len(sys.argv) > 1 else DEFAULT_OUT
+    parser = argparse.ArgumentParser(description="Makes the stand-in payload.")
+    parser.add_argument("--arch", choices=sorted(COMPILERS), default="x86_64")
+    parser.add_argument("out", nargs="?", default=DEFAULT_OUT)
+    args = parser.parse_args()
+    out = args.out
     os.makedirs(out, exist_ok=True)
     catalogue = "".join(f"{name}\r\n" for name, _ in FILES) + f"{VERSION}\r\n"
     with open(os.path.join(out, "file.lst"), "wb") as f:
@@ -78,7 +85,7 @@ def main():
     for name, size in FILES:
         if size is None:
             continue
-        data = tarvo_exe(size) if name == "Tarvo.exe" else text_standin(name, size)
+        data = tarvo_exe(size, COMPILERS[args.arch]) if name == "Tarvo.exe" else text_standin(name, size)
         assert len(data) == size
         with open(os.path.join(out, name), "wb") as f:
             f.write(data)
