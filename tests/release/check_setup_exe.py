@@ -13,7 +13,8 @@ import xml.etree.ElementTree as ET
 
 import pe_file
 
-# DLLs that every Windows from 7 on carries in its system folder.
+# The DLLs the program may use: all in the system folder of every Windows from
+# 7 on. Another one, even a system one, has to be added here on purpose.
 ALLOWED_DLLS = {
     "kernel32.dll", "user32.dll", "gdi32.dll", "advapi32.dll", "shell32.dll", "ole32.dll",
     "oleaut32.dll", "comctl32.dll", "comdlg32.dll", "shlwapi.dll", "uxtheme.dll", "version.dll",
@@ -81,7 +82,7 @@ def check_header(pe, args):
 def check_imports(pe, args):
     imports = pe.imports()
     foreign = sorted(set(imports) - ALLOWED_DLLS)
-    expect(not foreign, f"imports DLLs that are not Windows' own: {foreign}")
+    expect(not foreign, f"imports DLLs outside the allowed Windows DLLs: {foreign}")
     newer = sorted(f for functions in imports.values() for f in functions if f in NEWER_THAN_WINDOWS_7)
     expect(not newer, f"imports functions that Windows 7 lacks: {newer}")
     return "imports " + ", ".join(sorted(imports))
