@@ -10,7 +10,7 @@ TFormLicencjaDK::TFormLicencjaDK()
     const HINSTANCE module = ::GetModuleHandleW(nullptr);
 
     Memo1.SetColor(toolkit::clSkyBlue);
-    Memo1.SetFont({.name = L"Courier New", .height = 12});
+    Memo1.SetFont({.name = L"Courier New", .height = 12, .fixedPitch = true});
     std::vector<std::wstring> agreement;
     MyTools::LoadResourceList(module, content::kLicenceText, agreement);
     Memo1.SetLines(agreement);
