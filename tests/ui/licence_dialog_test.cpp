@@ -10,9 +10,11 @@ namespace {
 
 // Shows the dialog as the main window's Next does, while the steps act on it.
 bool ShowWith(TFormLicencjaDK& licence, std::vector<Step> steps) {
+    Watchdog watchdog;
     driver::Script script(std::move(steps));
     const bool accepted = licence.ShowLicenceAgreement();
     EXPECT_TRUE(script.Finished());
+    EXPECT_FALSE(watchdog.Fired());
     EXPECT_FALSE(licence.Visible());
     return accepted;
 }
@@ -66,11 +68,11 @@ TEST(LicenceDialog, ResultForEachWayOfClosing) {
     };
     const Case cases[] = {
         {"Next", true, [](TFormLicencjaDK& d) { Click(d.BitBtn1); }, true},
-        {"Enter", true, [](TFormLicencjaDK&) { driver::PostKey(VK_RETURN); }, true},
+        {"Enter", true, [](TFormLicencjaDK& d) { PressKey(d, VK_RETURN); }, true},
         {"Cancel", true, [](TFormLicencjaDK& d) { Click(d.BitBtn2); }, false},
-        {"Esc", true, [](TFormLicencjaDK&) { driver::PostKey(VK_ESCAPE); }, false},
+        {"Esc", true, [](TFormLicencjaDK& d) { PressKey(d, VK_ESCAPE); }, false},
         {"close box", true, [](TFormLicencjaDK& d) { ::PostMessageW(d.Handle(), WM_SYSCOMMAND, SC_CLOSE, 0); }, false},
-        {"Esc, not accepted", false, [](TFormLicencjaDK&) { driver::PostKey(VK_ESCAPE); }, false},
+        {"Esc, not accepted", false, [](TFormLicencjaDK& d) { PressKey(d, VK_ESCAPE); }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -88,7 +90,7 @@ TEST(LicenceDialog, ResultForEachWayOfClosing) {
 TEST(LicenceDialog, EnterDoesNothingWhileNextIsDisabled) {
     TFormLicencjaDK licence;
     bool stillOpen = false;
-    EXPECT_FALSE(ShowWith(licence, {Shown(licence, [] { driver::PostKey(VK_RETURN); }),
+    EXPECT_FALSE(ShowWith(licence, {Shown(licence, [&] { PressKey(licence, VK_RETURN); }),
                                     Do([&] { stillOpen = licence.Visible(); }),
                                     Do([&] { Click(licence.BitBtn2); })}));
     EXPECT_TRUE(stillOpen);
@@ -118,7 +120,7 @@ TEST(LicenceDialog, ChoiceStaysBetweenShowings) {
     EXPECT_TRUE(ShowWith(licence, {Shown(licence, [&] {
                                        acceptedAtShow = licence.RadioButton1.Checked();
                                        nextEnabledAtShow = licence.BitBtn1.Enabled();
-                                       driver::PostKey(VK_RETURN);
+                                       PressKey(licence, VK_RETURN);
                                    })}));
     EXPECT_TRUE(acceptedAtShow);
     EXPECT_TRUE(nextEnabledAtShow);

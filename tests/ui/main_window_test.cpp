@@ -113,7 +113,7 @@ TEST(MainWindow, ShowsTheWelcomeTextAndTheDanishCaptions) {
 TEST(MainWindow, ClosesFromTheReadyState) {
     const std::pair<const char*, std::function<void(TForm2&)>> ways[] = {
         {"Annuller", [](TForm2& f) { Click(f.BtnKoniec); }},
-        {"Esc", [](TForm2&) { driver::PostKey(VK_ESCAPE); }},
+        {"Esc", [](TForm2& f) { PressKey(f, VK_ESCAPE); }},
         {"close box", [](TForm2& f) { ::PostMessageW(f.Handle(), WM_SYSCOMMAND, SC_CLOSE, 0); }},
     };
     for (const auto& [name, close] : ways) {
@@ -174,7 +174,7 @@ TEST(MainWindow, DecliningTheLicenceChangesNothingAndKeepsTheChoice) {
     bool acceptedAtSecondShowing = false;
     RunMainWindow(w.Form2, {
                                // Enter presses Next in the ready state.
-                               Ready(w.Form2, [] { driver::PostKey(VK_RETURN); }),
+                               Ready(w.Form2, [&] { PressKey(w.Form2, VK_RETURN); }),
                                OnWindow(L"LICENSAFTALE", [&](HWND) { Click(w.FormLicencjaDK.RadioButton1); }),
                                Until([&] { return w.FormLicencjaDK.BitBtn1.Enabled(); },
                                      [&] { Click(w.FormLicencjaDK.BitBtn2); }),
@@ -187,7 +187,7 @@ TEST(MainWindow, DecliningTheLicenceChangesNothingAndKeepsTheChoice) {
                                         [&](HWND) {
                                             acceptedAtSecondShowing = w.FormLicencjaDK.RadioButton1.Checked() &&
                                                                       w.FormLicencjaDK.BitBtn1.Enabled();
-                                            driver::PostKey(VK_ESCAPE);
+                                            PressKey(w.FormLicencjaDK, VK_ESCAPE);
                                         }),
                                Ready(w.Form2, [&] { Click(w.Form2.BtnKoniec); }),
                            });
@@ -255,12 +255,12 @@ TEST(MainWindow, InstallsCreatesTheChosenLinksAndEndsOnOk) {
                          [&] {
                              installed = State::Of(w.Form2);
                              // No cancel button is visible: Esc does nothing.
-                             driver::PostKey(VK_ESCAPE);
+                             PressKey(w.Form2, VK_ESCAPE);
                          }),
                    Do([&] {
                        stillOpenAfterEsc = w.Form2.Visible();
                        // Enter presses OK in the installed state.
-                       driver::PostKey(VK_RETURN);
+                       PressKey(w.Form2, VK_RETURN);
                    })});
     RunMainWindow(w.Form2, std::move(steps));
 
@@ -310,7 +310,7 @@ TEST_P(MainWindowFailedRun, AddsTheCodeLineBelowTheCopyText) {
                               failed = State::Of(w.Form2);
                               linksAsked = w.Form3.Visible();
                               // Esc presses the visible cancel button, now "Exit".
-                              driver::PostKey(VK_ESCAPE);
+                              PressKey(w.Form2, VK_ESCAPE);
                           }));
     RunMainWindow(w.Form2, std::move(steps));
 

@@ -23,9 +23,11 @@ protected:
 
     // Shows the dialog as the main window does after a successful run.
     int ShowWith(std::vector<Step> steps) {
+        Watchdog watchdog;
         driver::Script script(std::move(steps));
         const int result = m_windows.Form3.ShowModal();
         EXPECT_TRUE(script.Finished());
+        EXPECT_FALSE(watchdog.Fired());
         EXPECT_FALSE(m_windows.Form3.Visible());
         return result;
     }
@@ -63,12 +65,12 @@ TEST_F(ShortcutDialogTest, CreatesExactlyTheChosenLinks) {
     const auto yes = [](TForm3& d) { Click(d.BitBtn1); };
     const Case cases[] = {
         {"both, Yes", true, true, yes, toolkit::mrOk, true, true},
-        {"both, Enter", true, true, [](TForm3&) { driver::PostKey(VK_RETURN); }, toolkit::mrOk, true, true},
+        {"both, Enter", true, true, [](TForm3& d) { PressKey(d, VK_RETURN); }, toolkit::mrOk, true, true},
         {"desktop only", true, false, yes, toolkit::mrOk, true, false},
         {"Start menu only", false, true, yes, toolkit::mrOk, false, true},
         {"none", false, false, yes, toolkit::mrOk, false, false},
         {"No", true, true, [](TForm3& d) { Click(d.BitBtn2); }, toolkit::mrNo, false, false},
-        {"Esc", true, true, [](TForm3&) { driver::PostKey(VK_ESCAPE); }, toolkit::mrNo, false, false},
+        {"Esc", true, true, [](TForm3& d) { PressKey(d, VK_ESCAPE); }, toolkit::mrNo, false, false},
         {"close box", true, true, [](TForm3& d) { ::PostMessageW(d.Handle(), WM_SYSCOMMAND, SC_CLOSE, 0); },
          toolkit::mrCancel, false, false},
     };

@@ -33,20 +33,42 @@ fs::path ProgramFolder() {
 
 }  // namespace
 
+namespace {
+
+Watchdog* g_watchdog = nullptr;  // one at a time; the timer has no room for a pointer
+
+BOOL CALLBACK CloseOne(HWND window, LPARAM) {
+    if (!::IsWindowVisible(window)) return TRUE;
+    ::PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
+    ::PostMessageW(window, WM_CLOSE, 0, 0);
+    return TRUE;
+}
+
+}  // namespace
+
+Watchdog::Watchdog(DWORD timeoutMs) : m_timer(::SetTimer(nullptr, 0, timeoutMs, &Watchdog::Tick)) {
+    g_watchdog = this;
+}
+
+Watchdog::~Watchdog() {
+    ::KillTimer(nullptr, m_timer);
+    g_watchdog = nullptr;
+}
+
+void CALLBACK Watchdog::Tick(HWND, UINT, UINT_PTR, DWORD) {
+    if (!g_watchdog) return;
+    g_watchdog->m_fired = true;
+    ::EnumThreadWindows(::GetCurrentThreadId(), &CloseOne, 0);
+}
+
 void RunMainWindow(TForm2& form, std::vector<Step> steps) {
+    Watchdog watchdog(kMainWindowTimeoutMs);
     driver::Script script(std::move(steps), kMainWindowTimeoutMs - 5000);
-    // Wakes the loop now and then to look at the clock.
-    const UINT_PTR tick = ::SetTimer(nullptr, 0, 100, nullptr);
-    const DWORD deadline = ::GetTickCount() + kMainWindowTimeoutMs;
     form.Show();
-    while (!form.Closed() && static_cast<LONG>(::GetTickCount() - deadline) < 0 && toolkit::HandleOneMessage()) {
+    while (!form.Closed() && toolkit::HandleOneMessage()) {
     }
-    ::KillTimer(nullptr, tick);
     EXPECT_TRUE(script.Finished()) << "the script did not run to its end";
-    if (!form.Closed()) {
-        ADD_FAILURE() << "the main window did not close";
-        form.Close();
-    }
+    EXPECT_FALSE(watchdog.Fired()) << "the windows did not close in time";
 }
 
 Step Do(std::function<void()> action) {
@@ -77,6 +99,11 @@ Step AnswerMessageBox(int id, std::wstring* caption, std::wstring* text) {
 }
 
 void Click(const toolkit::Window& control) { ::PostMessageW(control.Handle(), BM_CLICK, 0, 0); }
+
+void PressKey(const toolkit::Form& form, WPARAM key) {
+    const HWND focus = ::GetFocus();
+    driver::PostKey(key, focus && (focus == form.Handle() || ::IsChild(form.Handle(), focus)) ? focus : form.Handle());
+}
 
 std::vector<Step> AcceptLicence(TFormLicencjaDK& licence) {
     return {OnWindow(L"LICENSAFTALE", [&licence](HWND) { Click(licence.RadioButton1); }),

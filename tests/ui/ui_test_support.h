@@ -29,6 +29,24 @@ struct Windows {
     TFormLicencjaDK FormLicencjaDK;
 };
 
+// Ends a test that lost its way instead of letting it hang in a modal loop:
+// once the time is up it closes every window of the thread, again and again
+// until it goes out of scope.
+class Watchdog {
+public:
+    explicit Watchdog(DWORD timeoutMs = 20000);
+    Watchdog(const Watchdog&) = delete;
+    Watchdog& operator=(const Watchdog&) = delete;
+    ~Watchdog();
+    bool Fired() const { return m_fired; }
+
+private:
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD);
+
+    UINT_PTR m_timer;
+    bool m_fired = false;
+};
+
 // Shows the main window as the program does and handles messages until it
 // closes, while the steps act from a timer. Fails the test when the steps do
 // not all run or the window does not close in time.
@@ -45,6 +63,9 @@ Step AnswerMessageBox(int id, std::wstring* caption, std::wstring* text);
 
 // Posts a click, as the user's press of a button or choice.
 void Click(const toolkit::Window& control);
+// Posts a key press to the form's focused control, or to the form itself when
+// the focus is elsewhere (the window manager may not have activated it yet).
+void PressKey(const toolkit::Form& form, WPARAM key);
 
 // The licence dialog accepted: "Accepter " chosen, then "Næste " pressed.
 std::vector<Step> AcceptLicence(TFormLicencjaDK& licence);
