@@ -95,7 +95,10 @@ def check_payload(pe, args):
         path = "file.lst" if line.lower() == "file.lst" else line.replace("\\", "/")
         expected[entry_name(line)] = path
     expected["FILE_LST"] = "file.lst"
-    packed = {name: data for rtype, name, _, data in pe.resources() if rtype == pe_file.RT_RCDATA}
+    # The program's own raw data (picture, licence text) carries the UI_ prefix
+    # of content/content_ids.h and is no payload entry.
+    packed = {name: data for rtype, name, _, data in pe.resources()
+              if rtype == pe_file.RT_RCDATA and not str(name).startswith("UI_")}
     expect(set(packed) == set(expected),
            f"raw-data entries {sorted(packed)}, expected {sorted(expected)}")
     for name, path in expected.items():
