@@ -113,4 +113,20 @@ void PostKey(WPARAM key, HWND target) {
 
 void Pump() { toolkit::ProcessMessages(); }
 
+void AvoidWindowManagerWaits() {
+    wchar_t path[MAX_PATH];
+    const DWORD length = ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+    if (length == 0 || length == MAX_PATH) return;
+    const std::wstring full(path, length);
+    const std::wstring name = full.substr(full.find_last_of(L"\\/") + 1);
+    const std::wstring keyPath = L"Software\\Wine\\AppDefaults\\" + name + L"\\X11 Driver";
+    HKEY key = nullptr;
+    if (::RegCreateKeyExW(HKEY_CURRENT_USER, keyPath.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) !=
+        ERROR_SUCCESS)
+        return;
+    static const wchar_t kNo[] = L"N";
+    ::RegSetValueExW(key, L"Managed", 0, REG_SZ, reinterpret_cast<const BYTE*>(kNo), sizeof kNo);
+    ::RegCloseKey(key);
+}
+
 }  // namespace driver

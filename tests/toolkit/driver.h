@@ -51,4 +51,10 @@ void PostKey(WPARAM key, HWND target = nullptr);
 // Handles messages until none is waiting.
 void Pump();
 
+// On an X server without a window manager Wine waits two seconds for every
+// hidden window to be withdrawn; windows Wine places itself need no such wait.
+// Sets that for the running program's name; it holds from the program's next
+// start on. Harmless on Windows.
+void AvoidWindowManagerWaits();
+
 }  // namespace driver
