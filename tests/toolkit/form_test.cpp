@@ -305,3 +305,13 @@ TEST(ErrorReport, ErrorBoxHasItsCaptionAndOneOkButton) {
     EXPECT_EQ(text, L"Unable to create folder: x:\\y. \rChose another one.");
     EXPECT_FALSE(hasCancel);
 }
+
+TEST(Form, AModalFormOutlivesTheOwnerItHadWhileShown) {
+    auto owner = std::make_unique<Dialog>();
+    owner->Show();
+    Dialog dialog;
+    ShowWith(dialog, {Do([&] { dialog.SetModalResult(mrOk); })});
+    owner.reset();
+    EXPECT_TRUE(::IsWindow(dialog.Handle()));
+    EXPECT_EQ(ShowWith(dialog, {Do([&] { dialog.SetModalResult(mrNo); })}), mrNo);
+}

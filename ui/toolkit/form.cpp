@@ -114,6 +114,8 @@ int Form::ShowModal() {
     for (HWND window : disabled.windows)
         if (::IsWindow(window)) ::EnableWindow(window, TRUE);
     Hide();
+    // An owned window dies with its owner; between showings the form has none.
+    ::SetWindowLongPtrW(Handle(), GWLP_HWNDPARENT, 0);
     if (owner && ::IsWindow(owner)) ::SetActiveWindow(owner);
     return m_modalResult;
 }
