@@ -53,8 +53,13 @@ void Pump();
 
 // On an X server without a window manager Wine waits two seconds for every
 // hidden window to be withdrawn; windows Wine places itself need no such wait.
-// Sets that for the running program's name; it holds from the program's next
-// start on. Harmless on Windows.
-void AvoidWindowManagerWaits();
+// That is a setting for the running program's name, read when the program
+// starts. Returns true when it was written just now, so it holds only from
+// the next start on. Harmless on Windows.
+bool AvoidWindowManagerWaits();
+
+// Runs this program again with the same command line and standard handles;
+// returns its exit code.
+int RunAgain();
 
 }  // namespace driver
