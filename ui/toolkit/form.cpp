@@ -47,7 +47,7 @@ BOOL CALLBACK DisableOne(HWND window, LPARAM param) {
 }  // namespace
 
 Form::Form(const FormSettings& settings) : m_color(settings.color), m_brush(settings.color) {
-    CreateOwn(kFormClass, kStyle, ExStyleOf(settings.border), nullptr, PlaceOnScreen(spec), 0, settings.caption);
+    CreateOwn(kFormClass, kStyle, ExStyleOf(settings.border), nullptr, PlaceOnScreen(settings), 0, settings.caption);
 }
 
 Form::~Form() { DestroyNow(); }
