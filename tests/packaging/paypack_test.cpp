@@ -154,6 +154,9 @@ const BadCase kBadCases[] = {
      "file.lst line 1: \"ab.txt<U+007F>\": character 7 is the control character 0x7F"},
     {"another file named like the catalogue", "file_lst\r\n1.0\r\n", {"file_lst"},
      "file.lst line 1: \"file_lst\" maps to the entry FILE_LST, which holds the catalogue itself; rename the file"},
+    {"a name reserved for the program's own content", "ui\\welcome.jpg\r\n1.0\r\n", {"ui/welcome.jpg"},
+     "file.lst line 1: \"ui\\welcome.jpg\" maps to the entry UI_WELCOME_JPG; names starting with UI_ hold the setup "
+     "program's own picture and texts; rename the file"},
     {"catalogue's name in a sub-folder", "file\\lst\r\n1.0\r\n", {"file/lst"},
      "file.lst line 1: \"file\\lst\" maps to the entry FILE_LST, which holds the catalogue itself; rename the file"},
     {"every problem, not just the first", "\\a.txt\r\nb.txt\r\n\r\nc:d\r\n1.0\r\n", {},

@@ -95,8 +95,8 @@ def check_payload(pe, args):
         path = "file.lst" if line.lower() == "file.lst" else line.replace("\\", "/")
         expected[entry_name(line)] = path
     expected["FILE_LST"] = "file.lst"
-    # The program's own raw data (picture, licence text) carries the UI_ prefix
-    # of content/content_ids.h and is no payload entry.
+    # The program's own content (picture, licence) also travels as raw data,
+    # under names no catalogue line can give: they start with UI_.
     packed = {name: data for rtype, name, _, data in pe.resources()
               if rtype == pe_file.RT_RCDATA and not str(name).startswith("UI_")}
     expect(set(packed) == set(expected),

@@ -112,20 +112,55 @@ TEST(Memo, LinesReadBackAsAdded) {
     EXPECT_TRUE(::GetWindowLongW(memo.Handle(), GWL_STYLE) & ES_READONLY);
 }
 
-TEST(Memo, EnterInTheTextPressesTheDefaultButton) {
-    Form form({L"Memo", 300, 200});
-    Memo memo{form, {0, 0, 300, 150}, {.verticalScrollBar = true}};
-    Button ok{form, {10, 160, 75, 25}, L"OK"};
-    ok.SetModalResult(mrOk);
-    form.SetDefaultButton(&ok);
-    memo.SetLines({L"a", L"b"});
-    driver::Script script({[&] {
-        memo.SetFocus();
-        driver::PostKey(VK_RETURN);
-        return true;
-    }});
-    EXPECT_EQ(form.ShowModal(), mrOk);
-    EXPECT_EQ(memo.Lines(), (std::vector<std::wstring>{L"a", L"b"}));
+TEST(Memo, EnterEscAndTabInTheTextGoToTheForm) {
+    constexpr int kStoppedByTest = 99;  // the key closed nothing; the script ends the form
+    struct Case {
+        const char* name;
+        WPARAM key;
+        int result;
+        int okClicks;
+        int cancelClicks;
+    };
+    const Case cases[] = {
+        {"Enter", VK_RETURN, mrOk, 1, 0},
+        {"Esc", VK_ESCAPE, mrCancel, 0, 1},
+        {"Tab", VK_TAB, kStoppedByTest, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Form form({L"Memo", 300, 200});
+        Memo memo{form, {0, 0, 300, 150}, {.verticalScrollBar = true}};
+        Button ok{form, {10, 160, 75, 25}, L"OK"};
+        Button cancel{form, {100, 160, 75, 25}, L"Cancel"};
+        int okClicks = 0, cancelClicks = 0;
+        ok.OnClick = [&] { ++okClicks; };
+        cancel.OnClick = [&] { ++cancelClicks; };
+        ok.SetModalResult(mrOk);
+        cancel.SetModalResult(mrCancel);
+        form.SetDefaultButton(&ok);
+        form.SetCancelButton(&cancel);
+        memo.SetLines({L"a", L"b"});
+        HWND focusAfter = nullptr;
+        driver::Script script({[&] {
+                                   memo.SetFocus();
+                                   driver::PostKey(c.key);
+                                   return true;
+                               },
+                               [&] {
+                                   if (form.ModalResult() == mrNone) {
+                                       focusAfter = ::GetFocus();
+                                       form.SetModalResult(kStoppedByTest);
+                                   }
+                                   return true;
+                               }});
+        EXPECT_EQ(form.ShowModal(), c.result);
+        EXPECT_EQ(okClicks, c.okClicks);
+        EXPECT_EQ(cancelClicks, c.cancelClicks);
+        if (c.key == VK_TAB) {
+            EXPECT_EQ(focusAfter, ok.Handle());
+        }
+        EXPECT_EQ(memo.Lines(), (std::vector<std::wstring>{L"a", L"b"}));
+    }
 }
 
 // --- Gauge --------------------------------------------------------------------------

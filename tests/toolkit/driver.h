@@ -51,4 +51,15 @@ void PostKey(WPARAM key, HWND target = nullptr);
 // Handles messages until none is waiting.
 void Pump();
 
+// On an X server without a window manager Wine waits two seconds for every
+// hidden window to be withdrawn; windows Wine places itself need no such wait.
+// That is a setting for the running program's name, read when the program
+// starts. Returns true when it was written just now, so it holds only from
+// the next start on. Harmless on Windows.
+bool AvoidWindowManagerWaits();
+
+// Runs this program again with the same command line and standard handles;
+// returns its exit code.
+int RunAgain();
+
 }  // namespace driver

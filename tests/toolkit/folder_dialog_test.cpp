@@ -4,6 +4,7 @@
 #include <commctrl.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "driver.h"
 #include "ui/toolkit/toolkit.h"
@@ -146,4 +147,35 @@ TEST_F(FolderDialogTest, ChoosingInTheTreeFillsTheNameField) {
     EXPECT_TRUE(SelectDirectory(folder));
     EXPECT_EQ(shown, (root / L"existing").wstring());
     EXPECT_EQ(folder, (root / L"existing").wstring());
+}
+
+TEST_F(FolderDialogTest, AFolderThatCannotBeMadeIsReportedAndTheDialogStaysOpen) {
+    // A file stands where a parent folder would have to be.
+    { std::ofstream(root / L"plain.txt") << "x"; }
+    const fs::path wanted = root / L"plain.txt" / L"ORBANT";
+    std::wstring error, errorCaption;
+    bool openAfterError = false;
+    driver::Script script({TypeAndConfirm(wanted.wstring()), Answer(IDYES),
+                           [&] {
+                               const HWND box = driver::FindMessageBox();
+                               if (!box) return false;
+                               error = driver::MessageBoxText(box);
+                               errorCaption = driver::WindowText(box);
+                               driver::PressDialogButton(box, IDOK);
+                               return true;
+                           },
+                           [&] {
+                               if (driver::FindMessageBox()) return false;
+                               const HWND dialog = Dialog();
+                               openAfterError = dialog != nullptr;
+                               ::PostMessageW(dialog, WM_CLOSE, 0, 0);
+                               return true;
+                           }});
+    std::wstring folder = root.wstring();
+    EXPECT_FALSE(SelectDirectory(folder));
+    EXPECT_TRUE(script.Finished());
+    EXPECT_TRUE(openAfterError);
+    EXPECT_EQ(errorCaption, L"Error");
+    EXPECT_EQ(error.rfind(L"Cannot create the folder " + wanted.wstring() + L": ", 0), 0u) << error;
+    EXPECT_FALSE(fs::exists(wanted));
 }

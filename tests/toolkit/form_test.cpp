@@ -168,7 +168,7 @@ TEST(Form, TabSkipsTheReadOnlyField) {
     driver::PostKey(VK_TAB);
     driver::Pump();
     EXPECT_EQ(::GetFocus(), dialog.Yes.Handle());
-    // Shift+Tab is not held, so the field is never reached going round either.
+    // Round the whole form and back: the field is never reached.
     for (int i = 0; i < 6; ++i) {
         driver::PostKey(VK_TAB);
         driver::Pump();
@@ -229,11 +229,15 @@ TEST(Form, MainFormRunsUntilItCloses) {
     Dialog main;
     bool shown = false;
     main.OnShow = [&] { shown = true; };
-    driver::Script script({Do([&] { main.Cancel.SetModalResult(mrNone); }),
-                           Do([&] { ::PostMessageW(main.Handle(), WM_SYSCOMMAND, SC_CLOSE, 0); })});
+    bool visibleWhileRunning = false;
+    driver::Script script({Do([&] {
+        visibleWhileRunning = ::IsWindowVisible(main.Handle()) != FALSE;
+        ::PostMessageW(main.Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    })});
     application.Run(main);
     EXPECT_TRUE(script.Finished());
     EXPECT_TRUE(shown);
+    EXPECT_TRUE(visibleWhileRunning);
     EXPECT_TRUE(main.Closed());
     EXPECT_FALSE(main.Visible());
 }
@@ -304,4 +308,14 @@ TEST(ErrorReport, ErrorBoxHasItsCaptionAndOneOkButton) {
     EXPECT_EQ(caption, L"Error");
     EXPECT_EQ(text, L"Unable to create folder: x:\\y. \rChose another one.");
     EXPECT_FALSE(hasCancel);
+}
+
+TEST(Form, AModalFormOutlivesTheOwnerItHadWhileShown) {
+    auto owner = std::make_unique<Dialog>();
+    owner->Show();
+    Dialog dialog;
+    ShowWith(dialog, {Do([&] { dialog.SetModalResult(mrOk); })});
+    owner.reset();
+    EXPECT_TRUE(::IsWindow(dialog.Handle()));
+    EXPECT_EQ(ShowWith(dialog, {Do([&] { dialog.SetModalResult(mrNo); })}), mrNo);
 }

@@ -13,6 +13,8 @@ namespace {
 
 constexpr std::string_view kCatalogueFile = "file.lst";
 constexpr std::string_view kCatalogueEntry = "FILE_LST";
+// The setup program's own raw-data resources share the namespace of the payload.
+constexpr std::string_view kProgramContentPrefix = "UI_";
 
 std::string AtLine(std::size_t number, std::string_view what) {
     return "file.lst line " + std::to_string(number) + ": " + std::string(what);
@@ -175,6 +177,11 @@ std::vector<Problem> CheckCatalogue(std::string_view catalogue, const std::files
         const bool itself = IsCatalogueItself(path);
         if (entry == kCatalogueEntry && !itself) {
             refuse(Shown(line) + " maps to the entry FILE_LST, which holds the catalogue itself; rename the file");
+            continue;
+        }
+        if (entry.starts_with(kProgramContentPrefix)) {
+            refuse(Shown(line) + " maps to the entry " + entry +
+                   "; names starting with UI_ hold the setup program's own picture and texts; rename the file");
             continue;
         }
         if (const auto [it, fresh] = owners.emplace(entry, number); !fresh) {

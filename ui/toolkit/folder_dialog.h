@@ -3,6 +3,11 @@
 // and a drive list. A typed folder that does not exist may be confirmed: the
 // user is asked whether to create it; Yes creates it with every missing
 // parent and closes the dialog, No keeps the dialog open.
+//
+// Its window is a toolkit form captioned kSelectDirectoryCaption holding an
+// Edit (the folder name), a SysTreeView32, a ComboBox of drives and the
+// buttons "OK" (default) and "Cancel"; the question is a message box with
+// Yes and No.
 #include <string>
 
 namespace toolkit {

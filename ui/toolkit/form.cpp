@@ -18,9 +18,9 @@ DWORD ExStyleOf(BorderKind border) {
 }
 
 // The window rectangle that gives the exact client size, centred on the screen.
-RECT PlaceOnScreen(const FormSpec& spec) {
-    RECT rect{0, 0, Scale(spec.clientWidth), Scale(spec.clientHeight)};
-    ::AdjustWindowRectEx(&rect, kStyle, FALSE, ExStyleOf(spec.border));
+RECT PlaceOnScreen(const FormSettings& settings) {
+    RECT rect{0, 0, Scale(settings.clientWidth), Scale(settings.clientHeight)};
+    ::AdjustWindowRectEx(&rect, kStyle, FALSE, ExStyleOf(settings.border));
     const int width = rect.right - rect.left;
     const int height = rect.bottom - rect.top;
     const int left = (::GetSystemMetrics(SM_CXSCREEN) - width) / 2;
@@ -46,8 +46,8 @@ BOOL CALLBACK DisableOne(HWND window, LPARAM param) {
 
 }  // namespace
 
-Form::Form(const FormSpec& spec) : m_color(spec.color), m_brush(spec.color) {
-    CreateOwn(kFormClass, kStyle, ExStyleOf(spec.border), nullptr, PlaceOnScreen(spec), 0, spec.caption);
+Form::Form(const FormSettings& settings) : m_color(settings.color), m_brush(settings.color) {
+    CreateOwn(kFormClass, kStyle, ExStyleOf(settings.border), nullptr, PlaceOnScreen(settings), 0, settings.caption);
 }
 
 Form::~Form() { DestroyNow(); }
@@ -114,6 +114,8 @@ int Form::ShowModal() {
     for (HWND window : disabled.windows)
         if (::IsWindow(window)) ::EnableWindow(window, TRUE);
     Hide();
+    // An owned window dies with its owner; between showings the form has none.
+    ::SetWindowLongPtrW(Handle(), GWLP_HWNDPARENT, 0);
     if (owner && ::IsWindow(owner)) ::SetActiveWindow(owner);
     return m_modalResult;
 }

@@ -21,7 +21,7 @@ enum class BorderKind {
     ToolWindow,   // small caption with the close box; not sizeable
 };
 
-struct FormSpec {
+struct FormSettings {
     std::wstring caption;
     int clientWidth = 0;   // design pixels
     int clientHeight = 0;  // design pixels
@@ -31,7 +31,7 @@ struct FormSpec {
 
 class Form : public Window, public Parent {
 public:
-    explicit Form(const FormSpec& spec);
+    explicit Form(const FormSettings& settings);
     ~Form() override;
 
     // The big and small icons from an icon resource of the module.

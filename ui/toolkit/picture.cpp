@@ -15,6 +15,10 @@ void Picture::SetImage(const void* bytes, size_t size) {
     const HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, size);
     if (!block) ThrowLastError(L"Cannot load the picture");
     void* target = ::GlobalLock(block);
+    if (!target) {
+        ::GlobalFree(block);
+        ThrowLastError(L"Cannot load the picture");
+    }
     std::memcpy(target, bytes, size);
     ::GlobalUnlock(block);
     ComPtr<IStream> stream;
