@@ -141,7 +141,7 @@ def snapshot(root):
 class Session:
     """One Wine prefix on one X display, with the program under test in it."""
 
-    def __init__(self, work, template, probe, shots=None, env=None):
+    def __init__(self, work, template, probe, shots=None, env=None, display=None):
         self.work = work
         shutil.rmtree(work, ignore_errors=True)
         os.makedirs(work)
@@ -151,7 +151,8 @@ class Session:
         subprocess.run(["cp", "-a", template, self.prefix], check=True)
         self.probe_exe = probe
         self.shots = shots
-        self.display = Display()
+        # A display given by the caller is the user's own: shown there, not driven.
+        self.display = display or Display()
         self.env = _wine_env(self.prefix, self.home, self.display.name)
         self.env.update(env or {})
         self.program = None
@@ -167,7 +168,7 @@ class Session:
         self.title = title
         return self.wait_window(title, timeout=60)
 
-    def wait_exit(self, timeout=20):
+    def wait_exit(self, timeout=20.0):
         try:
             return self.program.wait(timeout)
         except subprocess.TimeoutExpired:

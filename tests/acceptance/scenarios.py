@@ -555,7 +555,44 @@ def walk(ctx):
     wiz.shortcuts()
     s.screenshot("06-installed", wiz.title)
     wiz.finish()
-    folder = DEFAULT_FOLDER
+    report(s, DEFAULT_FOLDER)
+
+
+class UserDisplay:
+    """The display the user looks at; it is not ours to close."""
+
+    def __init__(self, name):
+        self.name = name
+
+    def close(self):
+        pass
+
+
+def show(ctx):
+    """The wizard on the user's own display, for the user to press; then a report."""
+    s = ctx.session(display=UserDisplay(os.environ["DISPLAY"]))
+    wiz = ctx.wizard()
+    s.start(wiz.exe, wiz.title)
+    print(f"The wizard is open on {os.environ['DISPLAY']}; it installs into a Wine prefix "
+          f"of its own: {s.prefix}")
+    s.program.wait()
+    s.sync()
+    folder = installed_folder(s)
+    if folder:
+        report(s, folder)
+    else:
+        print("Nothing was installed.")
+
+
+def installed_folder(s):
+    """The folder of the run, as the locale value names it."""
+    for name in (s.reg_query(LOCALES) or {}):
+        if name.lower().endswith("\\tarvo.exe"):
+            return name[: -len("\\tarvo.exe")]
+    return None
+
+
+def report(s, folder):
     print(f"Installed into {folder} (on this machine {s.unix_path(folder)}):")
     for name in sorted(os.listdir(s.unix_path(folder))):
         print(f"  {name:12} {os.path.getsize(os.path.join(s.unix_path(folder), name)):>9} bytes")
@@ -579,13 +616,13 @@ class Context:
         self.payload = Payload(args.payload)
         self._session = None
 
-    def session(self):
+    def session(self, display=None):
         template = os.path.join(self.args.work, "template-prefix")
         make_template(template)
         env = dict(kv.split("=", 1) for kv in self.args.env)
         shots = os.path.join(self.args.shots) if self.args.shots else None
         self._session = Session(os.path.join(self.args.work, self.name), template,
-                                self.args.probe, shots, env)
+                                self.args.probe, shots, env, display)
         if self.args.keep:
             self._session.keep = True
         return self._session
@@ -618,7 +655,7 @@ def main():
             return SKIP
     status = 0
     for name in args.scenarios:
-        scenario = walk if name == "walk" else SCENARIOS[name]
+        scenario = {"walk": walk, "show": show}.get(name) or SCENARIOS[name]
         ctx = Context(args, name)
         started = time.monotonic()
         try:
