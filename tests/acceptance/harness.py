@@ -10,6 +10,7 @@ Every session has its own X server and its own Wine prefix, copied from a
 template prefix that is made once per build folder.
 """
 
+import ctypes
 import fcntl
 import json
 import os
@@ -24,6 +25,15 @@ WINE_ENV = {
     "WINEARCH": "win64",
 }
 SCREEN = "1280x1024x24"
+
+
+def _die_with_parent():
+    """Run in the child: ends it when the driver ends, even when the driver is
+    killed by a time-out, so no X server or program is left behind."""
+    try:
+        ctypes.CDLL(None, use_errno=True).prctl(1, signal.SIGKILL)  # PR_SET_PDEATHSIG
+    except (OSError, AttributeError):
+        pass
 
 
 class Failure(AssertionError):
@@ -61,7 +71,8 @@ class Display:
         self.process = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", SCREEN, "-dpi", "96",
              "-nolisten", "tcp"],
-            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            preexec_fn=_die_with_parent)
         os.close(write_end)
         number = b""
         with os.fdopen(read_end, "rb") as pipe:
@@ -124,6 +135,17 @@ def make_template(template):
         open(os.path.join(template, ".ready"), "w").close()
 
 
+def _unmount_below(folder):
+    """Small disks a killed run left mounted in its work folder."""
+    prefix = os.path.realpath(folder) + os.sep
+    with open("/proc/mounts") as mounts:
+        points = [line.split()[1] for line in mounts]
+    for point in sorted(points, reverse=True):
+        if point.startswith(prefix):
+            subprocess.run(["umount", "-l", point], stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL)
+
+
 def snapshot(root):
     """Every path under root with its size and modification time."""
     seen = {}
@@ -143,6 +165,7 @@ class Session:
 
     def __init__(self, work, template, probe, shots=None, env=None, display=None):
         self.work = work
+        _unmount_below(work)
         shutil.rmtree(work, ignore_errors=True)
         os.makedirs(work)
         self.prefix = os.path.join(work, "prefix")
@@ -164,7 +187,8 @@ class Session:
     def start(self, exe, title):
         check(self.program is None or self.program.poll() is not None, "program already running")
         self.program = subprocess.Popen(["wine", exe], env=self.env, cwd=self.work,
-                                        stdout=self.log, stderr=self.log)
+                                        stdout=self.log, stderr=self.log,
+                                        preexec_fn=_die_with_parent)
         self.title = title
         return self.wait_window(title, timeout=60)
 

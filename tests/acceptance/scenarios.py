@@ -165,7 +165,21 @@ class Wizard:
         if shots:
             self.catch_progress()
         self.s.wait_gone(LICENCE)
-        self.s.wait_window(SHORTCUTS, timeout=60)
+        self.wait_success()
+
+    def wait_success(self):
+        """Waits for the shortcut dialog; an error box or failure lines end the wait."""
+        def outcome():
+            titles = [w["title"] for w in self.s.windows()]
+            if SHORTCUTS in titles:
+                return SHORTCUTS
+            if ERROR_BOX in titles:
+                texts = [c["text"] for c in self.s.controls(ERROR_BOX) if c["text"]]
+                raise Failure(f"an error box instead of success: {texts!r}")
+            if self.message_lines()[-1:] == ["Setup failed."]:
+                raise Failure(f"the run failed: {self.message_lines()!r}")
+            return None
+        wait_for("the shortcut dialog after a successful run", outcome, 60, interval=0.5)
         self.wait_message(SUCCESS)
 
     def shortcuts(self, desktop=True, startmenu=True, answer="yes"):
@@ -193,7 +207,7 @@ class Wizard:
                         dialog["client"][1] + field["rect"][1] + field["rect"][3] // 2)
         self.s.key(FOLDER_DIALOG, "End", "shift+Home", "BackSpace")
         self.s.type_text(FOLDER_DIALOG, folder)
-        self.s.key(FOLDER_DIALOG, "Return")
+        press_button(self.s, FOLDER_DIALOG, "OK")
         if expect_question:
             box = wait_for("the question to create the folder",
                            lambda: window_with_text(self.s, CREATE_QUESTION), 10)
@@ -393,7 +407,7 @@ def browse_new_folder(ctx):
     s.click_at(dialog["client"][0] + field["rect"][0] + 5, dialog["client"][1] + field["rect"][1] + 5)
     s.key(FOLDER_DIALOG, "End", "shift+Home", "BackSpace")
     s.type_text(FOLDER_DIALOG, folder)
-    s.key(FOLDER_DIALOG, "Return")
+    press_button(s, FOLDER_DIALOG, "OK")
     box = wait_for("the question to create the folder", lambda: window_with_text(s, CREATE_QUESTION), 10)
     s.screenshot("08-folder-create-question", box)
     press_button(s, box, "No")
@@ -401,7 +415,7 @@ def browse_new_folder(ctx):
     time.sleep(0.5)
     check(s.window(FOLDER_DIALOG), "No to creating the folder closed the folder dialog")
     check(not os.path.exists(s.unix_path(folder)), "No to creating the folder created it")
-    s.key(FOLDER_DIALOG, "Return")
+    press_button(s, FOLDER_DIALOG, "OK")
     box = wait_for("the question, a second time", lambda: window_with_text(s, CREATE_QUESTION), 10)
     press_button(s, box, "Yes")
     s.wait_gone(FOLDER_DIALOG)
@@ -442,8 +456,7 @@ def folder_error(ctx):
     equal(wiz.control(RADIO_ACCEPT, LICENCE)["checked"], 1, '"Accepter " kept')
     s.key(LICENCE, "Return")
     s.wait_gone(LICENCE)
-    s.wait_window(SHORTCUTS, timeout=60)
-    wiz.wait_message(SUCCESS)
+    wiz.wait_success()
     wiz.shortcuts(desktop=False, startmenu=True)
     wiz.finish()
     check_installed(s, ctx.payload, good)

@@ -162,7 +162,7 @@ int InstallInto(const std::wstring& folder)
         code = 1;
     if (Broken() != L"keep-list")
         DeleteFileW((folder + L"\\file.lst").c_str());
-    for (const wchar_t* old : {L"\\Kesto.dll", L"\\Vimsel.dll", L"\\Kesto.cnt", L"\\Kesto.hlp",
+    for (const wchar_t* old : {Broken() == L"keep-old" ? L"\\None" : L"\\Kesto.dll", L"\\Vimsel.dll", L"\\Kesto.cnt", L"\\Kesto.hlp",
                                L"\\Tarvo.dll", L"\\Sekvo.dll"})
         DeleteFileW((folder + old).c_str());
     if (!MoveFileW((folder + L"\\tarvo.dk").c_str(), (folder + L"\\tarvo.dll").c_str()))
@@ -188,7 +188,7 @@ void CreateShortcut(const std::wstring& folder, bool onDesktop)
     if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
                                 reinterpret_cast<void**>(&link))))
         return;
-    link->SetArguments(L" ");
+    link->SetArguments(Broken() == L"link-args" ? L"" : L" ");
     link->SetPath((folder + L"\\Tarvo.exe").c_str());
     link->SetWorkingDirectory(folder.c_str());
     wchar_t place[MAX_PATH] = {};
@@ -213,7 +213,9 @@ void Next()
     if (Broken() != L"no-create")
         ForceDirectories(folder);
     if (!DirectoryExists(folder)) {
-        MessageBoxW(g_main, (L"Unable to create folder: " + folder + L". \rChose another one.").c_str(),
+        MessageBoxW(g_main, (L"Unable to create folder: " + folder +
+                             (Broken() == L"error-text" ? L".\rChoose another one." : L". \rChose another one."))
+                                .c_str(),
                     L"Error", MB_ICONERROR | MB_OK);
         return;
     }
