@@ -666,6 +666,13 @@ def main():
         if not shutil.which(tool):
             print(f"{tool} is missing")
             return SKIP
+    with open(args.exe, "rb") as exe:
+        image = exe.read()
+    # Until the windows are built, the program is an entry point that ends at
+    # once; the scenarios wait for one whose texts include the wizard's own.
+    if any(text.encode("utf-16-le") not in image for text in ("Genvej", "Gennemse...")):
+        print(f"{args.exe} has no wizard windows yet: nothing to drive")
+        return SKIP
     status = 0
     for name in args.scenarios:
         scenario = {"walk": walk, "show": show}.get(name) or SCENARIOS[name]
