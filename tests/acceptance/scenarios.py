@@ -218,6 +218,21 @@ class Wizard:
         self.s.wait_gone(FOLDER_DIALOG)
         wait_for(f"folder field {folder!r}", lambda: self.folder_text() == folder, 5)
 
+    def gauge_row(self):
+        """The pixels of one row of the gauge, above its percentage text, and
+        the button-face colour beside it (the folder field's background)."""
+        win = self.s.wait_window(self.title)
+        cx, cy = win["client"][0], win["client"][1]
+        w, _, row = self.s.grab_ppm(cx + G1[0], cy + G1[1] + 2, G1[2], 1)
+        _, _, face = self.s.grab_ppm(cx + EDIT1[0] + EDIT1[2] - 5, cy + EDIT1[1] + EDIT1[3] // 2, 1, 1)
+        return [row[i * 3:i * 3 + 3] for i in range(w)], face[:3]
+
+    def check_gauge_full(self):
+        pixels, face = self.gauge_row()
+        check(len(set(pixels)) == 1 and pixels[0] != face,
+              f"the gauge is not at 100 % (colours in its row: {sorted(set(pixels))[:4]}, "
+              f"button face {face})")
+
     def catch_progress(self):
         """Stops the program now and then while it installs, looks at the gauge,
         and keeps a picture of it half-way. A picture only; nothing is checked."""
@@ -345,6 +360,7 @@ def default_path(ctx):
     s.screenshot("05-success-shortcuts", wiz.title)
     wiz.shortcuts(desktop=True, startmenu=True)
     equal(wiz.state(), {"next": False, "browse": False, "bottom": "OK"}, "state after success")
+    wiz.check_gauge_full()
     s.screenshot("06-installed", wiz.title)
     wiz.finish()
     check_installed(s, ctx.payload, DEFAULT_FOLDER)

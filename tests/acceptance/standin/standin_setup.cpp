@@ -359,7 +359,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
     g_main = MakeWindow(L"StandInMain", caption.c_str(), WS_CAPTION | WS_SYSMENU, 0, 555, 316, nullptr);
     Build(g_main, {
         {L"EDIT", L"", WS_VISIBLE | ES_MULTILINE | ES_READONLY | ES_CENTER, 220, 4, 332, 209, kM1},
-        {L"STATIC", L"", SS_SUNKEN, 220, 213, 332, 22, kG1},
+        {L"STATIC", L"", SS_BLACKRECT, 220, 213, 332, 22, kG1},
         {L"BUTTON", L"Destinationsmappe:", WS_VISIBLE | BS_GROUPBOX, 219, 238, 336, 44, kGroup1},
         {L"EDIT", L"c:\\Program Files\\Morvik\\ORBANT", WS_VISIBLE | ES_READONLY | WS_BORDER, 226, 254, 243, 21, kEdit1},
         {L"BUTTON", L"Gennemse...", WS_VISIBLE | WS_TABSTOP, 473, 253, 78, 25, kButton1},
