@@ -362,7 +362,7 @@ class Session:
     def grab_ppm(self, x, y, w, h):
         """The screen rectangle as (width, height, rgb bytes)."""
         out = subprocess.run(["import", "-display", self.display.name, "-window", "root", "-crop",
-                              f"{w}x{h}+{x}+{y}", "+repage", "ppm:-"], env=self.env,
+                              f"{w}x{h}+{x}+{y}", "+repage", "-depth", "8", "ppm:-"], env=self.env,
                              capture_output=True, timeout=30).stdout
         return parse_ppm(out)
 

@@ -44,6 +44,8 @@ CHECK_STARTMENU = (0 + 112, 2 + 20, 97, 17)
 SC_YES = (21, 57, 75, 25)
 SC_NO = (120, 58, 75, 25)
 
+SKY_BLUE = bytes((166, 202, 240))  # clSkyBlue, the main window's and the message area's colour
+
 FOLDER_DIALOG = "Select Directory"
 ERROR_BOX = "Error"
 DEFAULT_FOLDER = r"c:\Program Files\Morvik\ORBANT"
@@ -218,50 +220,70 @@ class Wizard:
         self.s.wait_gone(FOLDER_DIALOG)
         wait_for(f"folder field {folder!r}", lambda: self.folder_text() == folder, 5)
 
-    def gauge_row(self):
-        """The pixels of one row of the gauge, above its percentage text, and
-        the button-face colour beside it (the folder field's background)."""
-        win = self.s.wait_window(self.title)
-        cx, cy = win["client"][0], win["client"][1]
-        w, _, row = self.s.grab_ppm(cx + G1[0], cy + G1[1] + 2, G1[2], 1)
-        _, _, face = self.s.grab_ppm(cx + EDIT1[0] + EDIT1[2] - 5, cy + EDIT1[1] + EDIT1[3] // 2, 1, 1)
-        return [row[i * 3:i * 3 + 3] for i in range(w)], face[:3]
+    def gauge_row(self, origin=None):
+        """The pixels of one row of the gauge, above its percentage text and
+        clear of its edges, and the button-face colour beside it (the folder
+        field's background, straight below). One picture for both: this runs
+        while the program is held still."""
+        cx, cy = origin or self.s.wait_window(self.title)["client"][:2]
+        top = G1[1] + 3
+        face_y = EDIT1[1] + EDIT1[3] // 2
+        face_x = EDIT1[0] + EDIT1[2] - 5
+        w, h, rgb = self.s.grab_ppm(cx + G1[0] + 3, cy + top, G1[2] - 6, face_y - top + 1)
+        if len(rgb) < w * h * 3:
+            return [], b""
+        row = [rgb[i * 3:i * 3 + 3] for i in range(w)]
+        at = ((h - 1) * w + (face_x - G1[0] - 3)) * 3
+        return row, rgb[at:at + 3]
+
+    def gauge_fill(self, origin=None):
+        """How much of the gauge is drawn as bar: 0.0 to 1.0, or None when the
+        row is not a bar followed by button face."""
+        pixels, face = self.gauge_row(origin)
+        if not pixels:
+            return None
+        bar = len(pixels)
+        while bar > 0 and pixels[bar - 1] == face:
+            bar -= 1
+        if bar and len(set(pixels[:bar])) != 1:
+            return None
+        if bar and pixels[0] in (face, SKY_BLUE):
+            return None    # the panel behind a hidden gauge, or not a bar at all
+        return bar / len(pixels)
 
     def check_gauge_full(self):
         pixels, face = self.gauge_row()
-        check(len(set(pixels)) == 1 and pixels[0] != face,
+        check(self.gauge_fill() == 1.0,
               f"the gauge is not at 100 % (colours in its row: {sorted(set(pixels))[:4]}, "
               f"button face {face})")
 
     def catch_progress(self):
         """Stops the program now and then while it installs, looks at the gauge,
-        and keeps a picture of it half-way. A picture only; nothing is checked."""
+        and keeps a picture of it half-way. A picture only; nothing is checked.
+        Under Wine the drawing of a busy program reaches the screen late, and
+        the whole run takes a few milliseconds, so mostly no picture between
+        0 and 100 % is found."""
         pid = self.s.program.pid
-        win = self.s.window(self.title)
-        if not win:
-            return
-        cx, cy = win["client"][0], win["client"][1]
-        deadline = time.monotonic() + 10
+        origin = self.s.wait_window(self.title)["client"][:2]
+        deadline = time.monotonic() + 5
         try:
             while time.monotonic() < deadline:
                 os.kill(pid, signal.SIGSTOP)
                 try:
-                    w, h, rgb = self.s.grab_ppm(cx + G1[0], cy + G1[1] + 2, G1[2], 1)
-                    if len(rgb) >= w * 3:
-                        left, right = rgb[0:3], rgb[(w - 1) * 3:w * 3]
-                        filled = sum(1 for i in range(w) if rgb[i * 3:i * 3 + 3] == left)
-                        if left != right and 0.1 < filled / w < 0.9:
-                            self.s.screenshot("04-progress", self.title)
-                            return
-                        if filled == w and rgb and left != bytes(3) and self.message_lines() == SUCCESS:
-                            return
+                    fill = self.gauge_fill(origin)
+                    if fill is not None and 0.05 < fill < 0.95:
+                        self.s.screenshot("04-progress", self.title)
+                        return True
+                    if fill == 1.0:
+                        return False
                 finally:
                     os.kill(pid, signal.SIGCONT)
-                time.sleep(0.003)
-                if self.s.window(SHORTCUTS):
-                    return
+                # A moment of running between two looks: the whole run
+                # takes a few milliseconds.
+                time.sleep(0.0002)
         except ProcessLookupError:
-            return
+            pass
+        return False
 
 
 def folder_name_field(controls):
