@@ -346,12 +346,14 @@ class Session:
 
     # ---- pictures ----------------------------------------------------------
 
-    def screenshot(self, name, title=None):
-        """Saves the window title (the whole screen when None) as name.png."""
-        if not self.shots:
+    def screenshot(self, name, title=None, folder=None):
+        """Saves the window title (the whole screen when None) as name.png in
+        folder, by default the session's folder of pictures (none: no picture)."""
+        folder = folder or self.shots
+        if not folder:
             return None
-        os.makedirs(self.shots, exist_ok=True)
-        path = os.path.join(self.shots, name + ".png")
+        os.makedirs(folder, exist_ok=True)
+        path = os.path.join(folder, name + ".png")
         args = ["import", "-display", self.display.name, "-window", "root"]
         if title:
             x, y, w, h = self.wait_window(title)["window"]

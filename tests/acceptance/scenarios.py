@@ -15,6 +15,7 @@ import argparse
 import os
 import shutil
 import signal
+import subprocess
 import sys
 import time
 import traceback
@@ -716,8 +717,10 @@ def main():
         scenario = {"walk": walk, "show": show}.get(name) or SCENARIOS[name]
         ctx = Context(args, name)
         started = time.monotonic()
+        passed = False
         try:
             result = scenario(ctx)
+            passed = True
             if result == SKIP:
                 print(f"SKIP {name}")
                 status = status or SKIP
@@ -725,16 +728,22 @@ def main():
                 print(f"PASS {name} ({time.monotonic() - started:.0f} s)")
         except Failure as failure:
             print(f"FAIL {name}: {failure}")
-            if ctx._session:
-                ctx._session.screenshot(f"failed-{name}")
             status = 1
         except Exception:
             traceback.print_exc()
             print(f"FAIL {name}: the driver itself failed")
             status = 1
         finally:
+            if not passed and ctx._session:
+                # Beside the prefix that is kept for a look, not among the
+                # pictures of the documentation.
+                try:
+                    picture = ctx._session.screenshot("screen-at-failure", folder=ctx._session.work)
+                    print(f"The screen at the failure, and the prefix: {picture}")
+                except (OSError, subprocess.SubprocessError, Failure):
+                    pass
             ctx.close()
-            if not args.keep and ctx._session and status == 0:
+            if passed and not args.keep and ctx._session:
                 shutil.rmtree(ctx._session.work, ignore_errors=True)
     return status
 
