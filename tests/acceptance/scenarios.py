@@ -20,6 +20,7 @@ import sys
 import time
 import traceback
 
+sys.dont_write_bytecode = True  # the driver runs from the source tree
 from harness import Failure, Session, check, equal, find_control, make_template, snapshot, wait_for
 
 SKIP = 77
