@@ -627,7 +627,7 @@ def show(ctx):
     wiz = ctx.wizard()
     s.start(wiz.exe, wiz.title)
     print(f"The wizard is open on {os.environ['DISPLAY']}; it installs into a Wine prefix "
-          f"of its own: {s.prefix}")
+          f"of its own: {s.prefix}", flush=True)
     s.program.wait()
     s.sync()
     folder = installed_folder(s)
