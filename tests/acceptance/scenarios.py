@@ -452,8 +452,10 @@ def browse_new_folder(ctx):
     s.screenshot("08-folder-create-question", box)
     press_button(s, box, "No")
     s.wait_gone(box)
-    time.sleep(0.5)
+    time.sleep(1.0)
     check(s.window(FOLDER_DIALOG), "No to creating the folder closed the folder dialog")
+    check(any(c["visible"] and c["text"].replace("&", "") == "OK"
+              for c in s.controls(FOLDER_DIALOG)), "No to creating the folder closed the folder dialog")
     check(not os.path.exists(s.unix_path(folder)), "No to creating the folder created it")
     press_button(s, FOLDER_DIALOG, "OK")
     box = wait_for("the question, a second time", lambda: window_with_text(s, CREATE_QUESTION), 10)
