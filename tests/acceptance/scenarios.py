@@ -533,7 +533,8 @@ def fail_rename(ctx):
 
 
 def second_install(ctx):
-    """A second installation over the first replaces the application and the value."""
+    """A second installation over the first replaces the application and the value;
+    the second is made with the Enter key wherever a default button stands."""
     s, wiz = ctx.session(), ctx.wizard()
     wiz.start()
     wiz.install()
@@ -549,10 +550,20 @@ def second_install(ctx):
         with open(os.path.join(folder, old), "wb") as f:
             f.write(b"old")
     s.wine("reg", "add", LOCALES, "/v", DEFAULT_FOLDER + "\\tarvo.exe", "/d", "EXE", "/f")
+    # This time by the keyboard where it can go: Enter is Next, "Næste ",
+    # Yes and OK in turn.
     wiz.start()
-    wiz.install()
-    wiz.shortcuts()
-    wiz.finish()
+    s.key(wiz.title, "Return")
+    s.wait_window(LICENCE)
+    wiz.accept_licence()
+    s.key(LICENCE, "Return")
+    s.wait_gone(LICENCE)
+    wiz.wait_success()
+    s.key(SHORTCUTS, "Return")
+    s.wait_gone(SHORTCUTS)
+    wait_for("OK in place of Annuller", lambda: wiz.state()["bottom"] == "OK", 10)
+    s.key(wiz.title, "Return")
+    equal(s.wait_exit(), 0, "exit code after Enter on OK")
     check_installed(s, ctx.payload, DEFAULT_FOLDER)
     check_locale_value(s, DEFAULT_FOLDER)
     check_links(s, DEFAULT_FOLDER, desktop=True, startmenu=True)
