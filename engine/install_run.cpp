@@ -8,9 +8,19 @@ namespace {
 // Files of earlier versions: the preceding generation of the service
 // application, then language modules left by an earlier installation of this
 // one, which would otherwise block the renames below.
-constexpr const wchar_t* kObsoleteFiles[] = {
-    L"\\Kesto.dll", L"\\Vimsel.dll", L"\\Kesto.cnt", L"\\Kesto.hlp", L"\\Tarvo.dll", L"\\Sekvo.dll",
+struct ObsoleteFile {
+    const wchar_t* name;
+    const wchar_t* replacement;  // deleted only when this is there to take its place
 };
+constexpr ObsoleteFile kObsoleteFiles[] = {
+    {L"\\Kesto.dll", nullptr}, {L"\\Vimsel.dll", nullptr},      {L"\\Kesto.cnt", nullptr},
+    {L"\\Kesto.hlp", nullptr}, {L"\\Tarvo.dll", L"\\tarvo.dk"}, {L"\\Sekvo.dll", L"\\Sekvo.dk"},
+};
+
+bool FileExists(const std::wstring& path) {
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
 
 }  // namespace
 
@@ -28,7 +38,13 @@ core::InstallResult InstallInto(HMODULE module, const std::wstring& folder, core
     InstallResult code = InstallResult::CopyFailed;
     if (MyTools::UnpackAllFiles(module, folder, progress)) code = InstallResult::Installed;
 
-    for (const wchar_t* name : kObsoleteFiles) MyTools::DeleteFile(folder + name);
+    // An earlier language module goes only when a fresh one was written: when
+    // the copying stopped before it, the earlier installation keeps its
+    // module instead of losing it to a rename that cannot happen.
+    for (const ObsoleteFile& file : kObsoleteFiles) {
+        if (file.replacement && !FileExists(folder + file.replacement)) continue;
+        MyTools::DeleteFile(folder + file.name);
+    }
 
     // The service application loads its texts from tarvo.dll and its events
     // from Sekvo.dll; extraction wrote them under their ".dk" names.
