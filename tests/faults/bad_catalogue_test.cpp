@@ -9,6 +9,7 @@
 
 #include "engine/MyTools.h"
 #include "engine_test_support.h"
+#include "fault_support.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ using engine_test::CountingProgress;
 using engine_test::FilesBelow;
 using engine_test::LoadFixture;
 using engine_test::ReadBytes;
-using engine_test::RedirectedUserHive;
+using faults::RedirectedUserHive;
 using engine_test::TempFolder;
 
 struct CatalogueCase {

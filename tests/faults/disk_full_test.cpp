@@ -17,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 using core::InstallResult;
 using engine_test::LoadFixture;
-using engine_test::RedirectedUserHive;
+using faults::RedirectedUserHive;
 using faults::Snapshot;
 
 constexpr ULONGLONG kPage = 4096;

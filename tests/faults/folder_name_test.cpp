@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 using core::InstallResult;
 using engine_test::CountingProgress;
 using engine_test::LoadFixture;
-using engine_test::RedirectedUserHive;
+using faults::RedirectedUserHive;
 using engine_test::TempFolder;
 using faults::Snapshot;
 

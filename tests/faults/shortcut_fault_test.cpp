@@ -8,11 +8,12 @@
 #include "engine/MyTools.h"
 #include "engine/unique.h"
 #include "engine_test_support.h"
+#include "fault_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using engine_test::RedirectedUserHive;
+using faults::RedirectedUserHive;
 using engine_test::TempFolder;
 
 constexpr const wchar_t* kShellFolders = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";

@@ -17,7 +17,7 @@ using core::InstallResult;
 using engine_test::CountingProgress;
 using engine_test::LoadFixture;
 using engine_test::ReadValue;
-using engine_test::RedirectedUserHive;
+using faults::RedirectedUserHive;
 using engine_test::TempFolder;
 using faults::Snapshot;
 
@@ -91,26 +91,34 @@ protected:
     }
 
     void Start(const fs::path& exe) {
-        // Its standard handles go nowhere, so it holds no pipe of the test's.
-        SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-        m_nul = engine::UniqueFile(::CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                                 &inherit, OPEN_EXISTING, 0, nullptr));
+        // Should this test process die, the job takes the application with it.
+        m_job = engine::UniqueFile(::CreateJobObjectW(nullptr, nullptr));
+        ASSERT_NE(m_job.Get(), nullptr);
+        JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+        limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+        ::SetInformationJobObject(m_job.Get(), JobObjectExtendedLimitInformation, &limits, sizeof limits);
+
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
-        startup.dwFlags = STARTF_USESTDHANDLES;
-        startup.hStdInput = startup.hStdOutput = startup.hStdError = m_nul.Get();
+        // Minimised and never active: it must not take the focus from the
+        // windows of other suites running beside this one.
+        startup.dwFlags = STARTF_USESHOWWINDOW;
+        startup.wShowWindow = SW_SHOWMINNOACTIVE;
         std::wstring commandLine = L"\"" + exe.wstring() + L"\"";
         PROCESS_INFORMATION started{};
-        ASSERT_TRUE(::CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                     exe.parent_path().c_str(), &startup, &started))
+        // No handle of the test's is inherited, so it holds none of its pipes.
+        ASSERT_TRUE(::CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED,
+                                     nullptr, exe.parent_path().c_str(), &startup, &started))
             << ::GetLastError();
-        ::CloseHandle(started.hThread);
         m_process = engine::UniqueFile(started.hProcess);
+        ::AssignProcessToJobObject(m_job.Get(), m_process.Get());
+        ::ResumeThread(started.hThread);
+        ::CloseHandle(started.hThread);
         // Running means its window is up: the image is mapped for good.
         ASSERT_EQ(::WaitForInputIdle(m_process.Get(), 20000), 0u);
     }
 
-    engine::UniqueFile m_nul;
+    engine::UniqueFile m_job;
     engine::UniqueFile m_process;
 };
 
