@@ -37,8 +37,8 @@ std::vector<std::wstring> LocaleValueNames(HKEY hive) {
     return names;
 }
 
-// A run into folder must either install every file whole and record the
-// folder under its exact name, or end in a failure code.
+// The run says it installed, every file is there whole, and the locale value
+// names the folder exactly (no code page 1252 rendering with question marks).
 void ExpectInstalledWholeInto(const std::wstring& folder, HMODULE payload, const RedirectedUserHive& hive) {
     CountingProgress progress;
     const InstallResult code = InstallInto(payload, folder, progress);
@@ -55,8 +55,8 @@ std::wstring FolderOfLength(const std::wstring& base, size_t length) {
     std::wstring folder = base;
     while (folder.size() < length) {
         const size_t room = length - folder.size() - 1;
-        if (room == 0) {  // a lone backslash would end the text
-            folder.back() = L'y';
+        if (room == 0) {  // a lone backslash would end the text: lengthen the last level
+            folder += L'y';
             break;
         }
         folder += L'\\';
