@@ -14,15 +14,20 @@ if(CMAKE_CROSSCOMPILING AND CMAKE_SIZEOF_VOID_P EQUAL 8)
     set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine_prefix TIMEOUT 300)
 endif()
 
-# setup_add_wine_test(<target> [TIMEOUT seconds]): one CTest test per test
-# program; its GoogleTest cases report inside it.
+# setup_add_wine_test(<target> [WINDOWS] [TIMEOUT seconds]): one CTest test per
+# test program; its GoogleTest cases report inside it. WINDOWS marks a program
+# that opens windows: such programs share the X display and would take the
+# keyboard focus from each other, so they run one at a time.
 function(setup_add_wine_test target)
-    cmake_parse_arguments(ARG "" "TIMEOUT" "" ${ARGN})
+    cmake_parse_arguments(ARG "WINDOWS" "TIMEOUT" "" ${ARGN})
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 300)
     endif()
     add_test(NAME ${target} COMMAND ${target} --gtest_color=no)
     set_tests_properties(${target} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+    if(ARG_WINDOWS)
+        set_tests_properties(${target} PROPERTIES RESOURCE_LOCK x_display)
+    endif()
     if(CMAKE_CROSSCOMPILING AND CMAKE_SIZEOF_VOID_P EQUAL 8)
         set_tests_properties(${target} PROPERTIES FIXTURES_REQUIRED wine_prefix)
     endif()

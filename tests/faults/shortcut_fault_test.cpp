@@ -1,0 +1,68 @@
+// Shortcuts when the user's "Shell Folders" point to a folder that is gone:
+// the shortcut dialog gets an error naming the link and the reason, and no
+// link or group folder turns up anywhere else. (Absent and empty values, and
+// a gone desktop folder, are covered with the engine.)
+#include <gtest/gtest.h>
+
+#include "core/errors.h"
+#include "engine/MyTools.h"
+#include "win/unique.h"
+#include "engine_test_support.h"
+#include "fault_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using faults::RedirectedUserHive;
+using engine_test::TempFolder;
+
+constexpr const wchar_t* kShellFolders = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+
+void SetShellFolder(HKEY hive, const wchar_t* name, const std::wstring& value) {
+    HKEY key = nullptr;
+    ASSERT_EQ(::RegCreateKeyExW(hive, kShellFolders, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    win::UniqueKey owned(key);
+    ASSERT_EQ(::RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                               static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t))),
+              ERROR_SUCCESS);
+}
+
+struct GoneCase {
+    const char* name;
+    bool onDesktop;
+};
+
+class GoneShellFolder : public ::testing::TestWithParam<GoneCase> {};
+
+TEST_P(GoneShellFolder, IsAnErrorWithTheReasonAndLeavesNoLinkElsewhere) {
+    RedirectedUserHive hive;
+    TempFolder folder;
+    const fs::path gone = folder.Path() / L"gone";
+    SetShellFolder(hive.Key(), L"Desktop", gone.wstring());
+    SetShellFolder(hive.Key(), L"Programs", gone.wstring());
+    const std::wstring app = (folder.Path() / L"Tarvo").wstring();
+    fs::create_directories(app);
+    const fs::path link = GetParam().onDesktop ? gone / L"Tarvo.lnk" : gone / L"Morvik" / L"Tarvo.lnk";
+
+    std::wstring message;
+    try {
+        MyTools::CreateShortcut(app + L"\\Tarvo.exe", L" ", app, L"Morvik", GetParam().onDesktop);
+    } catch (const core::Error& error) {
+        message = error.Message();
+    }
+
+    // "Unable to save the shortcut <link>: <the system's reason>"
+    const std::wstring start = L"Unable to save the shortcut " + link.wstring() + L": ";
+    EXPECT_EQ(message.rfind(start, 0), 0u) << fs::path(message).string();
+    EXPECT_GT(message.size(), start.size()) << "no reason given";
+    EXPECT_FALSE(fs::exists(gone));  // not even the group folder
+    EXPECT_FALSE(fs::exists(fs::path(L"\\Tarvo.lnk")));
+    EXPECT_FALSE(fs::exists(fs::path(L"\\Morvik")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, GoneShellFolder,
+                         ::testing::Values(GoneCase{"Desktop", true}, GoneCase{"StartMenu", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
