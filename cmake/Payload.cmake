@@ -1,1 +1,47 @@
-# Packing a payload folder into a program's resources. Filled in with the packer.
+# setup_add_payload(<target> [DIR <folder>])
+#
+# Packs a payload folder (file.lst and every file it lists) into <target>'s
+# resources, each file as raw data under its entry name and the catalogue as
+# FILE_LST, and puts payload_version.h (PAYLOAD_VERSION_W, PAYLOAD_VERSION_A,
+# PAYLOAD_VERSION_NUMBERS) on the target's include path, resource script
+# included. The folder defaults to SETUP_PAYLOAD_DIR. The packer checks the
+# catalogue; a bad one fails the build with its message, which names the line.
+function(setup_add_payload target)
+    cmake_parse_arguments(PARSE_ARGV 1 ARG "" "DIR" "")
+    if(ARG_UNPARSED_ARGUMENTS)
+        message(FATAL_ERROR "setup_add_payload: unexpected arguments: ${ARG_UNPARSED_ARGUMENTS}")
+    endif()
+    if(NOT ARG_DIR)
+        set(ARG_DIR "${SETUP_PAYLOAD_DIR}")
+    endif()
+    get_filename_component(dir "${ARG_DIR}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    if(NOT EXISTS "${dir}/file.lst")
+        message(FATAL_ERROR "setup_add_payload: no file.lst in the payload folder ${dir}")
+    endif()
+
+    set(out "${CMAKE_CURRENT_BINARY_DIR}/${target}_payload")
+    set(res "${out}/payload.res")
+    set(header "${out}/payload_version.h")
+    set(depfile "${out}/payload.d")
+    set(object "${out}/payload.res.obj")
+    file(MAKE_DIRECTORY "${out}")
+
+    # The depfile names the catalogue and every listed file, so editing either
+    # repacks; a file added to the catalogue is caught through file.lst itself.
+    add_custom_command(
+        OUTPUT "${res}" "${header}"
+        COMMAND paypack "${dir}" "${res}" "${header}" "${depfile}"
+        DEPENDS paypack "$<TARGET_FILE:paypack>" "${dir}/file.lst"
+        DEPFILE "${depfile}"
+        COMMENT "Packing the payload in ${dir}"
+        VERBATIM)
+    add_custom_command(
+        OUTPUT "${object}"
+        COMMAND "${CMAKE_RC_COMPILER}" -J res -O coff -i "${res}" -o "${object}"
+        DEPENDS "${res}"
+        COMMENT "Turning the packed payload into an object"
+        VERBATIM)
+    set_source_files_properties("${object}" PROPERTIES EXTERNAL_OBJECT TRUE GENERATED TRUE)
+    target_sources(${target} PRIVATE "${object}" "${header}")
+    target_include_directories(${target} PRIVATE "${out}")
+endfunction()

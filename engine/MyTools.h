@@ -28,7 +28,8 @@ using core::ExtractFileBaseName;
 HMODULE PayloadModule();
 
 // Clears list and fills it with the lines of the raw-data entry, decoded from
-// code page 1252. Raises core::ResourceNotFound when the entry is missing.
+// code page 1252. Raises core::ResourceNotFound when the entry is missing (the
+// list is then empty). Lookup ignores letter case.
 void LoadResourceList(const std::wstring& entryName, std::vector<std::wstring>& list);
 void LoadResourceList(HMODULE module, const std::wstring& entryName, std::vector<std::wstring>& list);
 
@@ -59,7 +60,9 @@ bool SetCurrentDir(const std::wstring& path);
 
 // --- shortcuts -----------------------------------------------------------------
 // One shell link on the desktop or in the Start-menu group; raises core::Error
-// with the reason when the link cannot be written.
+// with the reason when the link cannot be written. The calling thread must
+// have initialised COM. Where the user's "Shell Folders" value is absent or
+// empty the shell names the folder; the link never lands in a drive root.
 void CreateShortcut(const std::wstring& targetPath, const std::wstring& arguments, const std::wstring& workingFolder,
                     const std::wstring& groupName, bool onDesktop);
 

@@ -8,8 +8,9 @@ packages=(
     g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
     wine wine64
     xvfb xauth xdotool x11-utils imagemagick
+    fonts-dejavu-core
     googletest
-    file
+    file python3
 )
 packages+=("$@")
 

@@ -1,2 +1,121 @@
-// Placeholder until the packer lands.
-int main() { return 0; }
+// The payload packer: turns a payload folder (file.lst and the files it lists)
+// into a compiled-resource file, a header with the payload version and a
+// dependency file. It refuses a bad catalogue with a message naming the line,
+// and then leaves no output behind that a later link could pick up.
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "tools/paypack/catalogue_check.h"
+#include "tools/paypack/res_file.h"
+#include "tools/paypack/version_header.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+std::optional<std::string> ReadAll(const fs::path& path) {
+    File file(std::fopen(path.c_str(), "rb"));
+    if (!file) return std::nullopt;
+    std::string bytes;
+    char buf[65536];
+    std::size_t got;
+    while ((got = std::fread(buf, 1, sizeof buf, file.get())) > 0) bytes.append(buf, got);
+    if (std::ferror(file.get())) return std::nullopt;
+    return bytes;
+}
+
+// Written beside the target and moved over it, so a failed run never leaves a
+// half-written output with a fresh time stamp.
+bool WriteAll(const fs::path& path, const std::string& bytes) {
+    fs::path part = path;
+    part += ".part";
+    {
+        File file(std::fopen(part.c_str(), "wb"));
+        if (!file) return false;
+        if (std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) return false;
+        if (std::fclose(file.release()) != 0) return false;
+    }
+    std::error_code error;
+    fs::rename(part, path, error);
+    if (error) fs::remove(part, error);
+    return !error;
+}
+
+// Make's rules, which Ninja follows: a space, '#' and '$' would end or change a name.
+std::string DepfileName(const fs::path& path) {
+    std::string out;
+    for (char c : path.string()) {
+        if (c == ' ' || c == '#') out.push_back('\\');
+        if (c == '$') out.push_back('$');
+        out.push_back(c);
+    }
+    return out;
+}
+
+std::string Depfile(const fs::path& target, const std::vector<fs::path>& inputs) {
+    std::string out = DepfileName(target) + ":";
+    for (const fs::path& in : inputs) out += " \\\n  " + DepfileName(in);
+    return out + "\n";
+}
+
+int Fail(const std::string& message, const std::vector<fs::path>& outputs) {
+    std::fprintf(stderr, "%s\n", message.c_str());
+    std::error_code ignored;
+    for (const fs::path& out : outputs) fs::remove(out, ignored);
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 4 || argc > 5) {
+        std::fprintf(stderr, "usage: paypack <payload-folder> <out.res> <out-version-header> [<depfile>]\n");
+        return 2;
+    }
+    const fs::path folder = fs::absolute(argv[1]);
+    const fs::path resPath = fs::absolute(argv[2]);
+    const fs::path headerPath = argv[3];
+    std::vector<fs::path> outputs{resPath, headerPath};
+    if (argc == 5) outputs.emplace_back(argv[4]);
+
+    const std::optional<std::string> catalogue = ReadAll(folder / "file.lst");
+    if (!catalogue) return Fail("file.lst: cannot read " + (folder / "file.lst").string(), outputs);
+
+    paypack::PackPlan plan;
+    const std::vector<paypack::Problem> problems = paypack::CheckCatalogue(*catalogue, folder, plan);
+    if (!problems.empty()) {
+        std::string all;
+        for (const paypack::Problem& p : problems) all += (all.empty() ? "" : "\n") + p.text;
+        return Fail(all, outputs);
+    }
+
+    std::vector<paypack::ResEntry> entries;
+    entries.reserve(plan.entries.size());
+    for (const paypack::PlannedEntry& planned : plan.entries) {
+        if (planned.source.empty()) {
+            entries.push_back({planned.entryName, *catalogue});
+            continue;
+        }
+        std::optional<std::string> bytes = ReadAll(planned.source);
+        if (!bytes) return Fail("paypack: cannot read " + planned.source.string(), outputs);
+        entries.push_back({planned.entryName, std::move(*bytes)});
+    }
+
+    if (!WriteAll(resPath, paypack::BuildResFile(entries)))
+        return Fail("paypack: cannot write " + resPath.string(), outputs);
+    if (!WriteAll(headerPath, paypack::VersionHeader(plan.version, plan.versionBytes)))
+        return Fail("paypack: cannot write " + headerPath.string(), outputs);
+    if (argc == 5 && !WriteAll(argv[4], Depfile(resPath, plan.inputs)))
+        return Fail(std::string("paypack: cannot write ") + argv[4], outputs);
+    return 0;
+}

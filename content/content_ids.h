@@ -1,0 +1,32 @@
+#pragma once
+// Names of the setup program's own resources (content.rc): its look and its
+// licence text. Raw-data names carry the UI_ prefix because the payload's
+// entries share that resource type and are named after catalogue lines.
+// Resource names are looked up without regard to letter case.
+
+// The window icon. Numbered 1 so that it is the executable's first icon group,
+// the one the shell shows for the file.
+#define UI_ICON_MAIN 1
+
+#ifndef RC_INVOKED
+
+namespace content {
+
+// Raw data: the 212 x 312 JPEG shown on the main window.
+inline constexpr wchar_t kWelcomePicture[] = L"UI_WELCOME_JPG";
+// Raw data: the licence agreement, code page 1252 text with CR LF line ends.
+inline constexpr wchar_t kLicenceText[] = L"UI_LICENCE_TXT";
+
+// Bitmaps, 24 bits, the lower-left pixel's colour standing for transparent.
+// Next is one 16 x 16 glyph; the others hold two 16 x 16 states side by side,
+// normal on the left and disabled on the right.
+inline constexpr wchar_t kNextGlyph[] = L"UI_NEXT_BMP";
+inline constexpr wchar_t kCancelGlyph[] = L"UI_CANCEL_BMP";
+inline constexpr wchar_t kOkGlyph[] = L"UI_OK_BMP";
+inline constexpr wchar_t kNoGlyph[] = L"UI_NO_BMP";
+
+inline constexpr int kMainIcon = UI_ICON_MAIN;
+
+}  // namespace content
+
+#endif  // RC_INVOKED

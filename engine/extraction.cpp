@@ -1,0 +1,74 @@
+// Unpacking the payload: the catalogue drives a loop that writes one entry per
+// file and stops at the first file that cannot be written.
+#include <cstdint>
+
+#include "core/entry_name.h"
+#include "core/errors.h"
+#include "core/file_name.h"
+#include "engine/MyTools.h"
+#include "engine/payload_store.h"
+#include "engine/whole_file.h"
+
+namespace MyTools {
+
+namespace {
+
+// The file counter and the character counter of the extraction loop are 16
+// bits wide; a catalogue beyond them is refused rather than wrapped.
+std::uint16_t Counter16(std::size_t value) {
+    if (value > 0xFFFF) throw core::RangeError(L"Range check error");
+    return static_cast<std::uint16_t>(value);
+}
+
+}  // namespace
+
+bool ExtractResourceFile(HMODULE module, const std::wstring& folder, const std::wstring& entryName,
+                         const std::wstring& relativePath) {
+    try {
+        const engine::PayloadEntry entry = engine::FindPayloadEntry(module, entryName);
+        const std::wstring subFolder = core::ExtractFolderPart(relativePath);
+        if (!subFolder.empty()) ForceDirectories(folder + subFolder);
+        // Straight from the mapped image in one write: no copy of the bytes.
+        engine::WriteWholeFile(folder + relativePath, entry.data, entry.size);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool UnpackAllFiles(const std::wstring& targetFolder, core::ProgressModel& progress) {
+    return UnpackAllFiles(PayloadModule(), targetFolder, progress);
+}
+
+bool UnpackAllFiles(HMODULE module, const std::wstring& targetFolder, core::ProgressModel& progress) {
+    try {
+        // Unconditionally: a drive root such as C:\ gets a second backslash,
+        // which the file system accepts.
+        const std::wstring folder = targetFolder + L"\\";
+        std::vector<std::wstring> list;
+        LoadResourceList(module, L"file_lst", list);
+        progress.SetPosition(0);
+        // An empty catalogue gives -1, which the indicator refuses.
+        progress.SetMax(static_cast<int>(list.size()) - 1);
+
+        // The last line is the version, not a file.
+        const std::uint16_t fileCount = Counter16(list.size() - 1);
+        bool result = true;
+        for (std::uint16_t k = 0; k < fileCount; ++k) {
+            const std::wstring& line = list[k];
+            Counter16(line.size());
+            if (!ExtractResourceFile(module, folder, core::ResourceNameOf(line), line)) {
+                result = false;  // files already written stay
+                break;
+            }
+            progress.StepBy(1);
+        }
+        // The catalogue lists itself; it was written like any file and goes now.
+        DeleteFile(folder + L"file.lst");
+        return result;
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace MyTools

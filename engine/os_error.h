@@ -1,0 +1,27 @@
+#pragma once
+// The one place where a failed system call becomes core::OsError, with the
+// system's own text for the code.
+#include <windows.h>
+
+#include <string>
+
+namespace engine {
+
+// The system's text for a Win32 error or an HRESULT, without the trailing
+// line break; a placeholder with the number when the system has none.
+std::wstring SystemMessage(DWORD code);
+
+// Raises core::OsError "<what>: <system text>".
+[[noreturn]] void ThrowOsError(const std::wstring& what, DWORD code);
+
+// For calls that report failure as FALSE and leave the reason in
+// GetLastError(). Some calls fail without setting it; a code of 0 would read
+// "The operation completed successfully.", so it is replaced.
+void CheckBool(BOOL ok, const std::wstring& what);
+
+// For the registry calls, which return their error code.
+void CheckStatus(LSTATUS status, const std::wstring& what);
+
+void CheckHr(HRESULT hr, const std::wstring& what);
+
+}  // namespace engine

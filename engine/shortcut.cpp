@@ -1,0 +1,70 @@
+// Shell links on the desktop and in a Start-menu group. The component library
+// must already be initialised on the calling thread (the toolkit does it at
+// program start).
+#include <shlobj.h>
+#include <shobjidl.h>
+
+#include "core/errors.h"
+#include "core/file_name.h"
+#include "engine/MyTools.h"
+#include "engine/os_error.h"
+#include "engine/registry.h"
+#include "engine/unique.h"
+
+namespace MyTools {
+
+namespace {
+
+constexpr const wchar_t* kExplorerKey = L"Software\\MicroSoft\\Windows\\CurrentVersion\\Explorer";
+
+// The folder the user's "Shell Folders" value names; where the value is absent
+// or empty the shell itself is asked, so that a link never lands in the root
+// of the current drive.
+std::wstring LinkFolder(HKEY explorer, const wchar_t* valueName, int shellFolder, const wchar_t* whatFolder) {
+    std::wstring folder = explorer ? engine::ReadStringValue(explorer, L"Shell Folders", valueName) : std::wstring();
+    if (!folder.empty()) return folder;
+    wchar_t path[MAX_PATH] = L"";
+    const HRESULT hr = ::SHGetFolderPathW(nullptr, shellFolder, nullptr, SHGFP_TYPE_CURRENT, path);
+    if (FAILED(hr) || path[0] == L'\0') {
+        throw core::Error(std::wstring(L"Unable to find the ") + whatFolder + L" folder for the shortcut");
+    }
+    return path;
+}
+
+}  // namespace
+
+void CreateShortcut(const std::wstring& targetPath, const std::wstring& arguments, const std::wstring& workingFolder,
+                    const std::wstring& groupName, bool onDesktop) {
+    engine::ComPtr<IShellLinkW> link;
+    engine::CheckHr(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                       link.PutVoid()),
+                    L"Unable to create the shell link object");
+    engine::ComPtr<IPersistFile> file;
+    engine::CheckHr(link->QueryInterface(IID_IPersistFile, file.PutVoid()), L"Unable to create the shell link object");
+
+    engine::CheckHr(link->SetArguments(arguments.c_str()), L"Unable to set the shortcut's arguments");
+    engine::CheckHr(link->SetPath(targetPath.c_str()), L"Unable to set the shortcut's target " + targetPath);
+    engine::CheckHr(link->SetWorkingDirectory(workingFolder.c_str()),
+                    L"Unable to set the shortcut's working folder " + workingFolder);
+
+    // A key that can be neither opened nor created holds no values; the shell
+    // then names the folders.
+    engine::UniqueKey explorer;
+    try {
+        explorer = engine::CreateUserKey(kExplorerKey);
+    } catch (const core::OsError&) {
+    }
+
+    std::wstring folder;
+    if (onDesktop) {
+        folder = LinkFolder(explorer.Get(), L"Desktop", CSIDL_DESKTOPDIRECTORY, L"desktop");
+    } else {
+        folder = LinkFolder(explorer.Get(), L"Programs", CSIDL_PROGRAMS, L"Start menu") + L"\\" + groupName;
+        CreateDir(folder);  // an existing group folder is fine
+    }
+
+    const std::wstring linkPath = folder + L"\\" + ExtractFileBaseName(targetPath) + L".lnk";
+    engine::CheckHr(file->Save(linkPath.c_str(), FALSE), L"Unable to save the shortcut " + linkPath);
+}
+
+}  // namespace MyTools

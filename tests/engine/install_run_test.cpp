@@ -1,0 +1,113 @@
+// Whole installation runs into real folders, with the locale value written
+// under a throw-away key that stands in for the current user's hive.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "core/errors.h"
+#include "engine/MyTools.h"
+#include "engine_test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using core::InstallResult;
+using engine_test::CountingProgress;
+using engine_test::HasEntryBytes;
+using engine_test::FilesBelow;
+using engine_test::LoadFixture;
+using engine_test::ReadBytes;
+using engine_test::ReadValue;
+using engine_test::RedirectedUserHive;
+using engine_test::TempFolder;
+using engine_test::WriteBytes;
+
+constexpr const wchar_t* kLocales = L"SOFTWARE\\Borland\\Locales";
+
+struct RunCase {
+    const char* name;
+    const wchar_t* fixture;
+    RedirectedUserHive::Kind hive;
+    InstallResult code;
+    std::vector<std::wstring> files;  // exactly the files in the folder afterwards
+};
+
+const auto kWritable = RedirectedUserHive::Kind::Writable;
+const auto kRefusing = RedirectedUserHive::Kind::Volatile;
+
+class InstallIntoTest : public ::testing::TestWithParam<RunCase> {};
+
+TEST_P(InstallIntoTest, CodeOfTheLastFailingStep) {
+    const RunCase& c = GetParam();
+    const auto module = LoadFixture(c.fixture);
+    RedirectedUserHive hive(c.hive);
+    TempFolder target;
+    CountingProgress progress;
+
+    EXPECT_EQ(InstallInto(module.Get(), target.Text(), progress), c.code);
+
+    std::vector<std::wstring> expected = c.files;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(FilesBelow(target.Path()), expected);
+    const std::wstring value = ReadValue(hive.Key(), kLocales, target.Text() + L"\\tarvo.exe");
+    EXPECT_EQ(value, c.hive == kWritable ? L"DLL" : L"<absent>");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, InstallIntoTest,
+    ::testing::Values(
+        RunCase{"Installed", L"fixture_full", kWritable, InstallResult::Installed,
+                {L"Tarvo.cnt", L"tarvo.dll", L"Tarvo.exe", L"TARVO.HLP", L"Sekvo.dll", L"PA.def", L"PB.def", L"PC.def",
+                 L"PD.def"}},
+        // Both modules were extracted before the failure: only the copying failed.
+        RunCase{"CopyFailedAfterTheModules", L"fixture_missing_late", kWritable, InstallResult::CopyFailed,
+                {L"Tarvo.cnt", L"tarvo.dll", L"Tarvo.exe", L"TARVO.HLP", L"Sekvo.dll", L"PA.def", L"PB.def",
+                 L"PC.def"}},
+        // tarvo.dk missing: the rename failure outranks the copy failure.
+        RunCase{"RenameFailed", L"fixture_missing_tarvo_dk", kWritable, InstallResult::RenameFailed, {L"Tarvo.cnt"}},
+        // Sekvo.DK comes after the missing fourth entry.
+        RunCase{"SecondRenameFailed", L"fixture_missing_fourth", kWritable, InstallResult::RenameFailed,
+                {L"Tarvo.cnt", L"tarvo.dll", L"Tarvo.exe"}},
+        // The registry outranks everything, even when every file was written.
+        RunCase{"RegistryFailed", L"fixture_full", kRefusing, InstallResult::RegistryFailed,
+                {L"Tarvo.cnt", L"tarvo.dll", L"Tarvo.exe", L"TARVO.HLP", L"Sekvo.dll", L"PA.def", L"PB.def", L"PC.def",
+                 L"PD.def"}},
+        RunCase{"RegistryFailedAfterEverythingElse", L"fixture_missing_tarvo_dk", kRefusing,
+                InstallResult::RegistryFailed, {L"Tarvo.cnt"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(InstallInto, TwiceIntoOneFolderWithFilesOfEarlierVersions) {
+    const auto module = LoadFixture(L"fixture_full");
+    RedirectedUserHive hive;
+    TempFolder target;
+    for (const wchar_t* old : {L"Kesto.dll", L"Vimsel.dll", L"Kesto.cnt", L"Kesto.hlp", L"Tarvo.dll", L"Sekvo.dll"}) {
+        WriteBytes(target.Path() / old, "earlier version");
+    }
+    WriteBytes(target.Path() / L"settings.dat", "the user's own");
+
+    for (int run = 1; run <= 2; ++run) {
+        CountingProgress progress;
+        EXPECT_EQ(InstallInto(module.Get(), target.Text(), progress), InstallResult::Installed) << "run " << run;
+        EXPECT_EQ(progress.Position(), 10);
+        // The second run overwrites tarvo.dk's stale namesakes and renames afresh.
+        EXPECT_EQ(FilesBelow(target.Path()),
+                  (std::vector<std::wstring>{L"PA.def", L"PB.def", L"PC.def", L"PD.def", L"Sekvo.dll", L"TARVO.HLP",
+                                             L"Tarvo.cnt", L"Tarvo.exe", L"settings.dat", L"tarvo.dll"}));
+        EXPECT_TRUE(HasEntryBytes(target.Path() / L"tarvo.dll", module.Get(), L"TARVO_DK"));
+        EXPECT_TRUE(HasEntryBytes(target.Path() / L"Sekvo.dll", module.Get(), L"SEKVO_DK"));
+    }
+    EXPECT_EQ(ReadBytes(target.Path() / L"settings.dat"), "the user's own");
+    EXPECT_EQ(ReadValue(hive.Key(), kLocales, target.Text() + L"\\tarvo.exe"), L"DLL");
+}
+
+TEST(PrepareTargetFolder, CreatesTheFolderWithItsParents) {
+    TempFolder folder;
+    WriteBytes(folder.Path() / L"afile", "x");
+    EXPECT_TRUE(PrepareTargetFolder(folder.Text()));
+    EXPECT_TRUE(PrepareTargetFolder(folder.Text() + L"\\Morvik\\Tarvo"));
+    EXPECT_TRUE(fs::is_directory(folder.Path() / L"Morvik" / L"Tarvo"));
+    EXPECT_FALSE(PrepareTargetFolder(folder.Text() + L"\\afile\\Tarvo"));
+    EXPECT_THROW(PrepareTargetFolder(L""), core::Error);
+}
+
+}  // namespace

@@ -1,0 +1,62 @@
+// The catalogue read back from real resource modules.
+#include <gtest/gtest.h>
+
+#include "core/errors.h"
+#include "engine/MyTools.h"
+#include "engine_test_support.h"
+
+namespace {
+
+using engine_test::LoadFixture;
+
+TEST(PackageVersion, HoldsFiveUnderscoresUntilTheCatalogueIsRead) { EXPECT_EQ(PackageVersion, L"_____"); }
+
+struct CatalogueCase {
+    const wchar_t* fixture;
+    std::vector<std::wstring> lines;
+};
+
+class LoadResourceListTest : public ::testing::TestWithParam<CatalogueCase> {};
+
+TEST_P(LoadResourceListTest, SplitsTheEntryIntoLines) {
+    const auto module = LoadFixture(GetParam().fixture);
+    std::vector<std::wstring> list{L"left from before"};
+    // Looked up in lower case; the entry is stored as FILE_LST.
+    MyTools::LoadResourceList(module.Get(), L"file_lst", list);
+    EXPECT_EQ(list, GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, LoadResourceListTest,
+    ::testing::Values(
+        CatalogueCase{L"fixture_full",
+                      {L"Tarvo.cnt", L"tarvo.dk", L"Tarvo.exe", L"TARVO.HLP", L"Sekvo.DK", L"file.lst", L"PA.def",
+                       L"PB.def", L"PC.def", L"PD.def", L"1.05.001"}},
+        // A trailing CR LF adds no empty line.
+        CatalogueCase{L"fixture_version_only", {L"2.00.000"}},
+        CatalogueCase{L"fixture_empty_catalogue", {}},
+        // Lone LF, and a last line without a break.
+        CatalogueCase{L"fixture_sub_folder", {L"sub\\x.dat", L"docs\\old manuals\\read-me.txt", L"v1"}},
+        // Lone CR; code page 1252 decoded explicitly (0x80 is the euro sign).
+        CatalogueCase{L"fixture_shared_entry", {L"a.b", L"a_b", L"1.0 \u00e6\u00e5\u20ac"}}));
+
+TEST(LoadResourceList, MissingEntryRaisesResourceNotFoundAfterClearingTheList) {
+    const auto module = LoadFixture(L"fixture_no_catalogue");
+    std::vector<std::wstring> list{L"left from before"};
+    try {
+        MyTools::LoadResourceList(module.Get(), L"file_lst", list);
+        FAIL() << "no error raised";
+    } catch (const core::ResourceNotFound& error) {
+        EXPECT_EQ(error.Message(), L"Resource file_lst not found");
+    }
+    EXPECT_TRUE(list.empty());
+}
+
+TEST(LoadResourceList, DefaultModuleIsTheRunningProgram) {
+    EXPECT_EQ(MyTools::PayloadModule(), ::GetModuleHandleW(nullptr));
+    // This test program carries no catalogue.
+    std::vector<std::wstring> list;
+    EXPECT_THROW(MyTools::LoadResourceList(L"file_lst", list), core::ResourceNotFound);
+}
+
+}  // namespace

@@ -1,0 +1,191 @@
+#!/usr/bin/env python3
+"""Release checks of the built setup program, read from outside (nothing runs it).
+
+Usage: check_setup_exe.py <check> --exe setup.exe --payload <folder>
+                          [--icon <file.ico>] [--arch i386|amd64]
+Checks: header, imports, payload, manifest, icon, version.
+"""
+import argparse
+import struct
+import subprocess
+import sys
+import xml.etree.ElementTree as ET
+
+import pe_file
+
+# The DLLs the program may use: all in the system folder of every Windows from
+# 7 on. Another one, even a system one, has to be added here on purpose.
+ALLOWED_DLLS = {
+    "kernel32.dll", "user32.dll", "gdi32.dll", "advapi32.dll", "shell32.dll", "ole32.dll",
+    "oleaut32.dll", "comctl32.dll", "comdlg32.dll", "shlwapi.dll", "uxtheme.dll", "version.dll",
+    "msvcrt.dll", "windowscodecs.dll", "gdiplus.dll", "msimg32.dll",
+}
+# Functions those DLLs gained only after Windows 7: imported directly, any of
+# them stops the program from starting there at all.
+NEWER_THAN_WINDOWS_7 = {
+    "SetProcessDpiAwarenessContext", "SetThreadDpiAwarenessContext", "GetDpiForWindow", "GetDpiForSystem",
+    "AdjustWindowRectExForDpi", "GetSystemMetricsForDpi", "SystemParametersInfoForDpi",
+    "EnableNonClientDpiScaling", "SetProcessDpiAwareness", "GetDpiForMonitor",
+    "GetSystemTimePreciseAsFileTime", "CreateFile2", "SetDefaultDllDirectories",
+}
+MACHINES = {"i386": (0x14C, 0x10B, "PE32 executable (GUI) Intel 80386"),
+            "amd64": (0x8664, 0x20B, "PE32+ executable (GUI) x86-64")}
+COMMON_CONTROLS_6 = ("Microsoft.Windows.Common-Controls", "6.0.0.0")
+SUPPORTED_OS = {
+    "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}": "Windows 7",
+    "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}": "Windows 8",
+    "{1f676c76-80e1-4239-95bb-83d0f6d0da78}": "Windows 8.1",
+    "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}": "Windows 10 and 11",
+}
+
+
+class Failed(Exception):
+    pass
+
+
+def expect(condition, message):
+    if not condition:
+        raise Failed(message)
+
+
+def catalogue_lines(folder):
+    with open(f"{folder}/file.lst", "rb") as f:
+        text = f.read().decode("cp1252")
+    lines, start, i = [], 0, 0
+    while i < len(text):
+        if text[i] in "\r\n":
+            lines.append(text[start:i])
+            i += 2 if text[i] == "\r" and text[i + 1:i + 2] == "\n" else 1
+            start = i
+        else:
+            i += 1
+    if start < len(text):
+        lines.append(text[start:])
+    return lines
+
+
+def entry_name(line):
+    return "".join("_" if c in " -.\\" else c for c in line).upper()
+
+
+def check_header(pe, args):
+    machine, magic, description = MACHINES[args.arch]
+    expect(pe.machine == machine, f"machine {pe.machine:#x}, expected {machine:#x} ({args.arch})")
+    expect(pe.magic == magic, f"optional header magic {pe.magic:#x}, expected {magic:#x}")
+    expect(pe.subsystem == 2, f"subsystem {pe.subsystem}, expected 2 (Windows GUI)")
+    expect(pe.characteristics & 0x2000 == 0, "the file is a DLL, not an executable")
+    said = subprocess.run(["file", "-b", args.exe], capture_output=True, text=True, check=True).stdout
+    expect(said.startswith(description), f"'file' says {said.strip()!r}, expected {description!r}")
+    return description
+
+
+def check_imports(pe, args):
+    imports = pe.imports()
+    foreign = sorted(set(imports) - ALLOWED_DLLS)
+    expect(not foreign, f"imports DLLs outside the allowed Windows DLLs: {foreign}")
+    newer = sorted(f for functions in imports.values() for f in functions if f in NEWER_THAN_WINDOWS_7)
+    expect(not newer, f"imports functions that Windows 7 lacks: {newer}")
+    return "imports " + ", ".join(sorted(imports))
+
+
+def check_payload(pe, args):
+    lines = catalogue_lines(args.payload)
+    expected = {}
+    for line in lines[:-1]:
+        path = "file.lst" if line.lower() == "file.lst" else line.replace("\\", "/")
+        expected[entry_name(line)] = path
+    expected["FILE_LST"] = "file.lst"
+    # The program's own content (picture, licence) also travels as raw data,
+    # under names no catalogue line can give: they start with UI_.
+    packed = {name: data for rtype, name, _, data in pe.resources()
+              if rtype == pe_file.RT_RCDATA and not str(name).startswith("UI_")}
+    expect(set(packed) == set(expected),
+           f"raw-data entries {sorted(packed)}, expected {sorted(expected)}")
+    for name, path in expected.items():
+        with open(f"{args.payload}/{path}", "rb") as f:
+            source = f.read()
+        expect(packed[name] == source, f"entry {name} ({len(packed[name])} bytes) differs from {path} ({len(source)} bytes)")
+    return f"{len(expected)} entries, each equal to its file"
+
+
+def check_manifest(pe, args):
+    found = [(name, data) for rtype, name, _, data in pe.resources() if rtype == pe_file.RT_MANIFEST]
+    expect([name for name, _ in found] == [1], f"manifest resources {[n for n, _ in found]}, expected one with id 1")
+    root = ET.fromstring(found[0][1])
+    ns = {"v1": "urn:schemas-microsoft-com:asm.v1", "v3": "urn:schemas-microsoft-com:asm.v3",
+          "c": "urn:schemas-microsoft-com:compatibility.v1",
+          "ws": "http://schemas.microsoft.com/SMI/2005/WindowsSettings"}
+    deps = [(a.get("name"), a.get("version"))
+            for a in root.findall("v1:dependency/v1:dependentAssembly/v1:assemblyIdentity", ns)]
+    expect(COMMON_CONTROLS_6 in deps, f"no common controls 6 dependency (found {deps})")
+    levels = [e.get("level") for e in root.iter("{urn:schemas-microsoft-com:asm.v3}requestedExecutionLevel")]
+    expect(levels == ["highestAvailable"], f"requestedExecutionLevel {levels}, expected highestAvailable")
+    oses = {e.get("Id").lower() for e in root.findall("c:compatibility/c:application/c:supportedOS", ns)}
+    expect(oses == set(SUPPORTED_OS), f"supportedOS {sorted(oses)}, expected {sorted(SUPPORTED_OS)}")
+    dpi = [e.text.strip() for e in root.iter("{http://schemas.microsoft.com/SMI/2005/WindowsSettings}dpiAware")]
+    expect(dpi == ["true"], f"dpiAware {dpi}, expected true (system DPI aware)")
+    return "common controls 6, highestAvailable, Windows 7 to 11, system DPI aware"
+
+
+def check_icon(pe, args):
+    with open(args.icon, "rb") as f:
+        ico = f.read()
+    _, kind, count = struct.unpack_from("<HHH", ico, 0)
+    expect(kind == 1, f"{args.icon} is not an icon file")
+    images = []
+    for i in range(count):
+        size, offset = struct.unpack_from("<II", ico, 6 + 16 * i + 8)
+        images.append(ico[offset:offset + size])
+    resources = pe.resources()
+    groups = [data for rtype, _, _, data in resources if rtype == pe_file.RT_GROUP_ICON]
+    expect(len(groups) >= 1, "no icon group")
+    icons = {name: data for rtype, name, _, data in resources if rtype == pe_file.RT_ICON}
+    group = groups[0]
+    expect(struct.unpack_from("<H", group, 4)[0] == count, f"icon group of a different image count than {count}")
+    for i in range(count):
+        icon_id = struct.unpack_from("<H", group, 6 + 14 * i + 12)[0]
+        expect(icons.get(icon_id) == images[i], f"icon image {i + 1} differs from the icon file")
+    return f"icon with {count} images"
+
+
+def check_version(pe, args):
+    version = catalogue_lines(args.payload)[-1]
+    found = [data for rtype, name, _, data in pe.resources() if rtype == pe_file.RT_VERSION]
+    expect(len(found) == 1, f"{len(found)} version resources, expected one")
+    fixed, strings = pe_file.version_info(found[0])
+    expect(fixed[0] == 0xFEEF04BD, "no fixed file information")
+    parts = []
+    for part in (version.split(".") + ["0"] * 4)[:4]:
+        parts.append(int(part) if part.isdigit() and int(part) <= 0xFFFF else 0)
+    ms, ls = parts[0] << 16 | parts[1], parts[2] << 16 | parts[3]
+    expect((fixed[2], fixed[3]) == (ms, ls), f"file version numbers {fixed[2]:#x},{fixed[3]:#x}, expected {ms:#x},{ls:#x}")
+    expect((fixed[4], fixed[5]) == (ms, ls), f"product version numbers {fixed[4]:#x},{fixed[5]:#x}, expected {ms:#x},{ls:#x}")
+    for key in ("ProductVersion", "FileVersion"):
+        expect(strings.get(key) == version, f"{key} {strings.get(key)!r}, expected {version!r}")
+    return f"version {version} ({','.join(map(str, parts))})"
+
+
+CHECKS = {"header": check_header, "imports": check_imports, "payload": check_payload,
+          "manifest": check_manifest, "icon": check_icon, "version": check_version}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("check", choices=sorted(CHECKS))
+    parser.add_argument("--exe", required=True)
+    parser.add_argument("--payload", required=True)
+    parser.add_argument("--icon")
+    parser.add_argument("--arch", choices=sorted(MACHINES), default="i386")
+    args = parser.parse_args()
+    if args.check == "icon" and not args.icon:
+        parser.error("the icon check needs --icon")
+    try:
+        print(CHECKS[args.check](pe_file.PeFile(args.exe), args))
+    except Failed as failure:
+        print(f"{args.exe}: {failure}", file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
