@@ -25,7 +25,9 @@ MemorySample SampleMemory() {
     MemorySample sample;
     if (GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
                              sizeof counters)) {
-        sample.privateBytes = counters.PrivateUsage;
+        // Windows gives both the same value (the commit charge); Wine fills
+        // only the older field.
+        sample.privateBytes = counters.PrivateUsage ? counters.PrivateUsage : counters.PagefileUsage;
         sample.peakPagefileBytes = counters.PeakPagefileUsage;
         sample.workingSetBytes = counters.WorkingSetSize;
     }

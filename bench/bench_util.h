@@ -13,7 +13,7 @@ namespace bench {
 double NowMs();
 
 struct MemorySample {
-    unsigned long long privateBytes = 0;      // PrivateUsage
+    unsigned long long privateBytes = 0;      // PrivateUsage (PagefileUsage where it is not filled in)
     unsigned long long peakPagefileBytes = 0; // PeakPagefileUsage as the system reports it
     unsigned long long workingSetBytes = 0;
 };

@@ -25,7 +25,7 @@ import mapsize  # noqa: E402
 # benchmark within a quarter of an hour.
 PAYLOADS = [
     ("default", "2.7 MB, 10 files", 15, 8, True),
-    ("small", "10,000 files of 4 KB", 3, 2, False),
+    ("small", "10,000 files of 4 KB", 2, 2, False),
     ("big", "256 MB, 10 files", 5, 3, True),
 ]
 QUICK_RUNS = {"default": (3, 2), "small": (1, 1), "big": (1, 1)}
@@ -245,9 +245,9 @@ def bench_size(builds, repo_payload, maps, nsis_dir):
 def bench_memory(wine, build, quick):
     headless = build / "bench" / "bench_headless.exe"
     results = {}
-    for name in ("default", "big", "small"):
+    for name in ("default", "big"):
         samples = []
-        for attempt in range(1 if quick or name == "small" else 2):
+        for attempt in range(1 if quick else 2):
             target = wine.drive_c / "bench" / f"mem-{name}"
             shutil.rmtree(target, ignore_errors=True)
             result = wine.run([str(headless), win_path(build / "bench" / f"payload_{name}.dll"),
@@ -367,12 +367,13 @@ def report(args, inproc, whole, sizes, memory, payload_root, elapsed):
     w("folder and, alternating in the same process, `CreateDirectoryW` + `CopyFileW` of the same files from the")
     w("payload folder: the practical limit. One warm-up pair is dropped; medians of the rest.")
     w("")
-    w("| payload | runs | ours (ms) | CopyFileW (ms) | ours / copy | ours (MB/s) |")
-    w("|---|---:|---:|---:|---:|---:|")
+    w("| payload | runs | ours (ms) | CopyFileW (ms) | ours / copy | ours, min–max | copy, min–max | ours (MB/s) |")
+    w("|---|---:|---:|---:|---:|---:|---:|---:|")
     for name, *_ in PAYLOADS:
         r = inproc[name]
         w(f"| {labels[name]} | {len(r['ours_runs'])} | {r['ours']:.1f} | {r['copy']:.1f} | "
-          f"{r['ours'] / r['copy']:.2f} | {sizes_of[name] / 1e6 / (r['ours'] / 1000):.0f} |")
+          f"{r['ours'] / r['copy']:.2f} | {min(r['ours_runs']):.1f}–{max(r['ours_runs']):.1f} | "
+          f"{min(r['copy_runs']):.1f}–{max(r['copy_runs']):.1f} | {sizes_of[name] / 1e6 / (r['ours'] / 1000):.0f} |")
     w("")
     ratio_big = inproc["big"]["ours"] / inproc["big"]["copy"]
     ratio_small = inproc["small"]["ours"] / inproc["small"]["copy"]
@@ -417,6 +418,11 @@ def report(args, inproc, whole, sizes, memory, payload_root, elapsed):
                       f" ({s['overhead'] / s['nsis_stub']:.1f} ×)", s["overhead"] <= s["nsis_stub"]))
     w("")
     for arch, s in sizes.items():
+        if s["map"] and not any(name == "(ours) engine" for name, _ in s["map"]["libraries"]):
+            w(f"Note: the {arch} `setup.exe` of this commit does not link the engine yet; its overhead is the")
+            w("program entry, the C runtime start-up and the content resources only.")
+            w("")
+    for arch, s in sizes.items():
         if not s["map"]:
             continue
         w(f"### Where the bytes go, {arch} (linker map)")
@@ -433,7 +439,7 @@ def report(args, inproc, whole, sizes, memory, payload_root, elapsed):
     w("")
     w("| payload | before load | after load | peak during run | run's own growth |")
     w("|---|---:|---:|---:|---:|")
-    for name in ("default", "small", "big"):
+    for name in ("default", "big"):
         m = memory[name]
         w(f"| {labels[name]} | {m['before'] / MIB:.2f} MiB | {m['loaded'] / MIB:.2f} MiB | {m['peak'] / MIB:.2f} MiB | "
           f"{(m['peak'] - m['loaded']) / MIB:.2f} MiB |")

@@ -31,7 +31,10 @@ configure() {  # <dir> <toolchain> [cmake args...]
 }
 
 has_target() {  # <dir> <target>
-    ninja -C "$1" -t targets all 2>/dev/null | grep -q "^$2:"
+    # The whole list first: grep -q would stop reading early and fail the pipe.
+    local all
+    all=$(ninja -C "$1" -t targets all 2>/dev/null)
+    grep -q "^$2:" <<<"$all"
 }
 
 echo "== build"
