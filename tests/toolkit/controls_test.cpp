@@ -1,0 +1,284 @@
+#include <gtest/gtest.h>
+
+#include "core/errors.h"
+#include "driver.h"
+#include "ui/toolkit/toolkit.h"
+
+using namespace toolkit;
+
+namespace {
+
+// A 32-bit top-down DIB a window can print its client area into.
+class Canvas {
+public:
+    Canvas(int width, int height) : m_width(width) {
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biHeight = -height;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        void* bits = nullptr;
+        m_bitmap.reset(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+        m_bits = static_cast<const DWORD*>(bits);
+        m_dc.reset(::CreateCompatibleDC(nullptr));
+        ::SelectObject(m_dc.get(), m_bitmap.get());
+    }
+    HDC Dc() const { return m_dc.get(); }
+    COLORREF Pixel(int x, int y) const {
+        ::GdiFlush();
+        const DWORD bgra = m_bits[y * m_width + x];
+        return RGB((bgra >> 16) & 0xFF, (bgra >> 8) & 0xFF, bgra & 0xFF);
+    }
+
+private:
+    int m_width;
+    UniqueBitmap m_bitmap;
+    UniqueMemoryDc m_dc;
+    const DWORD* m_bits = nullptr;
+};
+
+SIZE ClientSize(HWND window) {
+    RECT rect;
+    ::GetClientRect(window, &rect);
+    return SIZE{rect.right, rect.bottom};
+}
+
+bool Near(COLORREF a, COLORREF b, int tolerance) {
+    return std::abs(GetRValue(a) - GetRValue(b)) <= tolerance && std::abs(GetGValue(a) - GetGValue(b)) <= tolerance &&
+           std::abs(GetBValue(a) - GetBValue(b)) <= tolerance;
+}
+
+}  // namespace
+
+TEST(Dpi, DesignPixelsScaleByTheSystemDpi) {
+    struct Case {
+        int value, dpi, expected;
+    };
+    const Case cases[] = {
+        {555, 96, 555}, {555, 144, 833},  // 832.5 rounds up
+        {11, 120, 14},  {316, 192, 632}, {1, 144, 2}, {0, 144, 0}, {13, 72, 10},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ScaleBy(c.value, c.dpi), c.expected) << c.value << " at " << c.dpi;
+}
+
+TEST(Dpi, FormClientAndControlPlacesAreScaled) {
+    Form form({L"Sizes", 555, 316, BorderKind::FixedSingle, clSkyBlue});
+    Panel panel{form, {219, 3, 334, 233}, 1};
+    Memo memo{panel, {1, 1, 332, 209}};
+    const SIZE client = ClientSize(form.Handle());
+    EXPECT_EQ(client.cx, Scale(555));
+    EXPECT_EQ(client.cy, Scale(316));
+    RECT place;
+    ::GetWindowRect(memo.Handle(), &place);
+    ::MapWindowPoints(nullptr, panel.Handle(), reinterpret_cast<POINT*>(&place), 2);
+    EXPECT_EQ(place.left, Scale(1));
+    EXPECT_EQ(place.top, Scale(1));
+    EXPECT_EQ(place.right - place.left, Scale(332));
+    EXPECT_EQ(place.bottom - place.top, Scale(209));
+}
+
+TEST(Form, IsCentredOnTheScreen) {
+    for (BorderKind border : {BorderKind::FixedSingle, BorderKind::ToolWindow}) {
+        Form form({L"Centred", 476, 468, border});
+        RECT rect;
+        ::GetWindowRect(form.Handle(), &rect);
+        EXPECT_LE(std::abs(rect.left + rect.right - ::GetSystemMetrics(SM_CXSCREEN)), 1);
+        EXPECT_LE(std::abs(rect.top + rect.bottom - ::GetSystemMetrics(SM_CYSCREEN)), 1);
+        EXPECT_EQ(ClientSize(form.Handle()).cx, Scale(476));
+        const LONG style = ::GetWindowLongW(form.Handle(), GWL_STYLE);
+        EXPECT_TRUE(style & WS_SYSMENU);
+        EXPECT_FALSE(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME));
+        EXPECT_EQ((::GetWindowLongW(form.Handle(), GWL_EXSTYLE) & WS_EX_TOOLWINDOW) != 0,
+                  border == BorderKind::ToolWindow);
+    }
+}
+
+// --- Memo ---------------------------------------------------------------------------
+
+TEST(Memo, LinesReadBackAsAdded) {
+    Form form({L"Memo", 300, 200});
+    Memo memo{form, {0, 0, 300, 200}, {.centered = true}};
+    EXPECT_TRUE(memo.Lines().empty());
+    for (const wchar_t* line : {L" ", L" ", L"Dette vil installere service softwaren", L" ", L"version _____"})
+        memo.Add(line);
+    EXPECT_EQ(memo.Lines(), (std::vector<std::wstring>{L" ", L" ", L"Dette vil installere service softwaren", L" ",
+                                                       L"version _____"}));
+    memo.Clear();
+    EXPECT_TRUE(memo.Lines().empty());
+    memo.Add(L"Copy files to target folder...");
+    EXPECT_EQ(memo.Lines(), std::vector<std::wstring>{L"Copy files to target folder..."});
+    EXPECT_TRUE(::GetWindowLongW(memo.Handle(), GWL_STYLE) & ES_CENTER);
+    EXPECT_TRUE(::GetWindowLongW(memo.Handle(), GWL_STYLE) & ES_READONLY);
+}
+
+TEST(Memo, EnterEscAndTabInTheTextGoToTheForm) {
+    constexpr int kStoppedByTest = 99;  // the key closed nothing; the script ends the form
+    struct Case {
+        const char* name;
+        WPARAM key;
+        int result;
+        int okClicks;
+        int cancelClicks;
+    };
+    const Case cases[] = {
+        {"Enter", VK_RETURN, mrOk, 1, 0},
+        {"Esc", VK_ESCAPE, mrCancel, 0, 1},
+        {"Tab", VK_TAB, kStoppedByTest, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Form form({L"Memo", 300, 200});
+        Memo memo{form, {0, 0, 300, 150}, {.verticalScrollBar = true}};
+        Button ok{form, {10, 160, 75, 25}, L"OK"};
+        Button cancel{form, {100, 160, 75, 25}, L"Cancel"};
+        int okClicks = 0, cancelClicks = 0;
+        ok.OnClick = [&] { ++okClicks; };
+        cancel.OnClick = [&] { ++cancelClicks; };
+        ok.SetModalResult(mrOk);
+        cancel.SetModalResult(mrCancel);
+        form.SetDefaultButton(&ok);
+        form.SetCancelButton(&cancel);
+        memo.SetLines({L"a", L"b"});
+        HWND focusAfter = nullptr;
+        driver::Script script({[&] {
+                                   memo.SetFocus();
+                                   driver::PostKey(c.key);
+                                   return true;
+                               },
+                               [&] {
+                                   if (form.ModalResult() == mrNone) {
+                                       focusAfter = ::GetFocus();
+                                       form.SetModalResult(kStoppedByTest);
+                                   }
+                                   return true;
+                               }});
+        EXPECT_EQ(form.ShowModal(), c.result);
+        EXPECT_EQ(okClicks, c.okClicks);
+        EXPECT_EQ(cancelClicks, c.cancelClicks);
+        if (c.key == VK_TAB) {
+            EXPECT_EQ(focusAfter, ok.Handle());
+        }
+        EXPECT_EQ(memo.Lines(), (std::vector<std::wstring>{L"a", L"b"}));
+    }
+}
+
+// --- Gauge --------------------------------------------------------------------------
+
+class GaugeTest : public testing::Test {
+protected:
+    void SetUp() override {
+        form.Show();
+        driver::Pump();
+    }
+    void TearDown() override { form.Hide(); }
+
+    Form form{{L"Gauge", 334, 60}};
+    Gauge gauge{form, {1, 10, 332, 22}};
+};
+
+TEST_F(GaugeTest, RepaintsAtOnceOnlyWhenThePercentageChanges) {
+    gauge.SetMax(1000);
+    const int before = gauge.PaintCount();
+    // No message is handled in between, as during the installation run.
+    for (int i = 0; i < 1000; ++i) gauge.StepBy(1);
+    EXPECT_EQ(gauge.PaintCount() - before, 100);
+    gauge.SetPosition(1000);
+    gauge.StepBy(5);
+    EXPECT_EQ(gauge.PaintCount() - before, 100);
+    gauge.SetPosition(0);
+    EXPECT_EQ(gauge.PaintCount() - before, 101);
+}
+
+TEST_F(GaugeTest, SmallMaximumPaintsOncePerStep) {
+    gauge.SetMax(3);
+    const int before = gauge.PaintCount();
+    for (int i = 0; i < 3; ++i) gauge.StepBy(1);
+    EXPECT_EQ(gauge.PaintCount() - before, 3);  // 33 %, 66 %, 100 %
+    EXPECT_EQ(gauge.Percent(), 100);
+}
+
+TEST_F(GaugeTest, DrawsTheBarOnButtonFaceWithWhitePercentage) {
+    gauge.SetMax(100);
+    gauge.SetPosition(37);
+    const SIZE size = ClientSize(gauge.Handle());
+    Canvas canvas(size.cx, size.cy);
+    ::SendMessageW(gauge.Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.Dc()), PRF_CLIENT);
+    const COLORREF bar = ::GetSysColor(COLOR_ACTIVECAPTION);
+    const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
+    // Along the top row, clear of the text: bar up to 37 %, face after it.
+    EXPECT_EQ(canvas.Pixel(0, 0), bar);
+    EXPECT_EQ(canvas.Pixel(size.cx * 36 / 100, 0), bar);
+    EXPECT_EQ(canvas.Pixel(size.cx * 38 / 100, 0), face);
+    EXPECT_EQ(canvas.Pixel(size.cx - 1, size.cy - 1), face);  // no border
+    int white = 0;
+    for (int x = size.cx / 3; x < size.cx * 2 / 3; ++x)
+        for (int y = 0; y < size.cy; ++y) white += canvas.Pixel(x, y) == RGB(255, 255, 255);
+    EXPECT_GT(white, 10);  // "37%" in the middle
+    EXPECT_TRUE(gauge.GetFont().bold);
+    EXPECT_EQ(gauge.GetFont().height, 11);
+    EXPECT_EQ(gauge.GetFont().name, L"MS Sans Serif");
+}
+
+// --- Picture ------------------------------------------------------------------------
+
+TEST(Picture, ShowsAJpegUnscaledAtTheTopLeft) {
+    Form form({L"Picture", 214, 316});
+    Picture picture{form, {0, 0, 214, 316}};
+    picture.SetColor(clSkyBlue);
+    picture.SetImageResource(::GetModuleHandleW(nullptr), L"TWO_COLOURS");
+    EXPECT_EQ(picture.ImageSize().cx, 40);
+    EXPECT_EQ(picture.ImageSize().cy, 30);
+    const SIZE size = ClientSize(picture.Handle());
+    Canvas canvas(size.cx, size.cy);
+    ::SendMessageW(picture.Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.Dc()), PRF_CLIENT);
+    EXPECT_TRUE(Near(canvas.Pixel(5, 15), RGB(255, 0, 0), 40));
+    EXPECT_TRUE(Near(canvas.Pixel(35, 15), RGB(0, 0, 255), 40));
+    EXPECT_EQ(canvas.Pixel(45, 15), clSkyBlue);
+    EXPECT_EQ(canvas.Pixel(5, 35), clSkyBlue);
+}
+
+TEST(Picture, BytesThatAreNoImageRaise) {
+    Form form({L"Picture", 50, 50});
+    Picture picture{form, {0, 0, 50, 50}};
+    const char junk[] = "this is not a JPEG file at all";
+    EXPECT_THROW(picture.SetImage(junk, sizeof junk), core::OsError);
+    EXPECT_THROW(picture.SetImageResource(::GetModuleHandleW(nullptr), L"NO_SUCH_PICTURE"), core::OsError);
+    EXPECT_EQ(picture.ImageSize().cx, 0);
+}
+
+// --- GlyphButton ----------------------------------------------------------------------
+
+TEST(GlyphButton, DrawsItsGlyphWithoutTheTransparentColour) {
+    Form form({L"Glyph", 100, 40});
+    GlyphButton button{form, {0, 0, 75, 25}, L""};
+    // 16 x 16: magenta ground (the bottom-left pixel), a green square in the middle.
+    Canvas glyph(16, 16);
+    RECT all{0, 0, 16, 16}, square{4, 4, 12, 12};
+    UniqueBrush magenta(::CreateSolidBrush(RGB(255, 0, 255))), green(::CreateSolidBrush(RGB(0, 255, 0)));
+    ::FillRect(glyph.Dc(), &all, magenta.get());
+    ::FillRect(glyph.Dc(), &square, green.get());
+    UniqueBitmap copy(static_cast<HBITMAP>(::CopyImage(::GetCurrentObject(glyph.Dc(), OBJ_BITMAP), IMAGE_BITMAP, 0, 0, 0)));
+    button.SetGlyph(copy.release());
+
+    const SIZE size = ClientSize(button.Handle());
+    Canvas canvas(size.cx, size.cy);
+    ::SendMessageW(button.Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.Dc()), PRF_CLIENT);
+    int magentaPixels = 0, greenPixels = 0;
+    for (int x = 0; x < size.cx; ++x)
+        for (int y = 0; y < size.cy; ++y) {
+            magentaPixels += canvas.Pixel(x, y) == RGB(255, 0, 255);
+            greenPixels += canvas.Pixel(x, y) == RGB(0, 255, 0);
+        }
+    EXPECT_EQ(magentaPixels, 0);
+    EXPECT_EQ(greenPixels, 64);
+}
+
+TEST(Form, TakesItsIconFromAResource) {
+    Form form({L"Icon", 100, 100});
+    form.SetIcon(::GetModuleHandleW(nullptr), L"WINDOW_ICON");
+    EXPECT_NE(::SendMessageW(form.Handle(), WM_GETICON, ICON_BIG, 0), 0);
+    EXPECT_NE(::SendMessageW(form.Handle(), WM_GETICON, ICON_SMALL, 0), 0);
+    EXPECT_THROW(form.SetIcon(::GetModuleHandleW(nullptr), L"NO_SUCH_ICON"), core::OsError);
+    EXPECT_NE(::SendMessageW(form.Handle(), WM_GETICON, ICON_BIG, 0), 0);  // the old one stays
+}

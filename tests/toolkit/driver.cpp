@@ -1,0 +1,158 @@
+#include "driver.h"
+
+#include "ui/toolkit/application.h"
+
+namespace driver {
+
+namespace {
+Script* g_current = nullptr;  // one script at a time; the timer has no room for a pointer
+
+struct Search {
+    std::wstring className;
+    std::wstring text;
+    HWND found = nullptr;
+};
+
+bool Matches(HWND window, const Search& search) {
+    wchar_t name[128];
+    ::GetClassNameW(window, name, 128);
+    if (::lstrcmpiW(name, search.className.c_str()) != 0) return false;
+    return search.text.empty() || WindowText(window) == search.text;
+}
+
+BOOL CALLBACK FindTopLevel(HWND window, LPARAM param) {
+    auto* search = reinterpret_cast<Search*>(param);
+    if (!::IsWindowVisible(window) || !Matches(window, *search)) return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+BOOL CALLBACK FindDescendant(HWND window, LPARAM param) {
+    auto* search = reinterpret_cast<Search*>(param);
+    if (!Matches(window, *search)) return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+BOOL CALLBACK CloseOne(HWND window, LPARAM) {
+    if (!::IsWindowVisible(window)) return TRUE;
+    ::PostMessageW(window, WM_COMMAND, IDNO, 0);
+    ::PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
+    ::PostMessageW(window, WM_CLOSE, 0, 0);
+    return TRUE;
+}
+}  // namespace
+
+Script::Script(std::vector<Step> steps, DWORD timeoutMs)
+    : m_steps(std::move(steps)), m_deadline(::GetTickCount() + timeoutMs) {
+    g_current = this;
+    m_timer = ::SetTimer(nullptr, 0, 30, &Script::Tick);
+}
+
+Script::~Script() {
+    ::KillTimer(nullptr, m_timer);
+    g_current = nullptr;
+}
+
+void CALLBACK Script::Tick(HWND, UINT, UINT_PTR, DWORD) {
+    if (g_current) g_current->Run();
+}
+
+void Script::Run() {
+    if (m_running || Finished()) return;
+    m_running = true;
+    if (static_cast<LONG>(::GetTickCount() - m_deadline) > 0) {
+        ::EnumThreadWindows(::GetCurrentThreadId(), &CloseOne, 0);
+    } else if (m_steps[m_next]()) {
+        ++m_next;
+    }
+    m_running = false;
+}
+
+HWND FindThreadWindow(const std::wstring& className, const std::wstring& caption) {
+    Search search{className, caption};
+    ::EnumThreadWindows(::GetCurrentThreadId(), &FindTopLevel, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND FindMessageBox() { return FindThreadWindow(L"#32770"); }
+
+std::wstring WindowText(HWND window) {
+    wchar_t text[1024];
+    text[0] = L'\0';
+    ::GetWindowTextW(window, text, 1024);
+    return text;
+}
+
+std::wstring MessageBoxText(HWND box) {
+    // The text is the one static control with text; the icon's has none.
+    std::wstring text;
+    for (HWND child = ::GetWindow(box, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t name[32];
+        ::GetClassNameW(child, name, 32);
+        if (::lstrcmpiW(name, L"Static") == 0 && !WindowText(child).empty()) text += WindowText(child);
+    }
+    return text;
+}
+
+void PressDialogButton(HWND dialog, int id) {
+    ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
+}
+
+HWND FindChild(HWND parent, const std::wstring& className, const std::wstring& text) {
+    Search search{className, text};
+    ::EnumChildWindows(parent, &FindDescendant, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+void PostKey(WPARAM key, HWND target) {
+    if (!target) target = ::GetFocus();
+    ::PostMessageW(target, WM_KEYDOWN, key, 1);
+    ::PostMessageW(target, WM_KEYUP, key, 0xC0000001);
+}
+
+void Pump() { toolkit::ProcessMessages(); }
+
+bool AvoidWindowManagerWaits() {
+    wchar_t path[MAX_PATH];
+    const DWORD length = ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+    if (length == 0 || length == MAX_PATH) return false;
+    const std::wstring full(path, length);
+    const std::wstring name = full.substr(full.find_last_of(L"\\/") + 1);
+    const std::wstring keyPath = L"Software\\Wine\\AppDefaults\\" + name + L"\\X11 Driver";
+    HKEY key = nullptr;
+    if (::RegCreateKeyExW(HKEY_CURRENT_USER, keyPath.c_str(), 0, nullptr, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr,
+                          &key, nullptr) != ERROR_SUCCESS)
+        return false;
+    static const wchar_t kNo[] = L"N";
+    wchar_t value[8] = {};
+    DWORD size = sizeof value - sizeof(wchar_t);
+    const bool alreadySet = ::RegQueryValueExW(key, L"Managed", nullptr, nullptr, reinterpret_cast<BYTE*>(value),
+                                               &size) == ERROR_SUCCESS &&
+                            std::wstring(value) == kNo;
+    const bool written = !alreadySet && ::RegSetValueExW(key, L"Managed", 0, REG_SZ, reinterpret_cast<const BYTE*>(kNo),
+                                                         sizeof kNo) == ERROR_SUCCESS;
+    ::RegCloseKey(key);
+    return written;
+}
+
+int RunAgain() {
+    std::wstring commandLine = ::GetCommandLineW();
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = ::GetStdHandle(STD_OUTPUT_HANDLE);
+    startup.hStdError = ::GetStdHandle(STD_ERROR_HANDLE);
+    PROCESS_INFORMATION process{};
+    if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process))
+        return 1;
+    ::WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD code = 1;
+    ::GetExitCodeProcess(process.hProcess, &code);
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+    return static_cast<int>(code);
+}
+
+}  // namespace driver

@@ -1,0 +1,65 @@
+#pragma once
+// Drives real windows from inside their own message loops: a script of steps
+// runs from a thread timer, so it acts while a modal form or a message box
+// holds the thread in its nested loop.
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace driver {
+
+// A step returns true when it is done; the script then moves to the next
+// one. A script that does not finish in time closes every window of the
+// thread so the test ends (and fails on Finished()).
+class Script {
+public:
+    using Step = std::function<bool()>;
+    explicit Script(std::vector<Step> steps, DWORD timeoutMs = 10000);
+    ~Script();
+    Script(const Script&) = delete;
+    Script& operator=(const Script&) = delete;
+
+    bool Finished() const { return m_next == m_steps.size(); }
+
+private:
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD);
+    void Run();
+
+    std::vector<Step> m_steps;
+    size_t m_next = 0;
+    DWORD m_deadline;
+    UINT_PTR m_timer;
+    bool m_running = false;
+};
+
+// A visible top-level window of this thread with that class (and caption, when given).
+HWND FindThreadWindow(const std::wstring& className, const std::wstring& caption = {});
+HWND FindMessageBox();
+// The message text of a message box.
+std::wstring MessageBoxText(HWND box);
+std::wstring WindowText(HWND window);
+// Posts the button press the dialog manager would send.
+void PressDialogButton(HWND dialog, int id);
+// A child (at any depth) of that class and, when given, text.
+HWND FindChild(HWND parent, const std::wstring& className, const std::wstring& text = {});
+
+// Posts a key press to the focused window of the thread (or to target).
+void PostKey(WPARAM key, HWND target = nullptr);
+
+// Handles messages until none is waiting.
+void Pump();
+
+// On an X server without a window manager Wine waits two seconds for every
+// hidden window to be withdrawn; windows Wine places itself need no such wait.
+// That is a setting for the running program's name, read when the program
+// starts. Returns true when it was written just now, so it holds only from
+// the next start on. Harmless on Windows.
+bool AvoidWindowManagerWaits();
+
+// Runs this program again with the same command line and standard handles;
+// returns its exit code.
+int RunAgain();
+
+}  // namespace driver

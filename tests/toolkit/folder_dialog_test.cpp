@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "driver.h"
+#include "ui/toolkit/toolkit.h"
+
+using namespace toolkit;
+namespace fs = std::filesystem;
+
+namespace {
+
+class FolderDialogTest : public testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() / L"toolkit-folder-dialog";
+        fs::remove_all(root);
+        fs::create_directories(root / L"existing" / L"inner");
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    static HWND Dialog() { return driver::FindThreadWindow(L"ToolkitForm", kSelectDirectoryCaption); }
+    static HWND NameField(HWND dialog) { return driver::FindChild(dialog, L"Edit"); }
+
+    // Steps: wait for the dialog, type into its name field, press OK.
+    static driver::Script::Step TypeAndConfirm(std::wstring text) {
+        return [text] {
+            const HWND dialog = Dialog();
+            if (!dialog) return false;
+            ::SetWindowTextW(NameField(dialog), text.c_str());
+            ::PostMessageW(driver::FindChild(dialog, L"Button", L"OK"), BM_CLICK, 0, 0);
+            return true;
+        };
+    }
+    // Answers the question box, noting its text.
+    driver::Script::Step Answer(int button) {
+        return [this, button] {
+            const HWND box = driver::FindMessageBox();
+            if (!box) return false;
+            question = driver::MessageBoxText(box);
+            questionCaption = driver::WindowText(box);
+            driver::PressDialogButton(box, button);
+            return true;
+        };
+    }
+
+    fs::path root;
+    std::wstring question;
+    std::wstring questionCaption;
+};
+
+}  // namespace
+
+TEST_F(FolderDialogTest, OpensOnTheStartFolder) {
+    std::wstring shown, caption;
+    HWND tree = nullptr, drives = nullptr, help = nullptr;
+    driver::Script script({[&] {
+        const HWND dialog = Dialog();
+        if (!dialog) return false;
+        shown = driver::WindowText(NameField(dialog));
+        tree = driver::FindChild(dialog, L"SysTreeView32");
+        drives = driver::FindChild(dialog, L"ComboBox");
+        help = driver::FindChild(dialog, L"Button", L"Help");
+        ::PostMessageW(dialog, WM_CLOSE, 0, 0);
+        return true;
+    }});
+    std::wstring folder = (root / L"existing" / L"inner\\").wstring();
+    const std::wstring start = folder;
+    EXPECT_FALSE(SelectDirectory(folder));
+    EXPECT_TRUE(script.Finished());
+    EXPECT_EQ(folder, start);  // unchanged when not confirmed
+    EXPECT_EQ(shown, (root / L"existing" / L"inner").wstring());
+    EXPECT_NE(tree, nullptr);
+    EXPECT_NE(drives, nullptr);
+    EXPECT_EQ(help, nullptr);
+}
+
+TEST_F(FolderDialogTest, AnExistingFolderIsChosenWithoutAQuestion) {
+    driver::Script script({TypeAndConfirm((root / L"existing").wstring() + L"\\")});
+    std::wstring folder = root.wstring();
+    EXPECT_TRUE(SelectDirectory(folder));
+    EXPECT_TRUE(script.Finished());
+    EXPECT_EQ(folder, (root / L"existing").wstring());
+}
+
+TEST_F(FolderDialogTest, YesCreatesTheFolderWithEveryMissingParent) {
+    const fs::path wanted = root / L"new" / L"deeper" / L"ORBANT";
+    driver::Script script({TypeAndConfirm(wanted.wstring()), Answer(IDYES)});
+    std::wstring folder = root.wstring();
+    EXPECT_TRUE(SelectDirectory(folder));
+    EXPECT_TRUE(script.Finished());
+    EXPECT_EQ(question, kCreateFolderQuestion);
+    EXPECT_EQ(folder, wanted.wstring());
+    EXPECT_TRUE(fs::is_directory(wanted));
+}
+
+TEST_F(FolderDialogTest, NoKeepsTheDialogOpenAndCreatesNothing) {
+    const fs::path wanted = root / L"new" / L"ORBANT";
+    bool openAfterNo = false;
+    driver::Script script({TypeAndConfirm(wanted.wstring()), Answer(IDNO), [&] {
+                               const HWND dialog = Dialog();
+                               openAfterNo = dialog != nullptr && !driver::FindMessageBox();
+                               ::PostMessageW(driver::FindChild(dialog, L"Button", L"Cancel"), BM_CLICK, 0, 0);
+                               return true;
+                           }});
+    std::wstring folder = root.wstring();
+    EXPECT_FALSE(SelectDirectory(folder));
+    EXPECT_TRUE(script.Finished());
+    EXPECT_EQ(question, kCreateFolderQuestion);
+    EXPECT_TRUE(openAfterNo);
+    EXPECT_EQ(folder, root.wstring());
+    EXPECT_FALSE(fs::exists(root / L"new"));
+}
+
+TEST_F(FolderDialogTest, ATypedRelativeNameIsTakenFromTheWorkingFolder) {
+    const fs::path saved = fs::current_path();
+    fs::current_path(root);
+    driver::Script script({TypeAndConfirm(L"existing\\inner")});
+    std::wstring folder = root.wstring();
+    const bool confirmed = SelectDirectory(folder);
+    fs::current_path(saved);
+    EXPECT_TRUE(confirmed);
+    EXPECT_EQ(folder, (root / L"existing" / L"inner").wstring());
+}
+
+TEST_F(FolderDialogTest, ChoosingInTheTreeFillsTheNameField) {
+    std::wstring shown;
+    driver::Script script({[&] {
+                               const HWND dialog = Dialog();
+                               if (!dialog) return false;
+                               const HWND tree = driver::FindChild(dialog, L"SysTreeView32");
+                               // The start folder is selected; its parent is one up.
+                               const auto selected = reinterpret_cast<HTREEITEM>(
+                                   ::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+                               const auto parent = reinterpret_cast<HTREEITEM>(
+                                   ::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_PARENT, reinterpret_cast<LPARAM>(selected)));
+                               ::SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(parent));
+                               shown = driver::WindowText(NameField(dialog));
+                               ::PostMessageW(driver::FindChild(dialog, L"Button", L"OK"), BM_CLICK, 0, 0);
+                               return true;
+                           }});
+    std::wstring folder = (root / L"existing" / L"inner").wstring();
+    EXPECT_TRUE(SelectDirectory(folder));
+    EXPECT_EQ(shown, (root / L"existing").wstring());
+    EXPECT_EQ(folder, (root / L"existing").wstring());
+}
+
+TEST_F(FolderDialogTest, AFolderThatCannotBeMadeIsReportedAndTheDialogStaysOpen) {
+    // A file stands where a parent folder would have to be.
+    { std::ofstream(root / L"plain.txt") << "x"; }
+    const fs::path wanted = root / L"plain.txt" / L"ORBANT";
+    std::wstring error, errorCaption;
+    bool openAfterError = false;
+    driver::Script script({TypeAndConfirm(wanted.wstring()), Answer(IDYES),
+                           [&] {
+                               const HWND box = driver::FindMessageBox();
+                               if (!box) return false;
+                               error = driver::MessageBoxText(box);
+                               errorCaption = driver::WindowText(box);
+                               driver::PressDialogButton(box, IDOK);
+                               return true;
+                           },
+                           [&] {
+                               if (driver::FindMessageBox()) return false;
+                               const HWND dialog = Dialog();
+                               openAfterError = dialog != nullptr;
+                               ::PostMessageW(dialog, WM_CLOSE, 0, 0);
+                               return true;
+                           }});
+    std::wstring folder = root.wstring();
+    EXPECT_FALSE(SelectDirectory(folder));
+    EXPECT_TRUE(script.Finished());
+    EXPECT_TRUE(openAfterError);
+    EXPECT_EQ(errorCaption, L"Error");
+    EXPECT_EQ(error.rfind(L"Cannot create the folder " + wanted.wstring() + L": ", 0), 0u) << error;
+    EXPECT_FALSE(fs::exists(wanted));
+}

@@ -1,0 +1,100 @@
+#include "ui/toolkit/application.h"
+
+#include <objbase.h>
+#include <commctrl.h>
+
+#include "core/errors.h"
+#include "core/file_name.h"
+#include "ui/toolkit/form.h"
+#include "ui/toolkit/os_error.h"
+
+namespace toolkit {
+
+Application::Application() {
+    const HRESULT hr = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    if (FAILED(hr)) ThrowOsError(L"Cannot initialise COM", static_cast<DWORD>(hr));
+    m_comStarted = true;
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_TREEVIEW_CLASSES | ICC_PROGRESS_CLASS};
+    ::InitCommonControlsEx(&controls);
+}
+
+Application::~Application() {
+    if (m_comStarted) ::CoUninitialize();
+}
+
+void Application::Run(Form& mainForm) {
+    mainForm.Show();
+    while (!mainForm.Closed() && HandleOneMessage()) {
+    }
+}
+
+std::wstring ApplicationTitle() {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length < path.size()) {
+            path.resize(length);
+            break;
+        }
+        path.resize(path.size() * 2);
+    }
+    return core::ExtractFileBaseName(path);
+}
+
+namespace {
+
+void Dispatch(MSG& message) {
+    // Tab, Enter, Esc and the arrow keys work in a form as in a dialog.
+    const HWND root = message.hwnd ? ::GetAncestor(message.hwnd, GA_ROOT) : nullptr;
+    if (root && Form::FromHandle(root) && ::IsDialogMessageW(root, &message)) return;
+    ::TranslateMessage(&message);
+    ::DispatchMessageW(&message);
+}
+
+}  // namespace
+
+bool HandleOneMessage() {
+    MSG message;
+    const BOOL got = ::GetMessageW(&message, nullptr, 0, 0);
+    if (got == 0 || got == -1) {
+        // The loop that owns the program sees the quit as well.
+        ::PostQuitMessage(got == 0 ? static_cast<int>(message.wParam) : 0);
+        return false;
+    }
+    Dispatch(message);
+    return true;
+}
+
+void ProcessMessages() {
+    MSG message;
+    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            ::PostQuitMessage(static_cast<int>(message.wParam));
+            return;
+        }
+        Dispatch(message);
+    }
+}
+
+void ReportCurrentException() noexcept {
+    try {
+        std::wstring text = kGenericErrorText;
+        try {
+            throw;
+        } catch (const core::Error& error) {
+            text = error.Message();
+        } catch (...) {
+        }
+        ::MessageBoxW(::GetActiveWindow(), text.c_str(), ApplicationTitle().c_str(), MB_OK | MB_ICONERROR);
+    } catch (...) {
+        // Out of memory while reporting: nothing more can be shown.
+    }
+}
+
+int ShowMessageBox(HWND owner, const std::wstring& text, const std::wstring& caption, UINT flags) {
+    return ::MessageBoxW(owner ? owner : ::GetActiveWindow(), text.c_str(), caption.c_str(), flags);
+}
+
+void ShowErrorBox(HWND owner, const std::wstring& text) { ShowMessageBox(owner, text, L"Error", MB_ICONERROR | MB_OK); }
+
+}  // namespace toolkit

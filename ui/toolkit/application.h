@@ -1,0 +1,60 @@
+#pragma once
+// The application: start-up of the platform pieces the windows need, the
+// message loop, the default error report and message boxes.
+#include <windows.h>
+
+#include <string>
+
+namespace toolkit {
+
+class Form;
+
+// One per program, on the user-interface thread, created before any form.
+class Application {
+public:
+    // Initialises COM apartment-threaded on this thread (shell links need it)
+    // and the common controls; raises core::OsError when COM cannot start.
+    Application();
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // Shows the main form and handles messages until it closes (or WM_QUIT).
+    void Run(Form& mainForm);
+
+private:
+    bool m_comStarted = false;
+};
+
+// The executable's base name: the caption of the default error report.
+std::wstring ApplicationTitle();
+
+// Handles the messages waiting now, then returns.
+void ProcessMessages();
+// Waits for one message and handles it; false when it was WM_QUIT, which is
+// posted again for the outer loop.
+bool HandleOneMessage();
+
+// The default error report: call inside a catch block. Shows the current
+// exception's text (core::Error's message; a generic text for anything else)
+// in a message box captioned with the application title. Never raises.
+void ReportCurrentException() noexcept;
+
+// Runs fn; what escapes it goes to the default error report.
+template <typename Fn>
+void Guarded(Fn&& fn) noexcept {
+    try {
+        fn();
+    } catch (...) {
+        ReportCurrentException();
+    }
+}
+
+// MessageBoxW owned by the given window or, for nullptr, the thread's active window.
+int ShowMessageBox(HWND owner, const std::wstring& text, const std::wstring& caption, UINT flags);
+// Caption "Error", the error symbol and one OK button.
+void ShowErrorBox(HWND owner, const std::wstring& text);
+
+inline constexpr wchar_t kGenericErrorText[] = L"An unexpected error occurred.";
+
+}  // namespace toolkit

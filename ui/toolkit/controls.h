@@ -1,0 +1,152 @@
+#pragma once
+// The controls a form is built from. Each takes its parent and its place in
+// design pixels relative to the parent's client area.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "ui/toolkit/form.h"
+#include "ui/toolkit/window.h"
+
+namespace toolkit {
+
+class Button : public Control {
+public:
+    Button(Parent& parent, const Bounds& bounds, const std::wstring& caption);
+
+    // When not mrNone, a click sets the form's modal result before OnClick
+    // runs, so a modal form closes after the handler whether it raised or not.
+    int ModalResult() const { return m_modalResult; }
+    void SetModalResult(int result) { m_modalResult = result; }
+
+    // A click as the user makes it: nothing while disabled or hidden.
+    void Click();
+    void Command(WORD code) override;
+    // The form tells a button it became or stopped being the default.
+    virtual void SetDefaultLook(bool isDefault);
+
+protected:
+    Button(Parent& parent, const Bounds& bounds, const std::wstring& caption, DWORD style);
+
+private:
+    int m_modalResult = mrNone;
+};
+
+// A push button that draws a bitmap left of its caption. The bitmap holds one
+// image or several side by side (up, disabled); the colour of its bottom-left
+// pixel is transparent.
+class GlyphButton : public Button {
+public:
+    GlyphButton(Parent& parent, const Bounds& bounds, const std::wstring& caption);
+
+    // Loads a bitmap resource; raises core::OsError when it is missing.
+    void SetGlyph(HINSTANCE module, const wchar_t* name, int imageCount = 1);
+    // Takes ownership of the bitmap.
+    void SetGlyph(HBITMAP bitmap, int imageCount = 1);
+    void SetDefaultLook(bool isDefault) override;
+    void DrawItem(const DRAWITEMSTRUCT& item) override;
+
+private:
+    void DrawGlyph(HDC dc, int x, int y, bool disabled) const;
+
+    UniqueBitmap m_glyph;
+    int m_imageCount = 1;
+    SIZE m_imageSize{};
+    bool m_isDefault = false;
+};
+
+class CheckBox : public Control {
+public:
+    CheckBox(Parent& parent, const Bounds& bounds, const std::wstring& caption);
+    bool Checked() const;
+    virtual void SetChecked(bool checked);
+    void Command(WORD code) override;
+
+protected:
+    CheckBox(Parent& parent, const Bounds& bounds, const std::wstring& caption, DWORD style);
+};
+
+// Radio buttons in one parent form one group: choosing one clears the others.
+class RadioButton : public CheckBox {
+public:
+    RadioButton(Parent& parent, const Bounds& bounds, const std::wstring& caption);
+    // Setting true clears the other radio buttons of the parent.
+    void SetChecked(bool checked) override;
+};
+
+// A plain panel: its background and a lowered bevel of 0, 1 or 2 pixels.
+class Panel : public Control, public Parent {
+public:
+    Panel(Parent& parent, const Bounds& bounds, int bevelWidth = 1);
+
+    HWND ContainerHandle() const override { return Handle(); }
+    Form& OwnerForm() override { return Control::OwnerForm(); }
+    Color ChildColor() const override { return BackColor(); }
+    HBRUSH ChildBrush() override { return BackBrush(); }
+
+protected:
+    Panel(Parent& parent, const Bounds& bounds, const std::wstring& caption, int bevelWidth);
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    virtual void Paint(HDC dc, const RECT& client);
+
+private:
+    int m_bevelWidth;
+};
+
+// An etched frame with an optional caption at its top left.
+class GroupBox : public Panel {
+public:
+    GroupBox(Parent& parent, const Bounds& bounds, const std::wstring& caption = {});
+
+protected:
+    void Paint(HDC dc, const RECT& client) override;
+};
+
+// Static text.
+class Label : public Control {
+public:
+    Label(Parent& parent, const Bounds& bounds, const std::wstring& caption);
+};
+
+// One-line text field the user cannot type into; the Tab key skips it.
+class ReadOnlyEdit : public Control {
+public:
+    ReadOnlyEdit(Parent& parent, const Bounds& bounds, const std::wstring& text);
+
+protected:
+    Color DefaultColor() const override { return clWindow; }
+};
+
+struct MemoOptions {
+    bool centered = false;
+    bool verticalScrollBar = false;
+    bool border = true;
+    bool tabStop = true;
+};
+
+// Read-only multi-line text, a list of lines. Enter, Esc and Tab pass through
+// it to the form.
+class Memo : public Control {
+public:
+    Memo(Parent& parent, const Bounds& bounds, const MemoOptions& options = {});
+    ~Memo() override;
+
+    void Clear();
+    void Add(const std::wstring& line);
+    void SetLines(const std::vector<std::wstring>& lines);
+    // The lines as the window holds them.
+    std::vector<std::wstring> Lines() const;
+
+protected:
+    Color DefaultColor() const override { return clWindow; }
+
+private:
+    static LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    void Refresh();
+
+    std::vector<std::wstring> m_lines;
+    WNDPROC m_editProc = nullptr;
+};
+
+}  // namespace toolkit

@@ -1,0 +1,301 @@
+#include "ui/toolkit/folder_dialog.h"
+
+#include <windows.h>
+#include <commctrl.h>
+#include <shlobj.h>
+
+#include <vector>
+
+#include "ui/toolkit/application.h"
+#include "ui/toolkit/controls.h"
+#include "ui/toolkit/form.h"
+#include "ui/toolkit/os_error.h"
+
+namespace toolkit {
+
+namespace {
+
+bool FolderExists(const std::wstring& path) {
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::wstring WithBackslash(std::wstring path) {
+    if (!path.empty() && path.back() != L'\\') path += L'\\';
+    return path;
+}
+
+// Absolute, and without a trailing backslash unless it is a drive root.
+std::wstring Normalised(const std::wstring& path) {
+    std::wstring full(MAX_PATH, L'\0');
+    DWORD length = ::GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (length >= full.size()) {
+        full.resize(length);
+        length = ::GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    }
+    if (length == 0 || length > full.size()) return path;
+    full.resize(length);
+    while (full.size() > 3 && full.back() == L'\\') full.pop_back();
+    return full;
+}
+
+std::wstring CurrentFolder() {
+    const DWORD length = ::GetCurrentDirectoryW(0, nullptr);
+    std::wstring folder(length, L'\0');
+    folder.resize(::GetCurrentDirectoryW(length, folder.data()));
+    return Normalised(folder);
+}
+
+// "C:\" of a drive path; "\\server\share\" of a network path.
+std::wstring RootOf(const std::wstring& path) {
+    if (path.size() >= 2 && path[1] == L':') return std::wstring(path, 0, 2) + L'\\';
+    if (path.rfind(L"\\\\", 0) == 0) {
+        const size_t share = path.find(L'\\', 2);
+        const size_t end = share == std::wstring::npos ? share : path.find(L'\\', share + 1);
+        return WithBackslash(path.substr(0, end));
+    }
+    return path;
+}
+
+std::vector<std::wstring> SubfolderNames(const std::wstring& folder) {
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW data;
+    UniqueFind find(::FindFirstFileExW((WithBackslash(folder) + L"*").c_str(), FindExInfoBasic, &data,
+                                       FindExSearchLimitToDirectories, nullptr, 0));
+    if (!find) return names;
+    do {
+        const std::wstring_view name = data.cFileName;
+        if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && name != L"." && name != L"..")
+            names.emplace_back(name);
+    } while (::FindNextFileW(find.get(), &data));
+    return names;
+}
+
+// Drives that are not ready (an empty optical drive) give an empty list, not
+// the system's "insert a disk" box.
+class QuietDriveErrors {
+public:
+    QuietDriveErrors() { ::SetThreadErrorMode(SEM_FAILCRITICALERRORS, &m_old); }
+    ~QuietDriveErrors() { ::SetThreadErrorMode(m_old, nullptr); }
+
+private:
+    DWORD m_old = 0;
+};
+
+class TextField : public Control {
+public:
+    TextField(Parent& parent, const Bounds& bounds) : Control(parent, bounds) {
+        CreateStandard(WC_EDITW, ES_AUTOHSCROLL | WS_TABSTOP | WS_VISIBLE | WS_GROUP, WS_EX_CLIENTEDGE, {});
+    }
+
+protected:
+    Color DefaultColor() const override { return clWindow; }
+};
+
+class DriveList : public Control {
+public:
+    DriveList(Parent& parent, const Bounds& bounds) : Control(parent, bounds) {
+        CreateStandard(WC_COMBOBOXW, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE | WS_GROUP, 0, {});
+        std::wstring drives(::GetLogicalDriveStringsW(0, nullptr) + 1, L'\0');
+        drives.resize(::GetLogicalDriveStringsW(static_cast<DWORD>(drives.size()), drives.data()));
+        for (size_t start = 0; start < drives.size();) {
+            const size_t end = drives.find(L'\0', start);
+            const std::wstring drive = drives.substr(start, end - start);
+            if (!drive.empty()) ::SendMessageW(Handle(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(drive.c_str()));
+            start = end == std::wstring::npos ? drives.size() : end + 1;
+        }
+    }
+
+    void Select(const std::wstring& root) {
+        const LRESULT index = ::SendMessageW(Handle(), CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                             reinterpret_cast<LPARAM>(root.c_str()));
+        ::SendMessageW(Handle(), CB_SETCURSEL, index == CB_ERR ? static_cast<WPARAM>(-1) : index, 0);
+    }
+
+    std::wstring Selected() const {
+        const LRESULT index = ::SendMessageW(Handle(), CB_GETCURSEL, 0, 0);
+        if (index == CB_ERR) return {};
+        std::wstring text(static_cast<size_t>(::SendMessageW(Handle(), CB_GETLBTEXTLEN, index, 0)) + 1, L'\0');
+        text.resize(static_cast<size_t>(::SendMessageW(Handle(), CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text.data()))));
+        return text;
+    }
+
+    std::function<void()> OnChange;
+
+    void Command(WORD code) override {
+        if (code == CBN_SELCHANGE && OnChange) Guarded(OnChange);
+    }
+
+protected:
+    Color DefaultColor() const override { return clWindow; }
+};
+
+// Folders of one root, read from the disk as their branches open. An item's
+// lParam says whether its subfolders have been read.
+class FolderTree : public Control {
+public:
+    FolderTree(Parent& parent, const Bounds& bounds) : Control(parent, bounds) {
+        CreateStandard(WC_TREEVIEWW,
+                       TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT | TVS_SHOWSELALWAYS | WS_TABSTOP | WS_VISIBLE |
+                           WS_GROUP,
+                       WS_EX_CLIENTEDGE, {});
+    }
+
+    std::function<void(const std::wstring&)> OnSelect;
+
+    // Shows the root's tree opened down to folder, which is selected.
+    void Open(const std::wstring& root, const std::wstring& folder) {
+        TreeView_DeleteAllItems(Handle());
+        HTREEITEM item = Insert(TVI_ROOT, root);
+        std::wstring rest = folder.size() > root.size() ? folder.substr(root.size()) : std::wstring();
+        while (!rest.empty()) {
+            const size_t slash = rest.find(L'\\');
+            const std::wstring name = rest.substr(0, slash);
+            rest = slash == std::wstring::npos ? std::wstring() : rest.substr(slash + 1);
+            if (name.empty()) continue;
+            TreeView_Expand(Handle(), item, TVE_EXPAND);
+            HTREEITEM child = FindChild(item, name);
+            if (!child) break;
+            item = child;
+        }
+        TreeView_SelectItem(Handle(), item);
+        TreeView_EnsureVisible(Handle(), item);
+    }
+
+    LRESULT Notify(const NMHDR& header) override {
+        if (header.code == TVN_ITEMEXPANDINGW) {
+            const auto& change = reinterpret_cast<const NMTREEVIEWW&>(header);
+            if (change.action & TVE_EXPAND) Fill(change.itemNew.hItem);
+        } else if (header.code == TVN_SELCHANGEDW) {
+            const auto& change = reinterpret_cast<const NMTREEVIEWW&>(header);
+            if (OnSelect) Guarded([&] { OnSelect(PathOf(change.itemNew.hItem)); });
+        }
+        return 0;
+    }
+
+private:
+    HTREEITEM Insert(HTREEITEM parent, const std::wstring& name) {
+        TVINSERTSTRUCTW insert{};
+        insert.hParent = parent;
+        insert.hInsertAfter = TVI_SORT;
+        insert.item.mask = TVIF_TEXT | TVIF_CHILDREN | TVIF_PARAM;
+        insert.item.pszText = const_cast<wchar_t*>(name.c_str());
+        insert.item.cChildren = 1;  // known once the branch opens
+        insert.item.lParam = 0;
+        return TreeView_InsertItem(Handle(), &insert);
+    }
+
+    std::wstring TextOf(HTREEITEM item) const {
+        wchar_t text[MAX_PATH];
+        TVITEMW data{};
+        data.mask = TVIF_TEXT;
+        data.hItem = item;
+        data.pszText = text;
+        data.cchTextMax = MAX_PATH;
+        text[0] = L'\0';
+        TreeView_GetItem(Handle(), &data);
+        return text;
+    }
+
+    std::wstring PathOf(HTREEITEM item) const {
+        std::wstring path;
+        for (; item; item = TreeView_GetParent(Handle(), item)) {
+            const std::wstring text = TextOf(item);
+            path = path.empty() ? text : WithBackslash(text) + path;
+        }
+        return path;
+    }
+
+    HTREEITEM FindChild(HTREEITEM parent, const std::wstring& name) const {
+        for (HTREEITEM child = TreeView_GetChild(Handle(), parent); child;
+             child = TreeView_GetNextSibling(Handle(), child))
+            if (::CompareStringOrdinal(TextOf(child).c_str(), -1, name.c_str(), -1, TRUE) == CSTR_EQUAL) return child;
+        return nullptr;
+    }
+
+    void Fill(HTREEITEM item) {
+        TVITEMW data{};
+        data.mask = TVIF_PARAM;
+        data.hItem = item;
+        TreeView_GetItem(Handle(), &data);
+        if (data.lParam) return;
+        QuietDriveErrors quiet;
+        const std::vector<std::wstring> names = SubfolderNames(PathOf(item));
+        for (const std::wstring& name : names) Insert(item, name);
+        data.mask = TVIF_PARAM | TVIF_CHILDREN;
+        data.lParam = 1;
+        data.cChildren = names.empty() ? 0 : 1;
+        TreeView_SetItem(Handle(), &data);
+    }
+};
+
+class FolderDialog : public Form {
+public:
+    explicit FolderDialog(const std::wstring& start)
+        : Form({kSelectDirectoryCaption, 366, 300, BorderKind::FixedSingle, clBtnFace}) {
+        m_ok.OnClick = [this] { Confirm(); };
+        m_cancel.SetModalResult(mrCancel);
+        SetDefaultButton(&m_ok);
+        SetCancelButton(&m_cancel);
+        SetActiveControl(&m_name);
+        m_tree.OnSelect = [this](const std::wstring& path) { m_name.SetCaption(path); };
+        m_drives.OnChange = [this] { OpenOn(m_drives.Selected()); };
+
+        const std::wstring wanted = Normalised(start.empty() ? CurrentFolder() : start);
+        OpenOn(FolderExists(wanted) ? wanted : CurrentFolder());
+    }
+
+    const std::wstring& Chosen() const { return m_chosen; }
+
+private:
+    void OpenOn(const std::wstring& folder) {
+        const std::wstring root = RootOf(folder);
+        m_drives.Select(root);
+        m_tree.Open(root, folder);
+        m_name.SetCaption(folder);
+    }
+
+    void Confirm() {
+        const std::wstring typed = m_name.Caption();
+        if (typed.find_first_not_of(L' ') == std::wstring::npos) return;
+        const std::wstring folder = Normalised(typed);
+        if (!FolderExists(folder)) {
+            if (ShowMessageBox(Handle(), kCreateFolderQuestion, kCreateFolderCaption, MB_YESNO | MB_ICONQUESTION) !=
+                IDYES) {
+                m_name.SetFocus();
+                return;
+            }
+            // Every missing parent at once; no window, so the shell shows no box of its own.
+            const int code = ::SHCreateDirectoryExW(nullptr, folder.c_str(), nullptr);
+            if (code != ERROR_SUCCESS && !FolderExists(folder)) {
+                ShowErrorBox(Handle(), L"Cannot create the folder " + folder + L": " +
+                                           SystemMessage(static_cast<DWORD>(code)));
+                m_name.SetFocus();
+                return;
+            }
+        }
+        m_chosen = folder;
+        SetModalResult(mrOk);
+    }
+
+    Label m_nameLabel{*this, {8, 8, 260, 16}, L"Directory &name:"};
+    TextField m_name{*this, {8, 24, 260, 21}};
+    Label m_treeLabel{*this, {8, 52, 260, 16}, L"&Directories:"};
+    FolderTree m_tree{*this, {8, 68, 260, 180}};
+    Label m_drivesLabel{*this, {8, 254, 260, 16}, L"Dri&ves:"};
+    DriveList m_drives{*this, {8, 270, 260, 200}};
+    Button m_ok{*this, {280, 24, 78, 25}, L"OK"};
+    Button m_cancel{*this, {280, 56, 78, 25}, L"Cancel"};
+    std::wstring m_chosen;
+};
+
+}  // namespace
+
+bool SelectDirectory(std::wstring& folder) {
+    FolderDialog dialog(folder);
+    if (dialog.ShowModal() != mrOk) return false;
+    folder = dialog.Chosen();
+    return true;
+}
+
+}  // namespace toolkit

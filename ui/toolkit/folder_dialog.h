@@ -1,0 +1,25 @@
+#pragma once
+// The folder-selection dialog: modal, with a folder-name field, a folder tree
+// and a drive list. A typed folder that does not exist may be confirmed: the
+// user is asked whether to create it; Yes creates it with every missing
+// parent and closes the dialog, No keeps the dialog open.
+//
+// Its window is a toolkit form captioned kSelectDirectoryCaption holding an
+// Edit (the folder name), a SysTreeView32, a ComboBox of drives and the
+// buttons "OK" (default) and "Cancel"; the question is a message box with
+// Yes and No.
+#include <string>
+
+namespace toolkit {
+
+inline constexpr wchar_t kSelectDirectoryCaption[] = L"Select Directory";
+inline constexpr wchar_t kCreateFolderQuestion[] = L"The specified directory does not exist. Create it?";
+inline constexpr wchar_t kCreateFolderCaption[] = L"Confirm";
+
+// Opens on folder (made absolute against the working folder; the working
+// folder itself when it does not exist). On confirmation folder becomes the
+// chosen folder, absolute and without a trailing backslash except at a drive
+// root, and the result is true; otherwise folder is left unchanged.
+bool SelectDirectory(std::wstring& folder);
+
+}  // namespace toolkit

@@ -1,0 +1,255 @@
+#include "ui/toolkit/form.h"
+
+#include <algorithm>
+
+#include "core/errors.h"
+#include "ui/toolkit/application.h"
+#include "ui/toolkit/controls.h"
+#include "ui/toolkit/os_error.h"
+
+namespace toolkit {
+
+namespace {
+
+constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+
+DWORD ExStyleOf(BorderKind border) {
+    return WS_EX_CONTROLPARENT | (border == BorderKind::ToolWindow ? WS_EX_TOOLWINDOW : WS_EX_APPWINDOW);
+}
+
+// The window rectangle that gives the exact client size, centred on the screen.
+RECT PlaceOnScreen(const FormSettings& settings) {
+    RECT rect{0, 0, Scale(settings.clientWidth), Scale(settings.clientHeight)};
+    ::AdjustWindowRectEx(&rect, kStyle, FALSE, ExStyleOf(settings.border));
+    const int width = rect.right - rect.left;
+    const int height = rect.bottom - rect.top;
+    const int left = (::GetSystemMetrics(SM_CXSCREEN) - width) / 2;
+    const int top = (::GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+    return RECT{left, top, left + width, top + height};
+}
+
+bool CanFocus(HWND window) { return window && ::IsWindowVisible(window) && ::IsWindowEnabled(window); }
+
+struct DisabledWindows {
+    HWND keep;
+    std::vector<HWND> windows;
+};
+
+BOOL CALLBACK DisableOne(HWND window, LPARAM param) {
+    auto* state = reinterpret_cast<DisabledWindows*>(param);
+    if (window != state->keep && ::IsWindowVisible(window) && ::IsWindowEnabled(window)) {
+        ::EnableWindow(window, FALSE);
+        state->windows.push_back(window);
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+Form::Form(const FormSettings& settings) : m_color(settings.color), m_brush(settings.color) {
+    CreateOwn(kFormClass, kStyle, ExStyleOf(settings.border), nullptr, PlaceOnScreen(settings), 0, settings.caption);
+}
+
+Form::~Form() { DestroyNow(); }
+
+void Form::SetIcon(HINSTANCE module, const wchar_t* name) {
+    UniqueIcon big(static_cast<HICON>(::LoadImageW(module, name, IMAGE_ICON, ::GetSystemMetrics(SM_CXICON),
+                                                   ::GetSystemMetrics(SM_CYICON), 0)));
+    UniqueIcon small(static_cast<HICON>(::LoadImageW(module, name, IMAGE_ICON, ::GetSystemMetrics(SM_CXSMICON),
+                                                     ::GetSystemMetrics(SM_CYSMICON), 0)));
+    if (!big || !small) ThrowLastError(L"Cannot load the window icon");
+    ::SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big.get()));
+    ::SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small.get()));
+    // The window keeps using the icons; they go only after it has the new ones.
+    m_bigIcon = std::move(big);
+    m_smallIcon = std::move(small);
+}
+
+void Form::SetDefaultButton(Button* button) {
+    if (m_default) m_default->SetDefaultLook(false);
+    m_default = button;
+    if (m_default) m_default->SetDefaultLook(true);
+}
+
+void Form::SetCancelButton(Button* button) { m_cancel = button; }
+
+void Form::Show() {
+    m_closed = false;
+    if (OnShow) Guarded(OnShow);
+    ::ShowWindow(Handle(), SW_SHOW);
+    ::SetForegroundWindow(Handle());
+    ::SetActiveWindow(Handle());
+    FocusFirst();
+}
+
+void Form::Hide() { ::ShowWindow(Handle(), SW_HIDE); }
+
+void Form::Close() {
+    if (m_modal) {
+        m_modalResult = mrCancel;
+        return;
+    }
+    Hide();
+    m_closed = true;
+}
+
+int Form::ShowModal() {
+    if (m_modal || Visible()) throw core::Error(L"Cannot make a visible window modal");
+    const HWND owner = ::GetActiveWindow();
+    // The form stays above its owner while it is modal.
+    ::SetWindowLongPtrW(Handle(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
+    DisabledWindows disabled{Handle(), {}};
+    ::EnumThreadWindows(::GetCurrentThreadId(), &DisableOne, reinterpret_cast<LPARAM>(&disabled));
+
+    m_modal = true;
+    m_modalResult = mrNone;
+    Show();
+    bool quit = false;
+    while (m_modalResult == mrNone && !quit) quit = !HandleOneMessage();
+    if (quit) m_modalResult = mrCancel;
+    m_modal = false;
+
+    // The owner is enabled before the form hides, so Windows activates it
+    // rather than some other program's window.
+    for (HWND window : disabled.windows)
+        if (::IsWindow(window)) ::EnableWindow(window, TRUE);
+    Hide();
+    // An owned window dies with its owner; between showings the form has none.
+    ::SetWindowLongPtrW(Handle(), GWLP_HWNDPARENT, 0);
+    if (owner && ::IsWindow(owner)) ::SetActiveWindow(owner);
+    return m_modalResult;
+}
+
+int Form::Register(Control* control) {
+    m_controls.push_back(control);
+    return m_nextId++;
+}
+
+void Form::Unregister(Control* control) {
+    std::erase(m_controls, control);
+    if (m_default == control) m_default = nullptr;
+    if (m_cancel == control) m_cancel = nullptr;
+    if (m_active == control) m_active = nullptr;
+}
+
+Control* Form::FindControl(HWND window) const {
+    if (!window) return nullptr;
+    const auto found = std::find_if(m_controls.begin(), m_controls.end(),
+                                    [window](const Control* c) { return c->Handle() == window; });
+    return found == m_controls.end() ? nullptr : *found;
+}
+
+Form* Form::FromHandle(HWND window) {
+    wchar_t name[64];
+    if (!window || !::GetClassNameW(window, name, 64) || std::wstring_view(name) != kFormClass) return nullptr;
+    return dynamic_cast<Form*>(reinterpret_cast<Window*>(::GetWindowLongPtrW(window, GWLP_USERDATA)));
+}
+
+bool Form::CanPress(const Button* button) const {
+    return button && ::IsWindowVisible(button->Handle()) && ::IsWindowEnabled(button->Handle());
+}
+
+void Form::PressIfAllowed(Button* button) {
+    if (CanPress(button)) button->Click();
+}
+
+bool Form::Route(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    switch (message) {
+    case WM_COMMAND: {
+        Control* control = FindControl(reinterpret_cast<HWND>(lParam));
+        if (!control && HIWORD(wParam) == BN_CLICKED) {
+            // The dialog manager names the default button by its id alone,
+            // and Esc by IDCANCEL.
+            const int id = LOWORD(wParam);
+            if (id == IDCANCEL) {
+                PressIfAllowed(m_cancel);
+                result = 0;
+                return true;
+            }
+            const auto found = std::find_if(m_controls.begin(), m_controls.end(),
+                                            [id](const Control* c) { return c->Id() == id; });
+            if (found != m_controls.end()) control = *found;
+        }
+        if (!control) return false;
+        control->Command(HIWORD(wParam));
+        result = 0;
+        return true;
+    }
+    case WM_NOTIFY: {
+        const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+        Control* control = FindControl(header->hwndFrom);
+        if (!control) return false;
+        result = control->Notify(*header);
+        return true;
+    }
+    case WM_DRAWITEM: {
+        const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        Control* control = FindControl(item->hwndItem);
+        if (!control) return false;
+        control->DrawItem(*item);
+        result = TRUE;
+        return true;
+    }
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORLISTBOX: {
+        Control* control = FindControl(reinterpret_cast<HWND>(lParam));
+        if (!control) return false;
+        result = reinterpret_cast<LRESULT>(control->ControlColor(reinterpret_cast<HDC>(wParam)));
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void Form::FocusFirst() {
+    HWND target = nullptr;
+    if (m_active && CanFocus(m_active->Handle()))
+        target = m_active->Handle();
+    else if (CanPress(m_default))
+        target = m_default->Handle();
+    else
+        target = ::GetNextDlgTabItem(Handle(), nullptr, FALSE);
+    if (target) ::SetFocus(target);
+}
+
+LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT result = 0;
+    if (Route(message, wParam, lParam, result)) return result;
+    switch (message) {
+    case WM_ERASEBKGND: {
+        RECT client;
+        ::GetClientRect(Handle(), &client);
+        ::FillRect(reinterpret_cast<HDC>(wParam), &client, m_brush.get());
+        return 1;
+    }
+    case DM_GETDEFID: {
+        // Like a dialog: a focused push button takes Enter, else the default.
+        if (auto* focused = dynamic_cast<Button*>(FindControl(::GetFocus())); CanPress(focused))
+            return MAKELRESULT(focused->Id(), DC_HASDEFID);
+        if (m_default) return MAKELRESULT(m_default->Id(), DC_HASDEFID);
+        return 0;
+    }
+    case WM_ACTIVATE:
+        // Keyboard focus is the form's to keep across deactivation, as a dialog does.
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            const HWND focus = ::GetFocus();
+            if (focus && ::IsChild(Handle(), focus)) m_lastFocus = focus;
+        } else if (m_lastFocus && ::IsWindow(m_lastFocus) && ::IsChild(Handle(), m_lastFocus) &&
+                   CanFocus(m_lastFocus)) {
+            ::SetFocus(m_lastFocus);
+        } else {
+            FocusFirst();
+        }
+        return 0;
+    case WM_CLOSE:
+        Close();
+        return 0;
+    default:
+        return Window::HandleMessage(message, wParam, lParam);
+    }
+}
+
+}  // namespace toolkit

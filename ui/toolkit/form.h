@@ -1,0 +1,108 @@
+#pragma once
+// A top-level window built from a table of controls. A derived form declares
+// its controls as members, each with its parent and its place in design
+// pixels; they are created in declaration order, which is also the Tab order.
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ui/toolkit/window.h"
+
+namespace toolkit {
+
+class Button;
+
+enum ModalResult : int { mrNone = 0, mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7 };
+
+enum class BorderKind {
+    FixedSingle,  // caption with only the close box; not sizeable
+    ToolWindow,   // small caption with the close box; not sizeable
+};
+
+struct FormSettings {
+    std::wstring caption;
+    int clientWidth = 0;   // design pixels
+    int clientHeight = 0;  // design pixels
+    BorderKind border = BorderKind::FixedSingle;
+    Color color = clBtnFace;
+};
+
+class Form : public Window, public Parent {
+public:
+    explicit Form(const FormSettings& settings);
+    ~Form() override;
+
+    // The big and small icons from an icon resource of the module.
+    void SetIcon(HINSTANCE module, const wchar_t* name);
+
+    // Enter presses the focused push button, otherwise the default button;
+    // either only while it is enabled and visible. The default may change at
+    // run time; nullptr leaves none.
+    void SetDefaultButton(Button* button);
+    Button* DefaultButton() const { return m_default; }
+    // Esc presses it while it is enabled and visible.
+    void SetCancelButton(Button* button);
+    Button* CancelButton() const { return m_cancel; }
+    // The control focused when the form is shown; else the default button if
+    // it can take the focus, else the first Tab stop.
+    void SetActiveControl(Control* control) { m_active = control; }
+
+    // Modeless: shows and activates the form.
+    void Show();
+    void Hide();
+    // Modal: ends ShowModal with mrCancel; modeless: hides the form and marks it closed.
+    void Close();
+    bool Closed() const { return m_closed; }
+
+    // Disables the thread's other windows, runs a nested loop until a modal
+    // result is set, re-enables them, hides the form and returns the result.
+    int ShowModal();
+    bool IsModal() const { return m_modal; }
+    int ModalResult() const { return m_modalResult; }
+    void SetModalResult(int result) { m_modalResult = result; }
+
+    // Runs before the form becomes visible (each Show and ShowModal).
+    std::function<void()> OnShow;
+
+    // Parent
+    HWND ContainerHandle() const override { return Handle(); }
+    Form& OwnerForm() override { return *this; }
+    Color ChildColor() const override { return m_color; }
+    HBRUSH ChildBrush() override { return m_brush.get(); }
+
+    // For the controls and containers of this form.
+    int Register(Control* control);
+    void Unregister(Control* control);
+    Control* FindControl(HWND window) const;
+    // Handles WM_COMMAND, WM_NOTIFY, WM_DRAWITEM and WM_CTLCOLOR* sent to any
+    // window of this form on behalf of a child control.
+    bool Route(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    // The form whose window this is, or nullptr.
+    static Form* FromHandle(HWND window);
+
+protected:
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    bool CanPress(const Button* button) const;
+    void PressIfAllowed(Button* button);
+    void FocusFirst();
+
+    Color m_color;
+    ColorBrush m_brush;
+    std::vector<Control*> m_controls;
+    int m_nextId = 100;  // clear of IDOK and IDCANCEL, which the dialog manager sends for Enter and Esc
+    Button* m_default = nullptr;
+    Button* m_cancel = nullptr;
+    Control* m_active = nullptr;
+    HWND m_lastFocus = nullptr;
+    UniqueIcon m_bigIcon;
+    UniqueIcon m_smallIcon;
+    bool m_modal = false;
+    bool m_closed = false;
+    int m_modalResult = mrNone;
+};
+
+}  // namespace toolkit

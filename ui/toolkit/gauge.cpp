@@ -1,0 +1,64 @@
+#include "ui/toolkit/gauge.h"
+
+#include <string>
+
+namespace toolkit {
+
+Gauge::Gauge(Parent& parent, const Bounds& bounds) : Control(parent, bounds) {
+    CreateToolkit(kPaintedClass, WS_VISIBLE, 0, {});
+    Font font;
+    font.bold = true;
+    font.color = clWhite;
+    SetFont(font);
+}
+
+void Gauge::PercentChanged(int /*percent*/) {
+    if (Handle()) ::RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+}
+
+void Gauge::Paint(HDC target) const {
+    RECT client;
+    ::GetClientRect(Handle(), &client);
+    const int width = client.right;
+    const int height = client.bottom;
+    // Drawn off screen first so the percentage never flickers over the bar.
+    UniqueMemoryDc dc(::CreateCompatibleDC(target));
+    UniqueBitmap canvas(::CreateCompatibleBitmap(target, width, height));
+    if (!dc || !canvas) return;
+    SelectGuard selectCanvas(dc.get(), canvas.get());
+
+    ::FillRect(dc.get(), &client, ::GetSysColorBrush(COLOR_BTNFACE));
+    RECT bar = client;
+    bar.right = ::MulDiv(width, Percent(), 100);
+    ::FillRect(dc.get(), &bar, ::GetSysColorBrush(COLOR_ACTIVECAPTION));
+
+    const std::wstring text = std::to_wstring(Percent()) + L"%";
+    SelectGuard font(dc.get(), FontHandle());
+    ::SetBkMode(dc.get(), TRANSPARENT);
+    ::SetTextColor(dc.get(), ToColorRef(GetFont().color));
+    ::DrawTextW(dc.get(), text.c_str(), static_cast<int>(text.size()), &client,
+                DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    ::BitBlt(target, 0, 0, width, height, dc.get(), 0, 0, SRCCOPY);
+}
+
+LRESULT Gauge::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        const HDC dc = ::BeginPaint(Handle(), &ps);
+        Paint(dc);
+        ::EndPaint(Handle(), &ps);
+        ++m_paintCount;
+        return 0;
+    }
+    case WM_PRINTCLIENT:
+        Paint(reinterpret_cast<HDC>(wParam));
+        return 0;
+    default:
+        return Control::HandleMessage(message, wParam, lParam);
+    }
+}
+
+}  // namespace toolkit

@@ -1,0 +1,38 @@
+#include "ui/toolkit/graphics.h"
+
+namespace toolkit {
+
+COLORREF ToColorRef(Color color) {
+    if (color & 0x80000000u) return ::GetSysColor(static_cast<int>(color & 0xFF));
+    return color;
+}
+
+ColorBrush::ColorBrush(Color color) {
+    if (color & 0x80000000u)
+        m_shared = ::GetSysColorBrush(static_cast<int>(color & 0xFF));
+    else
+        m_own.reset(::CreateSolidBrush(color));
+}
+
+UniqueFont CreateFontFor(const Font& font) {
+    LOGFONTW lf{};
+    lf.lfHeight = -Scale(font.height);
+    lf.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
+    lf.lfCharSet = DEFAULT_CHARSET;
+    lf.lfQuality = DEFAULT_QUALITY;
+    font.name.copy(lf.lfFaceName, LF_FACESIZE - 1);
+    return UniqueFont(::CreateFontIndirectW(&lf));
+}
+
+int ScaleBy(int value, int dpi) { return ::MulDiv(value, dpi, 96); }
+
+int SystemDpi() {
+    static const int dpi = [] {
+        ScreenDc screen;
+        const int read = screen.get() ? ::GetDeviceCaps(screen.get(), LOGPIXELSY) : 0;
+        return read > 0 ? read : 96;
+    }();
+    return dpi;
+}
+
+}  // namespace toolkit

@@ -1,0 +1,62 @@
+#pragma once
+// Colours, fonts and the one scale from design pixels (96 DPI) to the screen.
+#include <windows.h>
+
+#include <string>
+
+#include "ui/toolkit/handle.h"
+
+namespace toolkit {
+
+// A colour is either an RGB value or, with the top bit set, a system colour
+// index (COLOR_BTNFACE...), resolved when it is drawn.
+using Color = DWORD;
+constexpr Color SystemColor(int index) { return 0x80000000u | static_cast<DWORD>(index); }
+
+constexpr Color clBlack = RGB(0, 0, 0);
+constexpr Color clWhite = RGB(255, 255, 255);
+constexpr Color clBlue = RGB(0, 0, 255);
+constexpr Color clSkyBlue = RGB(166, 202, 240);
+constexpr Color clBtnFace = SystemColor(COLOR_BTNFACE);
+constexpr Color clWindow = SystemColor(COLOR_WINDOW);
+constexpr Color clWindowText = SystemColor(COLOR_WINDOWTEXT);
+
+COLORREF ToColorRef(Color color);
+// A brush for the colour: the shared system brush for system colours (not to
+// be deleted), a new one otherwise. The result owns what must be deleted.
+class ColorBrush {
+public:
+    explicit ColorBrush(Color color);
+    HBRUSH get() const { return m_shared ? m_shared : m_own.get(); }
+
+private:
+    HBRUSH m_shared = nullptr;
+    UniqueBrush m_own;
+};
+
+// Height is the character height in design pixels (without internal leading),
+// as a font editor shows "11 pixels"; it is scaled like every other size.
+struct Font {
+    std::wstring name = L"MS Sans Serif";
+    int height = 11;
+    bool bold = false;
+    Color color = clWindowText;
+};
+
+UniqueFont CreateFontFor(const Font& font);
+
+// Design pixels at 96 DPI to device pixels: value * dpi / 96, rounded to nearest.
+int ScaleBy(int value, int dpi);
+// The system DPI, read once from the screen DC.
+int SystemDpi();
+inline int Scale(int value) { return ScaleBy(value, SystemDpi()); }
+
+// A rectangle in design pixels, relative to the parent's client area.
+struct Bounds {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+
+}  // namespace toolkit

@@ -1,0 +1,35 @@
+#pragma once
+// A picture control showing a JPEG (or any image the platform's OLE picture
+// loader reads), drawn unscaled at its top left on the control's background.
+#include <cstddef>
+
+#include <ocidl.h>
+#include <olectl.h>
+
+#include "ui/toolkit/window.h"
+
+namespace toolkit {
+
+class Picture : public Control {
+public:
+    Picture(Parent& parent, const Bounds& bounds);
+
+    // Decodes the image bytes through the platform; raises core::OsError when
+    // they are not an image it knows. The bytes are copied.
+    void SetImage(const void* bytes, size_t size);
+    // The same for a resource of the module (RT_RCDATA by default).
+    void SetImageResource(HINSTANCE module, const wchar_t* name, const wchar_t* type = RT_RCDATA);
+    // The image's size in pixels; 0 x 0 without an image.
+    SIZE ImageSize() const { return m_size; }
+
+protected:
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void Paint(HDC dc);
+
+    ComPtr<IPicture> m_picture;
+    SIZE m_size{};
+};
+
+}  // namespace toolkit

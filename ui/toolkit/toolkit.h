@@ -1,0 +1,59 @@
+#pragma once
+// A thin window toolkit over Win32: forms built from a table of controls,
+// modal showing with modal results, the default error report, message boxes,
+// the folder-selection dialog and a progress gauge. It knows nothing of what
+// the program does with it.
+//
+// Usage
+//   int WINAPI wWinMain(...) {
+//       toolkit::Application app;             // COM (apartment) + common controls
+//       TMainForm main;                       // every form before Run
+//       app.Run(main);                        // until the main form closes
+//   }
+//
+//   class TDialog : public toolkit::Form {
+//   public:
+//       TDialog() : Form({L"Caption", 221, 88, toolkit::BorderKind::ToolWindow, toolkit::clSkyBlue}) {
+//           Yes.SetModalResult(toolkit::mrOk);          // closes after Yes.OnClick ran
+//           Yes.OnClick = [this] { YesClick(); };
+//           No.SetModalResult(toolkit::mrNo);
+//           SetDefaultButton(&Yes);                     // Enter
+//           SetCancelButton(&No);                       // Esc; the close box gives mrCancel
+//       }
+//       // One line per control: parent, then left, top, width, height in
+//       // pixels at 96 DPI relative to the parent's client area. Declaration
+//       // order is creation and Tab order; a parent comes before its children.
+//       toolkit::GroupBox Group{*this, {0, 2, 220, 46}, L"Group"};
+//       toolkit::CheckBox Check{Group, {17, 19, 97, 17}, L"Check"};
+//       toolkit::GlyphButton Yes{*this, {21, 57, 75, 25}, L"Yes"};
+//       toolkit::GlyphButton No{*this, {120, 58, 75, 25}, L"No"};
+//   };
+//   int result = dialog.ShowModal();                    // mrOk, mrNo, mrCancel...
+//
+// Places are fixed rectangles: a control "docked" in its parent is given the
+// rectangle docking would give it (a panel's bevel takes its width from each
+// side). Every place and font height is scaled once by the system DPI.
+//
+// Keys: Tab/Shift+Tab follow declaration order over controls that take the
+// focus (a ReadOnlyEdit never does); Enter presses the focused push button,
+// else the default button, Esc the cancel button, each only while enabled and
+// visible. A form shown gets its focus on SetActiveControl's control, else on
+// the default button, else on the first Tab stop.
+//
+// Handlers (OnClick, OnShow) run inside a catch-all: an exception that escapes
+// one is shown by the default error report (a message box with core::Error's
+// text, captioned with the executable's base name) and the program goes on.
+// Use toolkit::Guarded(fn) for code run outside a handler, such as a form's
+// creation steps.
+//
+// Also here: Memo (Clear, Add, SetLines, Lines), Gauge (a core::ProgressModel
+// that repaints itself at once when its percentage changes), Picture
+// (SetImageResource for a JPEG), SelectDirectory, ShowErrorBox, and
+// Window::Update() to paint a form before a handler blocks the message loop.
+#include "ui/toolkit/application.h"
+#include "ui/toolkit/controls.h"
+#include "ui/toolkit/folder_dialog.h"
+#include "ui/toolkit/form.h"
+#include "ui/toolkit/gauge.h"
+#include "ui/toolkit/graphics.h"
+#include "ui/toolkit/picture.h"

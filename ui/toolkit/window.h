@@ -1,0 +1,123 @@
+#pragma once
+// The window layer's base: one object per window, destroyed with it. Windows
+// of the toolkit's own classes get their object from GWLP_USERDATA, set at
+// WM_NCCREATE; standard controls are found through the form's control list.
+#include <windows.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "ui/toolkit/graphics.h"
+#include "ui/toolkit/handle.h"
+
+namespace toolkit {
+
+class Form;
+
+class Window {
+public:
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+    virtual ~Window();
+
+    HWND Handle() const { return m_window.get(); }
+
+    bool Enabled() const;
+    void SetEnabled(bool enabled);
+    // The window's own flag: a control of a hidden form is still Visible().
+    bool Visible() const;
+    void SetVisible(bool visible);
+    std::wstring Caption() const;
+    void SetCaption(const std::wstring& caption);
+    // Paints what is waiting to be painted, children included, now: for a
+    // handler about to block the message loop.
+    void Update();
+
+protected:
+    Window() = default;
+
+    // Creates a window of one of the toolkit's classes; its messages go to HandleMessage.
+    void CreateOwn(const wchar_t* className, DWORD style, DWORD exStyle, HWND parent, const RECT& place,
+                   int id, const std::wstring& text);
+    // Takes a standard control made by CreateWindowExW; raises core::OsError if it failed.
+    void Adopt(HWND window);
+    virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void DestroyNow();
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+    UniqueWindow m_window;
+};
+
+// What a control may be placed in: a form, a panel or a group box.
+class Parent {
+public:
+    virtual HWND ContainerHandle() const = 0;
+    virtual Form& OwnerForm() = 0;
+    // The colour and brush a child without its own colour takes.
+    virtual Color ChildColor() const = 0;
+    virtual HBRUSH ChildBrush() = 0;
+
+protected:
+    ~Parent() = default;
+};
+
+class Control : public Window {
+public:
+    ~Control() override;
+
+    Form& OwnerForm() const { return m_form; }
+    int Id() const { return m_id; }
+
+    const Font& GetFont() const { return m_font; }
+    void SetFont(const Font& font);
+    // Background colour; without one the control takes its parent's.
+    Color BackColor() const;
+    void SetColor(Color color);
+    void SetFocus();
+
+    // Runs inside the toolkit's catch-all: what escapes is shown by the
+    // default error report and the program goes on.
+    std::function<void()> OnClick;
+
+    // Routing from the parent window; the form calls these.
+    virtual void Command(WORD /*code*/) {}
+    virtual LRESULT Notify(const NMHDR& /*header*/) { return 0; }
+    virtual void DrawItem(const DRAWITEMSTRUCT& /*item*/) {}
+    virtual HBRUSH ControlColor(HDC dc);
+
+protected:
+    Control(Parent& parent, const Bounds& bounds);
+
+    Parent& ParentOf() const { return m_parent; }
+    const Bounds& DesignBounds() const { return m_bounds; }
+    RECT ScaledRect() const;
+    // A standard control (BUTTON, EDIT...) with this control's id, place and font.
+    void CreateStandard(const wchar_t* className, DWORD style, DWORD exStyle, const std::wstring& text);
+    // A window of a toolkit class with this control's id, place and font.
+    void CreateToolkit(const wchar_t* className, DWORD style, DWORD exStyle, const std::wstring& text);
+    HFONT FontHandle() const { return m_fontHandle.get(); }
+    HBRUSH BackBrush();
+    virtual Color DefaultColor() const;
+    // Runs OnClick in the catch-all.
+    void RunOnClick();
+
+private:
+    Parent& m_parent;
+    Form& m_form;
+    Bounds m_bounds;
+    int m_id;
+    Font m_font;
+    UniqueFont m_fontHandle;
+    std::optional<Color> m_color;
+    std::optional<ColorBrush> m_brush;
+};
+
+// Class names of the toolkit's own windows.
+inline constexpr wchar_t kFormClass[] = L"ToolkitForm";
+inline constexpr wchar_t kContainerClass[] = L"ToolkitContainer";
+inline constexpr wchar_t kPaintedClass[] = L"ToolkitPainted";
+
+}  // namespace toolkit
