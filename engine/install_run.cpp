@@ -5,12 +5,31 @@
 
 namespace {
 
-// Files of earlier versions: the preceding generation of the service
-// application, then language modules left by an earlier installation of this
-// one, which would otherwise block the renames below.
+// Files of the preceding generation of the service application.
 constexpr const wchar_t* kObsoleteFiles[] = {
-    L"\\Kesto.dll", L"\\Vimsel.dll", L"\\Kesto.cnt", L"\\Kesto.hlp", L"\\Tarvo.dll", L"\\Sekvo.dll",
+    L"\\Kesto.dll",
+    L"\\Vimsel.dll",
+    L"\\Kesto.cnt",
+    L"\\Kesto.hlp",
 };
+
+// The language modules of an earlier installation of this one give way to the
+// fresh ".dk" files. An old module goes only when its replacement is there:
+// after an extraction that failed before it, the earlier installation keeps
+// its working module instead of losing it to a rename that cannot succeed.
+struct LanguageModule {
+    const wchar_t* fresh;
+    const wchar_t* installed;
+};
+constexpr LanguageModule kLanguageModules[] = {
+    {L"\\tarvo.dk", L"\\tarvo.dll"},
+    {L"\\Sekvo.dk", L"\\Sekvo.dll"},
+};
+
+bool FileExists(const std::wstring& path) {
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
 
 }  // namespace
 
@@ -29,11 +48,15 @@ core::InstallResult InstallInto(HMODULE module, const std::wstring& folder, core
     if (MyTools::UnpackAllFiles(module, folder, progress)) code = InstallResult::Installed;
 
     for (const wchar_t* name : kObsoleteFiles) MyTools::DeleteFile(folder + name);
+    for (const LanguageModule& module : kLanguageModules) {
+        if (FileExists(folder + module.fresh)) MyTools::DeleteFile(folder + module.installed);
+    }
 
     // The service application loads its texts from tarvo.dll and its events
     // from Sekvo.dll; extraction wrote them under their ".dk" names.
-    if (!MyTools::RenameFile(folder + L"\\tarvo.dk", folder + L"\\tarvo.dll")) code = InstallResult::RenameFailed;
-    if (!MyTools::RenameFile(folder + L"\\Sekvo.dk", folder + L"\\Sekvo.dll")) code = InstallResult::RenameFailed;
+    for (const LanguageModule& module : kLanguageModules) {
+        if (!MyTools::RenameFile(folder + module.fresh, folder + module.installed)) code = InstallResult::RenameFailed;
+    }
 
     // The runtime of the service application looks up its own full path under
     // this key and loads the file of the same name with the stored extension.

@@ -7,6 +7,7 @@ packages=(
     cmake ninja-build g++ make
     g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
     wine wine64
+    fonts-wine
     xvfb xauth xdotool x11-utils imagemagick
     fonts-dejavu-core
     googletest

@@ -1,6 +1,34 @@
-// The program entry. Starts the windows once they exist.
+// The program entry: the application, then the three windows in the order the
+// program needs them, then the message loop until the main window closes.
 #include <windows.h>
 
+#include "ui/LicencjaDK.h"
+#include "ui/Unit2.h"
+#include "ui/Unit3.h"
+
+namespace {
+
+// Members are created in declaration order: the main window first, then the
+// shortcut dialog, then the licence dialog. All three live until the program
+// ends; the main window only remembers the two dialogs until it is shown.
+struct SetupWindows {
+    TForm2 Form2{Form3, FormLicencjaDK};
+    TForm3 Form3{Form2};
+    TFormLicencjaDK FormLicencjaDK;
+};
+
+}  // namespace
+
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-    return 0;
+    try {
+        // COM on this, the user-interface thread: shortcut creation needs it.
+        toolkit::Application application;
+        SetupWindows windows;
+        application.Run(windows.Form2);
+        return 0;
+    } catch (...) {
+        // Only a broken start gets here (COM, a window or the content missing).
+        toolkit::ReportCurrentException();
+        return 1;
+    }
 }

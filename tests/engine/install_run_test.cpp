@@ -100,6 +100,41 @@ TEST(InstallInto, TwiceIntoOneFolderWithFilesOfEarlierVersions) {
     EXPECT_EQ(ReadValue(hive.Key(), kLocales, target.Text() + L"\\tarvo.exe"), L"DLL");
 }
 
+// An upgrade that stops before a language module was written must not cost the
+// earlier installation that module: it goes only when its replacement is there.
+TEST(InstallInto, FailedUpgradeKeepsTheEarlierLanguageModules) {
+    const struct {
+        const wchar_t* fixture;
+        bool tarvoReplaced;
+        bool sekvoReplaced;
+    } cases[] = {
+        {L"fixture_missing_tarvo_dk", false, false},
+        {L"fixture_missing_fourth", true, false},
+        {L"fixture_missing_late", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.fixture)));
+        const auto module = LoadFixture(c.fixture);
+        RedirectedUserHive hive;
+        TempFolder target;
+        WriteBytes(target.Path() / L"Tarvo.dll", "earlier texts");
+        WriteBytes(target.Path() / L"Sekvo.dll", "earlier events");
+
+        CountingProgress progress;
+        EXPECT_NE(InstallInto(module.Get(), target.Text(), progress), InstallResult::Installed);
+        if (c.tarvoReplaced) {
+            EXPECT_TRUE(HasEntryBytes(target.Path() / L"tarvo.dll", module.Get(), L"TARVO_DK"));
+        } else {
+            EXPECT_EQ(ReadBytes(target.Path() / L"Tarvo.dll"), "earlier texts");
+        }
+        if (c.sekvoReplaced) {
+            EXPECT_TRUE(HasEntryBytes(target.Path() / L"Sekvo.dll", module.Get(), L"SEKVO_DK"));
+        } else {
+            EXPECT_EQ(ReadBytes(target.Path() / L"Sekvo.dll"), "earlier events");
+        }
+    }
+}
+
 TEST(PrepareTargetFolder, CreatesTheFolderWithItsParents) {
     TempFolder folder;
     WriteBytes(folder.Path() / L"afile", "x");

@@ -20,6 +20,7 @@ UniqueFont CreateFontFor(const Font& font) {
     lf.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
     lf.lfCharSet = DEFAULT_CHARSET;
     lf.lfQuality = DEFAULT_QUALITY;
+    if (font.fixedPitch) lf.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
     font.name.copy(lf.lfFaceName, LF_FACESIZE - 1);
     return UniqueFont(::CreateFontIndirectW(&lf));
 }

@@ -41,6 +41,9 @@ struct Font {
     int height = 11;
     bool bold = false;
     Color color = clWindowText;
+    // Text laid out in columns: where the named face is missing (Wine has no
+    // "Courier New"), the font mapper must still pick a fixed-pitch one.
+    bool fixedPitch = false;
 };
 
 UniqueFont CreateFontFor(const Font& font);

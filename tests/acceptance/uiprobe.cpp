@@ -1,0 +1,228 @@
+// uiprobe: looks at the setup program from outside, in the same Wine prefix
+// and on the same desktop, the way an accessibility tool would. It never
+// presses anything; the acceptance driver does that with real input.
+//
+//   uiprobe windows            every visible top-level window
+//   uiprobe controls <title>   the controls of the top-level window <title>
+//   uiprobe link <file.lnk>    what a shell link points to
+//   uiprobe folders            the desktop and programs folders of the shell
+//
+// Output is one JSON object per line, UTF-8, on standard output.
+#include <windows.h>
+#include <shlobj.h>
+#include <shobjidl.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Utf8(const std::wstring& text)
+{
+    if (text.empty())
+        return {};
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                         nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size,
+                        nullptr, nullptr);
+    return out;
+}
+
+std::string Json(const std::wstring& text)
+{
+    std::string out = "\"";
+    for (const char c : Utf8(text)) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (u < 0x20) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04x", u);
+            out += buf;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+void Emit(const std::string& line)
+{
+    // A pipe, not a console: WriteFile keeps the bytes as they are.
+    const std::string withEnd = line + "\n";
+    DWORD written = 0;
+    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), withEnd.data(), static_cast<DWORD>(withEnd.size()),
+              &written, nullptr);
+}
+
+std::wstring ClassOf(HWND wnd)
+{
+    wchar_t name[256] = {};
+    GetClassNameW(wnd, name, 256);
+    return name;
+}
+
+// Sent, not read from the window structure: an edit control of another
+// process keeps its text where only WM_GETTEXT reaches. The timeout keeps a
+// busy program (the installation blocks its loop) from hanging the probe.
+std::wstring TextOf(HWND wnd)
+{
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutW(wnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 2000, &length))
+        return L"<no answer>";
+    std::vector<wchar_t> buf(length + 1);
+    DWORD_PTR copied = 0;
+    if (!SendMessageTimeoutW(wnd, WM_GETTEXT, buf.size(), reinterpret_cast<LPARAM>(buf.data()),
+                             SMTO_ABORTIFHUNG, 2000, &copied))
+        return L"<no answer>";
+    return std::wstring(buf.data(), copied);
+}
+
+std::string RectJson(const RECT& r)
+{
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "[%ld,%ld,%ld,%ld]", r.left, r.top, r.right - r.left,
+                  r.bottom - r.top);
+    return buf;
+}
+
+std::string Bool(bool b) { return b ? "true" : "false"; }
+
+BOOL CALLBACK ListTopLevel(HWND wnd, LPARAM)
+{
+    if (!IsWindowVisible(wnd))
+        return TRUE;
+    DWORD pid = 0;
+    GetWindowThreadProcessId(wnd, &pid);
+    RECT window{};
+    GetWindowRect(wnd, &window);
+    RECT client{};
+    GetClientRect(wnd, &client);
+    POINT origin{0, 0};
+    ClientToScreen(wnd, &origin);
+    const RECT clientOnScreen{origin.x, origin.y, origin.x + client.right, origin.y + client.bottom};
+    wchar_t title[512] = {};
+    GetWindowTextW(wnd, title, 512);
+    char head[64];
+    std::snprintf(head, sizeof head, "{\"hwnd\":%llu,\"pid\":%lu,",
+                  static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(wnd)), pid);
+    Emit(head + std::string("\"title\":") + Json(title) + ",\"class\":" + Json(ClassOf(wnd)) +
+         ",\"enabled\":" + Bool(IsWindowEnabled(wnd)) + ",\"window\":" + RectJson(window) +
+         ",\"client\":" + RectJson(clientOnScreen) + "}");
+    return TRUE;
+}
+
+struct ControlWalk {
+    HWND top;
+    POINT origin;
+};
+
+BOOL CALLBACK ListControl(HWND wnd, LPARAM param)
+{
+    const auto& walk = *reinterpret_cast<const ControlWalk*>(param);
+    RECT r{};
+    GetWindowRect(wnd, &r);
+    OffsetRect(&r, -walk.origin.x, -walk.origin.y);
+    const std::wstring cls = ClassOf(wnd);
+    const LONG_PTR style = GetWindowLongPtrW(wnd, GWL_STYLE);
+    std::string check = "null";
+    if (_wcsicmp(cls.c_str(), L"Button") == 0) {
+        DWORD_PTR state = 0;
+        if (SendMessageTimeoutW(wnd, BM_GETCHECK, 0, 0, SMTO_ABORTIFHUNG, 2000, &state))
+            check = std::to_string(state);
+    }
+    char head[96];
+    std::snprintf(head, sizeof head, "{\"hwnd\":%llu,\"parent\":%llu,\"id\":%d,",
+                  static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(wnd)),
+                  static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(GetParent(wnd))),
+                  GetDlgCtrlID(wnd));
+    char styleText[48];
+    std::snprintf(styleText, sizeof styleText, ",\"style\":%lld", static_cast<long long>(style));
+    // "visible" is the control's own flag, not whether its parent shows it.
+    Emit(head + std::string("\"class\":") + Json(cls) + ",\"text\":" + Json(TextOf(wnd)) +
+         ",\"visible\":" + Bool((style & WS_VISIBLE) != 0) + ",\"enabled\":" +
+         Bool(IsWindowEnabled(wnd)) + ",\"checked\":" + check + ",\"rect\":" + RectJson(r) +
+         styleText + "}");
+    return TRUE;
+}
+
+int Controls(const wchar_t* title)
+{
+    const HWND top = FindWindowW(nullptr, title);
+    if (!top) {
+        Emit("{\"error\":\"no such window\"}");
+        return 1;
+    }
+    ControlWalk walk{top, {0, 0}};
+    ClientToScreen(top, &walk.origin);
+    EnumChildWindows(top, ListControl, reinterpret_cast<LPARAM>(&walk));
+    return 0;
+}
+
+int Link(const wchar_t* path)
+{
+    if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)))
+        return 2;
+    IShellLinkW* link = nullptr;
+    HRESULT hr = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                  reinterpret_cast<void**>(&link));
+    if (FAILED(hr)) {
+        Emit("{\"error\":\"no shell link object\"}");
+        return 1;
+    }
+    IPersistFile* file = nullptr;
+    hr = link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file));
+    if (SUCCEEDED(hr))
+        hr = file->Load(path, STGM_READ);
+    if (FAILED(hr)) {
+        if (file)
+            file->Release();
+        link->Release();
+        Emit("{\"error\":\"cannot load\"}");
+        return 1;
+    }
+    wchar_t target[MAX_PATH] = {};
+    link->GetPath(target, MAX_PATH, nullptr, SLGP_RAWPATH);
+    wchar_t args[1024] = {};
+    link->GetArguments(args, 1024);
+    wchar_t work[MAX_PATH] = {};
+    link->GetWorkingDirectory(work, MAX_PATH);
+    Emit("{\"path\":" + Json(target) + ",\"arguments\":" + Json(args) +
+         ",\"workdir\":" + Json(work) + "}");
+    file->Release();
+    link->Release();
+    CoUninitialize();
+    return 0;
+}
+
+int Folders()
+{
+    wchar_t desktop[MAX_PATH] = {};
+    wchar_t programs[MAX_PATH] = {};
+    SHGetFolderPathW(nullptr, CSIDL_DESKTOPDIRECTORY, nullptr, SHGFP_TYPE_CURRENT, desktop);
+    SHGetFolderPathW(nullptr, CSIDL_PROGRAMS, nullptr, SHGFP_TYPE_CURRENT, programs);
+    Emit("{\"desktop\":" + Json(desktop) + ",\"programs\":" + Json(programs) + "}");
+    return 0;
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv)
+{
+    const std::wstring command = argc > 1 ? argv[1] : L"";
+    if (command == L"windows") {
+        EnumWindows(ListTopLevel, 0);
+        return 0;
+    }
+    if (command == L"controls" && argc > 2)
+        return Controls(argv[2]);
+    if (command == L"link" && argc > 2)
+        return Link(argv[2]);
+    if (command == L"folders")
+        return Folders();
+    Emit("{\"error\":\"usage: uiprobe windows | controls <title> | link <file> | folders\"}");
+    return 2;
+}

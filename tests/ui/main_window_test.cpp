@@ -1,0 +1,392 @@
+// The main window driven by messages through its states: ready, a declined
+// licence, the folder error, Browse, an installation that succeeds (with the
+// real payload) and runs that fail (with payloads that lack an entry, or a
+// registry that refuses the locale value).
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+
+#include "ui_test_support.h"
+
+using namespace ui_test;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::vector<std::wstring> kWelcomeLines = {
+    L" ", L" ", L"Dette vil installere service softwaren", L"til Orbant alarmcentralerne", L" ",
+    L"Morvik ORBANT", L" ", L"- Tarvo -", L" ", L"version 1.05.001"};
+const std::vector<std::wstring> kSuccessLines = {L" ", L" ", L" ", L" ", L"TARVO vellykket installeret."};
+
+std::vector<std::wstring> CopyLinesThen(std::vector<std::wstring> more) {
+    std::vector<std::wstring> lines = {L" ", L" ", L" ", L" ", L"Copy files to target folder..."};
+    lines.insert(lines.end(), more.begin(), more.end());
+    return lines;
+}
+
+// What the user sees of the main window's state.
+struct State {
+    std::vector<std::wstring> lines;
+    bool nextEnabled = false;
+    bool browseEnabled = false;
+    bool cancelVisible = false;
+    std::wstring cancelCaption;
+    bool okVisible = false;
+    bool gaugeVisible = false;
+    int percent = -1;
+
+    static State Of(TForm2& f) {
+        return State{f.M1.Lines(),       f.BtnDalej.Enabled(), f.Button1.Enabled(), f.BtnKoniec.Visible(),
+                     f.BtnKoniec.Caption(), f.BtnOK.Visible(),  f.G1.Visible(),      f.G1.Percent()};
+    }
+};
+
+void ExpectReady(const State& s) {
+    EXPECT_EQ(s.lines, kWelcomeLines);
+    EXPECT_TRUE(s.nextEnabled);
+    EXPECT_TRUE(s.browseEnabled);
+    EXPECT_TRUE(s.cancelVisible);
+    EXPECT_EQ(s.cancelCaption, L"Annuller");
+    EXPECT_FALSE(s.okVisible);
+    EXPECT_FALSE(s.gaugeVisible);
+}
+
+// Waits until the main window is shown and idle, then acts.
+Step Ready(TForm2& form, std::function<void()> action) {
+    return [&form, action] {
+        if (!form.Visible() || !form.Enabled()) return false;
+        action();
+        return true;
+    };
+}
+
+Step Until(std::function<bool()> condition, std::function<void()> action) {
+    return [condition, action] {
+        if (!condition()) return false;
+        action();
+        return true;
+    };
+}
+
+void Append(std::vector<Step>& steps, std::vector<Step> more) {
+    for (Step& step : more) steps.push_back(std::move(step));
+}
+
+}  // namespace
+
+TEST(MainWindow, ShowsTheWelcomeTextAndTheDanishCaptions) {
+    Windows w;
+    std::wstring caption, group, browse, next, ok, folder;
+    State ready;
+    RunMainWindow(w.Form2, {Ready(w.Form2, [&] {
+                               caption = w.Form2.Caption();
+                               group = w.Form2.GroupBox1.Caption();
+                               browse = w.Form2.Button1.Caption();
+                               next = w.Form2.BtnDalej.Caption();
+                               ok = w.Form2.BtnOK.Caption();
+                               folder = w.Form2.Edit1.Caption();
+                               ready = State::Of(w.Form2);
+                               Click(w.Form2.BtnKoniec);
+                           })});
+    // The executable's base name: ui_tests.exe gives ui_tests.
+    EXPECT_EQ(caption, L"ui_tests");
+    EXPECT_EQ(PackageVersion, L"1.05.001");
+    ExpectReady(ready);
+    EXPECT_EQ(group, L"Destinationsmappe:");
+    EXPECT_EQ(browse, L"Gennemse...");
+    EXPECT_EQ(next, L"N\u00e6ste");
+    EXPECT_EQ(ok, L"OK");
+    EXPECT_EQ(folder, L"c:\\Program Files\\Morvik\\ORBANT");
+
+    // Showing the main window writes the shortcut dialog's captions.
+    EXPECT_EQ(w.Form3.Caption(), L"Genvej");
+    EXPECT_EQ(w.Form3.GroupBox1.Caption(), L"Opret genvej til programmet:");
+    EXPECT_EQ(w.Form3.CheckBox1.Caption(), L"p\u00e5 skrivebord");
+    EXPECT_EQ(w.Form3.CheckBox2.Caption(), L"I startmenu");
+    EXPECT_EQ(w.Form3.BitBtn1.Caption(), L"Yes");
+    EXPECT_EQ(w.Form3.BitBtn2.Caption(), L"No");
+    EXPECT_TRUE(w.Form3.CheckBox1.Checked());
+    EXPECT_TRUE(w.Form3.CheckBox2.Checked());
+}
+
+TEST(MainWindow, ClosesFromTheReadyState) {
+    const std::pair<const char*, std::function<void(TForm2&)>> ways[] = {
+        {"Annuller", [](TForm2& f) { Click(f.BtnKoniec); }},
+        {"Esc", [](TForm2& f) { PressKey(f, VK_ESCAPE); }},
+        {"close box", [](TForm2& f) { ::PostMessageW(f.Handle(), WM_SYSCOMMAND, SC_CLOSE, 0); }},
+    };
+    for (const auto& [name, close] : ways) {
+        SCOPED_TRACE(name);
+        Windows w;
+        RunMainWindow(w.Form2, {Ready(w.Form2, [&] { close(w.Form2); })});
+        EXPECT_FALSE(w.Form2.Visible());
+    }
+}
+
+struct StartFailure {
+    const char* name;
+    const wchar_t* fixture;
+    const wchar_t* error;
+};
+
+class MainWindowStartFailure : public testing::TestWithParam<StartFailure> {};
+
+TEST_P(MainWindowStartFailure, IsReportedAndTheWindowOpensWithoutVersion) {
+    const StartFailure& c = GetParam();
+    const engine::UniqueModule payload = LoadFixture(c.fixture);
+    PackageVersion = L"_____";  // as at program start
+    std::wstring boxCaption, boxText;
+    std::unique_ptr<Windows> w;
+    {
+        driver::Script script({AnswerMessageBox(IDOK, &boxCaption, &boxText)});
+        w = std::make_unique<Windows>(payload.Get());
+        EXPECT_TRUE(script.Finished());
+    }
+    EXPECT_EQ(boxCaption, L"ui_tests");
+    EXPECT_EQ(boxText, c.error);
+
+    std::wstring caption;
+    std::vector<std::wstring> lines;
+    RunMainWindow(w->Form2, {Ready(w->Form2, [&] {
+                                 caption = w->Form2.Caption();
+                                 lines = w->Form2.M1.Lines();
+                                 Click(w->Form2.BtnKoniec);
+                             })});
+    EXPECT_EQ(caption, L"ui_tests");
+    ASSERT_EQ(lines.size(), kWelcomeLines.size());
+    EXPECT_EQ(lines.back(), L"version _____");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MainWindowStartFailure,
+    testing::Values(StartFailure{"NoCatalogue", L"ui_fixture_no_catalogue", L"Resource file_lst not found"},
+                    StartFailure{"EmptyCatalogue", L"ui_fixture_empty_catalogue", L"List index out of bounds (-1)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MainWindow, DecliningTheLicenceChangesNothingAndKeepsTheChoice) {
+    RedirectedUserHive hive;
+    TempFolder temp;
+    const fs::path target = temp.Path() / L"ORBANT";
+    Windows w;
+    w.Form2.Edit1.SetCaption(target.wstring());
+    State afterDecline;
+    bool acceptedAtSecondShowing = false;
+    RunMainWindow(w.Form2, {
+                               // Enter presses Next in the ready state.
+                               Ready(w.Form2, [&] { PressKey(w.Form2, VK_RETURN); }),
+                               OnWindow(L"LICENSAFTALE", [&](HWND) { Click(w.FormLicencjaDK.RadioButton1); }),
+                               Until([&] { return w.FormLicencjaDK.BitBtn1.Enabled(); },
+                                     [&] { Click(w.FormLicencjaDK.BitBtn2); }),
+                               Ready(w.Form2,
+                                     [&] {
+                                         afterDecline = State::Of(w.Form2);
+                                         Click(w.Form2.BtnDalej);
+                                     }),
+                               OnWindow(L"LICENSAFTALE",
+                                        [&](HWND) {
+                                            acceptedAtSecondShowing = w.FormLicencjaDK.RadioButton1.Checked() &&
+                                                                      w.FormLicencjaDK.BitBtn1.Enabled();
+                                            PressKey(w.FormLicencjaDK, VK_ESCAPE);
+                                        }),
+                               Ready(w.Form2, [&] { Click(w.Form2.BtnKoniec); }),
+                           });
+    ExpectReady(afterDecline);
+    EXPECT_TRUE(acceptedAtSecondShowing);
+    EXPECT_FALSE(fs::exists(target));
+    EXPECT_EQ(ReadValue(hive.Key(), L"SOFTWARE\\Borland\\Locales", (target / L"tarvo.exe").wstring()), L"<absent>");
+}
+
+TEST(MainWindow, FolderErrorThenAnotherFolder) {
+    RedirectedUserHive hive;
+    TempFolder temp;
+    // A file stands where the folder would go.
+    std::ofstream(temp.Path() / L"blocker") << "a file";
+    const std::wstring blocked = (temp.Path() / L"blocker" / L"ORBANT").wstring();
+    const fs::path good = temp.Path() / L"ORBANT";
+    const engine::UniqueModule payload = LoadFixture(L"ui_fixture_full");
+    Windows w(payload.Get());
+    w.Form2.Edit1.SetCaption(blocked);
+    std::wstring boxCaption, boxText;
+    State afterError, installed;
+    std::vector<Step> steps = {Ready(w.Form2, [&] { Click(w.Form2.BtnDalej); })};
+    Append(steps, AcceptLicence(w.FormLicencjaDK));
+    Append(steps, {AnswerMessageBox(IDOK, &boxCaption, &boxText),
+                   Ready(w.Form2,
+                         [&] {
+                             afterError = State::Of(w.Form2);
+                             // As Browse leaves it.
+                             w.Form2.Edit1.SetCaption(good.wstring());
+                             Click(w.Form2.BtnDalej);
+                         }),
+                   // Still accepted from the first showing.
+                   OnWindow(L"LICENSAFTALE", [&](HWND) { Click(w.FormLicencjaDK.BitBtn1); }),
+                   OnWindow(L"Genvej", [&](HWND) { Click(w.Form3.BitBtn2); }),
+                   Until([&] { return w.Form2.BtnOK.Visible() && w.Form2.Enabled(); },
+                         [&] {
+                             installed = State::Of(w.Form2);
+                             Click(w.Form2.BtnOK);
+                         })});
+    RunMainWindow(w.Form2, std::move(steps));
+
+    EXPECT_EQ(boxCaption, L"Error");
+    EXPECT_EQ(boxText, L"Unable to create folder: " + blocked + L". \rChose another one.");
+    ExpectReady(afterError);
+    EXPECT_EQ(installed.lines, kSuccessLines);
+    EXPECT_TRUE(fs::exists(good / L"Tarvo.exe"));
+}
+
+TEST(MainWindow, InstallsCreatesTheChosenLinksAndEndsOnOk) {
+    RedirectedUserHive hive;
+    TempFolder temp;
+    const fs::path target = temp.Path() / L"Morvik" / L"ORBANT";
+    Windows w;  // the real payload
+    w.Form2.Edit1.SetCaption(target.wstring());
+    State whileLinksAreAsked, installed;
+    bool stillOpenAfterEsc = false;
+    std::vector<Step> steps = {Ready(w.Form2, [&] { Click(w.Form2.BtnDalej); })};
+    Append(steps, AcceptLicence(w.FormLicencjaDK));
+    Append(steps, {OnWindow(L"Genvej",
+                            [&](HWND) {
+                                whileLinksAreAsked = State::Of(w.Form2);
+                                Click(w.Form3.BitBtn1);
+                            }),
+                   Until([&] { return w.Form2.BtnOK.Visible() && w.Form2.Enabled(); },
+                         [&] {
+                             installed = State::Of(w.Form2);
+                             // No cancel button is visible: Esc does nothing.
+                             PressKey(w.Form2, VK_ESCAPE);
+                         }),
+                   Do([&] {
+                       stillOpenAfterEsc = w.Form2.Visible();
+                       // Enter presses OK in the installed state.
+                       PressKey(w.Form2, VK_RETURN);
+                   })});
+    RunMainWindow(w.Form2, std::move(steps));
+
+    EXPECT_EQ(whileLinksAreAsked.lines, kSuccessLines);
+    EXPECT_TRUE(whileLinksAreAsked.gaugeVisible);
+    EXPECT_EQ(whileLinksAreAsked.percent, 100);
+
+    EXPECT_EQ(installed.lines, kSuccessLines);
+    EXPECT_FALSE(installed.nextEnabled);
+    EXPECT_FALSE(installed.browseEnabled);
+    EXPECT_FALSE(installed.cancelVisible);
+    EXPECT_TRUE(installed.okVisible);
+    EXPECT_TRUE(installed.gaugeVisible);
+    EXPECT_EQ(installed.percent, 100);
+    EXPECT_TRUE(stillOpenAfterEsc);
+
+    EXPECT_EQ(FilesBelow(target), (std::vector<std::wstring>{L"PA.def", L"PB.def", L"PC.def", L"PD.def", L"Sekvo.dll",
+                                                             L"TARVO.HLP", L"Tarvo.cnt", L"Tarvo.exe", L"tarvo.dll"}));
+    EXPECT_EQ(ReadValue(hive.Key(), L"SOFTWARE\\Borland\\Locales", (target / L"tarvo.exe").wstring()), L"DLL");
+    const Link expected{(target / L"Tarvo.exe").wstring(), L" ", target.wstring()};
+    EXPECT_EQ(LoadLink(hive.Desktop() / L"Tarvo.lnk"), expected);
+    EXPECT_EQ(LoadLink(hive.Programs() / L"Morvik" / L"Tarvo.lnk"), expected);
+}
+
+struct FailedRun {
+    const char* name;
+    const wchar_t* fixture;
+    RedirectedUserHive::Kind hive;
+    const wchar_t* line;
+};
+
+class MainWindowFailedRun : public testing::TestWithParam<FailedRun> {};
+
+TEST_P(MainWindowFailedRun, AddsTheCodeLineBelowTheCopyText) {
+    const FailedRun& c = GetParam();
+    RedirectedUserHive hive(c.hive);
+    TempFolder temp;
+    const engine::UniqueModule payload = LoadFixture(c.fixture);
+    Windows w(payload.Get());
+    w.Form2.Edit1.SetCaption((temp.Path() / L"ORBANT").wstring());
+    State failed;
+    bool linksAsked = false;
+    std::vector<Step> steps = {Ready(w.Form2, [&] { Click(w.Form2.BtnDalej); })};
+    Append(steps, AcceptLicence(w.FormLicencjaDK));
+    steps.push_back(Until([&] { return w.Form2.BtnKoniec.Caption() == L"Exit" && w.Form2.Enabled(); },
+                          [&] {
+                              failed = State::Of(w.Form2);
+                              linksAsked = w.Form3.Visible();
+                              // Esc presses the visible cancel button, now "Exit".
+                              PressKey(w.Form2, VK_ESCAPE);
+                          }));
+    RunMainWindow(w.Form2, std::move(steps));
+
+    EXPECT_EQ(failed.lines, CopyLinesThen({c.line, L"Setup failed."}));
+    EXPECT_FALSE(failed.nextEnabled);
+    EXPECT_FALSE(failed.browseEnabled);
+    EXPECT_TRUE(failed.cancelVisible);
+    EXPECT_FALSE(failed.okVisible);
+    EXPECT_TRUE(failed.gaugeVisible);
+    EXPECT_FALSE(linksAsked);
+    EXPECT_TRUE(FilesBelow(hive.Desktop()).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, MainWindowFailedRun,
+    testing::Values(FailedRun{"CopyFailed", L"ui_fixture_missing_late", RedirectedUserHive::Kind::Writable,
+                              L"Errors encountered during copying."},
+                    FailedRun{"RenameFailed", L"ui_fixture_missing_tarvo_dk", RedirectedUserHive::Kind::Writable,
+                              L"Errors encountered during installing English language version."},
+                    FailedRun{"RegistryFailed", L"ui_fixture_full", RedirectedUserHive::Kind::Volatile,
+                              L"Errors encountered during creating registry keys."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct BrowseCase {
+    const char* name;
+    bool fieldExists;      // the folder field names an existing folder
+    const wchar_t* typed;  // typed into the dialog, below the temporary folder; nullptr: the dialog is closed
+};
+
+class MainWindowBrowse : public testing::TestWithParam<BrowseCase> {};
+
+TEST_P(MainWindowBrowse, StartsWhereTheFieldPointsAndRestoresTheWorkingFolder) {
+    const BrowseCase& c = GetParam();
+    TempFolder temp;
+    const fs::path existing = temp.Path() / L"existing";
+    fs::create_directories(existing);
+    const std::wstring field = c.fieldExists ? existing.wstring() : (temp.Path() / L"not yet").wstring();
+    const std::wstring typed = c.typed ? (temp.Path() / c.typed).wstring() : L"";
+    const std::wstring workingBefore = MyTools::GetCurrentDir();
+    Windows w;
+    w.Form2.Edit1.SetCaption(field);
+
+    std::wstring shown, workingWhileOpen, fieldAfter;
+    std::vector<Step> steps = {
+        Ready(w.Form2, [&] { Click(w.Form2.Button1); }),
+        OnWindow(toolkit::kSelectDirectoryCaption, [&](HWND dialog) {
+            const HWND name = driver::FindChild(dialog, L"Edit");
+            shown = driver::WindowText(name);
+            workingWhileOpen = MyTools::GetCurrentDir();
+            if (!c.typed) {
+                ::PostMessageW(dialog, WM_CLOSE, 0, 0);
+                return;
+            }
+            ::SetWindowTextW(name, typed.c_str());
+            ::PostMessageW(driver::FindChild(dialog, L"Button", L"OK"), BM_CLICK, 0, 0);
+        })};
+    if (c.typed && !fs::exists(typed)) steps.push_back(AnswerMessageBox(IDYES, nullptr, nullptr));
+    steps.push_back(Ready(w.Form2, [&] {
+        fieldAfter = w.Form2.Edit1.Caption();
+        Click(w.Form2.BtnKoniec);
+    }));
+    RunMainWindow(w.Form2, std::move(steps));
+
+    // A missing folder starts the dialog at the system drive's root.
+    const std::wstring start = c.fieldExists ? field : MyTools::GetSystemDir().substr(0, 3);
+    EXPECT_EQ(shown, start);
+    EXPECT_EQ(fs::path(workingWhileOpen), fs::path(start));
+    EXPECT_EQ(fieldAfter, c.typed ? typed : field);
+    if (c.typed) {
+        EXPECT_TRUE(fs::is_directory(typed));
+    }
+    EXPECT_EQ(MyTools::GetCurrentDir(), workingBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MainWindowBrowse,
+                         testing::Values(BrowseCase{"ExistingFieldConfirmed", true, L"existing"},
+                                         BrowseCase{"MissingFieldNewFolderCreated", false, L"new\\deeper"},
+                                         BrowseCase{"Closed", true, nullptr}),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -1,0 +1,130 @@
+#pragma once
+// What the windows' tests share: the three windows created as the program
+// creates them, a loop that runs the main window while a script acts on it,
+// throw-away folders, a redirected user hive and saved links read back.
+#include <windows.h>
+
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "driver.h"
+#include "engine/unique.h"
+#include "ui/LicencjaDK.h"
+#include "ui/Unit2.h"
+#include "ui/Unit3.h"
+
+namespace ui_test {
+
+using Step = driver::Script::Step;
+
+// The program's three windows in its order of creation, reading the payload
+// from the given module.
+struct Windows {
+    explicit Windows(HMODULE payload = MyTools::PayloadModule()) : Form2(Form3, FormLicencjaDK, payload), Form3(Form2) {}
+    TForm2 Form2;
+    TForm3 Form3;
+    TFormLicencjaDK FormLicencjaDK;
+};
+
+// Ends a test that lost its way instead of letting it hang in a modal loop:
+// once the time is up it closes every window of the thread, again and again
+// until it goes out of scope.
+class Watchdog {
+public:
+    explicit Watchdog(DWORD timeoutMs = 20000);
+    Watchdog(const Watchdog&) = delete;
+    Watchdog& operator=(const Watchdog&) = delete;
+    ~Watchdog();
+    bool Fired() const { return m_fired; }
+
+private:
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD);
+
+    UINT_PTR m_timer;
+    bool m_fired = false;
+};
+
+// Shows the main window as the program does and handles messages until it
+// closes, while the steps act from a timer. Fails the test when the steps do
+// not all run or the window does not close in time.
+void RunMainWindow(TForm2& form, std::vector<Step> steps);
+
+// A step that acts once.
+Step Do(std::function<void()> action);
+// A step that waits until the visible top-level window of the toolkit with
+// that caption exists and then acts on it.
+Step OnWindow(const std::wstring& caption, std::function<void(HWND)> action);
+// A step that waits for a message box, notes its caption and text, and
+// presses the button with that id.
+Step AnswerMessageBox(int id, std::wstring* caption, std::wstring* text);
+
+// Posts a click, as the user's press of a button or choice.
+void Click(const toolkit::Window& control);
+// Posts a key press to the form's focused control, or to the form itself when
+// the focus is elsewhere (the window manager may not have activated it yet).
+void PressKey(const toolkit::Form& form, WPARAM key);
+
+// The licence dialog accepted: "Accepter " chosen, then "Næste " pressed.
+std::vector<Step> AcceptLicence(TFormLicencjaDK& licence);
+
+// A resource-only module built beside the test program, loaded as data.
+engine::UniqueModule LoadFixture(const std::wstring& name);
+
+// A fresh folder under the temporary folder, removed with all it holds.
+class TempFolder {
+public:
+    TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    ~TempFolder();
+    const std::filesystem::path& Path() const { return m_path; }
+    std::wstring Text() const { return m_path.wstring(); }
+
+private:
+    std::filesystem::path m_path;
+};
+
+// Points HKEY_CURRENT_USER of this process at a throw-away key holding the
+// "Shell Folders" values Desktop and Programs, which point into a throw-away
+// folder; links and the locale value land there, never in the prefix's real
+// desktop or hive. A volatile key refuses every ordinary key below it: a
+// registry that refuses the installation's write.
+class RedirectedUserHive {
+public:
+    enum class Kind { Writable, Volatile };
+    explicit RedirectedUserHive(Kind kind = Kind::Writable);
+    RedirectedUserHive(const RedirectedUserHive&) = delete;
+    RedirectedUserHive& operator=(const RedirectedUserHive&) = delete;
+    ~RedirectedUserHive();
+
+    HKEY Key() const { return m_key.Get(); }
+    std::filesystem::path Desktop() const { return m_folders.Path() / L"Desktop"; }
+    std::filesystem::path Programs() const { return m_folders.Path() / L"Programs"; }
+    // A "Shell Folders" value, replaced.
+    void SetShellFolder(const wchar_t* name, const std::wstring& value) const;
+
+private:
+    TempFolder m_folders;
+    engine::UniqueKey m_key;
+};
+
+// A string value below a key, or "<absent>".
+std::wstring ReadValue(HKEY key, const std::wstring& subKey, const std::wstring& valueName);
+
+// What a saved link holds, read back through IShellLinkW::Load.
+struct Link {
+    std::wstring path;
+    std::wstring arguments;
+    std::wstring workingFolder;
+    bool operator==(const Link&) const = default;
+};
+Link LoadLink(const std::filesystem::path& file);
+void PrintTo(const Link& link, std::ostream* out);
+
+// Every file below folder, as sorted relative paths with backslashes.
+std::vector<std::wstring> FilesBelow(const std::filesystem::path& folder);
+
+}  // namespace ui_test

@@ -1,0 +1,34 @@
+#include "ui/LicencjaDK.h"
+
+#include <vector>
+
+#include "content/content_ids.h"
+#include "engine/MyTools.h"
+
+TFormLicencjaDK::TFormLicencjaDK()
+    : Form({L"LICENSAFTALE", 476, 468, toolkit::BorderKind::ToolWindow, toolkit::clBtnFace}) {
+    const HINSTANCE module = ::GetModuleHandleW(nullptr);
+
+    Memo1.SetColor(toolkit::clSkyBlue);
+    Memo1.SetFont({.name = L"Courier New", .height = 12, .fixedPitch = true});
+    std::vector<std::wstring> agreement;
+    MyTools::LoadResourceList(module, content::kLicenceText, agreement);
+    Memo1.SetLines(agreement);
+
+    Panel1.SetColor(toolkit::clSkyBlue);
+    RadioButton2.SetChecked(true);
+    RadioButton1.OnClick = [this] { RadioButton1Click(); };
+    RadioButton2.OnClick = [this] { RadioButton1Click(); };
+
+    BitBtn1.SetGlyph(module, content::kNextGlyph);
+    BitBtn1.SetModalResult(toolkit::mrYes);
+    BitBtn1.SetEnabled(false);
+    SetDefaultButton(&BitBtn1);
+    BitBtn2.SetGlyph(module, content::kCancelGlyph, 2);
+    BitBtn2.SetModalResult(toolkit::mrCancel);
+    SetCancelButton(&BitBtn2);
+}
+
+bool TFormLicencjaDK::ShowLicenceAgreement() { return ShowModal() == toolkit::mrYes; }
+
+void TFormLicencjaDK::RadioButton1Click() { BitBtn1.SetEnabled(RadioButton1.Checked()); }

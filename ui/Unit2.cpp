@@ -1,0 +1,142 @@
+#include "ui/Unit2.h"
+
+#include <vector>
+
+#include "content/content_ids.h"
+#include "core/errors.h"
+#include "core/outcome.h"
+#include "ui/LicencjaDK.h"
+#include "ui/Unit3.h"
+
+namespace {
+
+// Puts the working folder back however the folder dialog ends.
+class WorkingFolderKeeper {
+public:
+    WorkingFolderKeeper() : m_folder(MyTools::GetCurrentDir()) {}
+    ~WorkingFolderKeeper() { MyTools::SetCurrentDir(m_folder); }
+    WorkingFolderKeeper(const WorkingFolderKeeper&) = delete;
+    WorkingFolderKeeper& operator=(const WorkingFolderKeeper&) = delete;
+
+private:
+    std::wstring m_folder;
+};
+
+void AddBlankLines(toolkit::Memo& memo, int count) {
+    for (int i = 0; i < count; ++i) memo.Add(L" ");
+}
+
+}  // namespace
+
+TForm2::TForm2(TForm3& form3, TFormLicencjaDK& licence, HMODULE payload)
+    : Form({L"Form2", 555, 316, toolkit::BorderKind::FixedSingle, toolkit::clSkyBlue}),
+      m_form3(form3),
+      m_licence(licence),
+      m_payload(payload) {
+    const HINSTANCE module = ::GetModuleHandleW(nullptr);
+    SetIcon(module, MAKEINTRESOURCEW(content::kMainIcon));
+    Image2.SetImageResource(module, content::kWelcomePicture);
+
+    M1.SetColor(toolkit::clSkyBlue);
+    M1.SetFont({.height = 13, .bold = true, .color = toolkit::clBlue});
+    G1.SetVisible(false);
+    Edit1.SetColor(toolkit::clBtnFace);
+
+    Button1.OnClick = [this] { Button1Click(); };
+    BtnDalej.SetGlyph(module, content::kNextGlyph);
+    BtnDalej.OnClick = [this] { BtnDalejClick(); };
+    SetDefaultButton(&BtnDalej);
+    BtnKoniec.SetGlyph(module, content::kCancelGlyph, 2);
+    BtnKoniec.OnClick = [this] { BtnKoniecClick(); };
+    SetCancelButton(&BtnKoniec);
+    BtnOK.SetGlyph(module, content::kOkGlyph, 2);
+    BtnOK.OnClick = [this] { BtnOKClick(); };
+    BtnOK.SetVisible(false);
+    OnShow = [this] { FormShow(); };
+
+    // What FormCreate raises is reported and the window opens all the same.
+    toolkit::Guarded([this] { FormCreate(); });
+}
+
+void TForm2::FormCreate() {
+    SetCaption(toolkit::ApplicationTitle());
+    std::vector<std::wstring> list;
+    MyTools::LoadResourceList(m_payload, L"file_lst", list);
+    if (list.empty()) throw core::ListIndexError(-1);
+    PackageVersion = list.back();
+}
+
+void TForm2::FormShow() { RG1Click(); }
+
+void TForm2::RG1Click() {
+    M1.SetLines({L" ", L" ", L"Dette vil installere service softwaren", L"til Orbant alarmcentralerne", L" ",
+                 L"Morvik ORBANT", L" ", L"- Tarvo -", L" ", L"version " + PackageVersion});
+    GroupBox1.SetCaption(L"Destinationsmappe:");
+    Button1.SetCaption(L"Gennemse...");
+    BtnDalej.SetCaption(L"N\u00e6ste");
+    BtnKoniec.SetCaption(L"Annuller");
+
+    m_form3.SetCaption(L"Genvej");
+    m_form3.GroupBox1.SetCaption(L"Opret genvej til programmet:");
+    m_form3.CheckBox1.SetCaption(L"p\u00e5 skrivebord");
+    m_form3.CheckBox2.SetCaption(L"I startmenu");
+    m_form3.BitBtn1.SetCaption(L"Yes");
+    m_form3.BitBtn2.SetCaption(L"No");
+}
+
+void TForm2::Button1Click() {
+    std::wstring start = Edit1.Caption();
+    if (!MyTools::DirectoryExists(start)) start = MyTools::GetSystemDir().substr(0, 3);
+    if (start.empty()) start = L"c:\\";
+
+    WorkingFolderKeeper keeper;
+    MyTools::SetCurrentDir(start);
+    std::wstring chosen = start;
+    if (toolkit::SelectDirectory(chosen)) Edit1.SetCaption(chosen);
+}
+
+void TForm2::BtnDalejClick() {
+    if (!m_licence.ShowLicenceAgreement()) return;
+    if (!PrepareTargetFolder(Edit1.Caption())) {
+        toolkit::ShowErrorBox(Handle(), L"Unable to create folder: " + Edit1.Caption() + L". \rChose another one.");
+        return;
+    }
+
+    M1.Clear();
+    AddBlankLines(M1, 4);
+    M1.Add(L"Copy files to target folder...");
+    G1.SetVisible(true);
+    // The run blocks the message loop: what is shown now must be painted now.
+    Update();
+
+    const core::InstallResult code = InstallInto(m_payload, Edit1.Caption(), G1);
+    if (core::Succeeded(code)) {
+        M1.Clear();
+        AddBlankLines(M1, 4);
+        M1.Add(L"TARVO vellykket installeret.");
+        m_form3.ShowModal();  // whatever its result
+        BtnDalej.SetEnabled(false);
+        Button1.SetEnabled(false);
+        BtnKoniec.SetVisible(false);
+        BtnOK.SetVisible(true);
+        SetDefaultButton(&BtnOK);
+    } else {
+        M1.Add(core::OutcomeLine(code));
+        M1.Add(L"Setup failed.");
+        BtnDalej.SetEnabled(false);
+        Button1.SetEnabled(false);
+        BtnKoniec.SetCaption(L"Exit");
+    }
+    FocusBottomRight();
+}
+
+void TForm2::BtnKoniecClick() { Close(); }
+
+void TForm2::BtnOKClick() { Close(); }
+
+void TForm2::FocusBottomRight() {
+    if (BtnOK.Visible())
+        BtnOK.SetFocus();
+    else
+        BtnKoniec.SetFocus();
+}

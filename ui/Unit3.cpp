@@ -1,0 +1,27 @@
+#include "ui/Unit3.h"
+
+#include "content/content_ids.h"
+#include "engine/MyTools.h"
+#include "ui/Unit2.h"
+
+TForm3::TForm3(TForm2& main)
+    : Form({L"Form3", 221, 88, toolkit::BorderKind::ToolWindow, toolkit::clSkyBlue}), m_main(main) {
+    const HINSTANCE module = ::GetModuleHandleW(nullptr);
+    CheckBox1.SetChecked(true);
+    CheckBox2.SetChecked(true);
+
+    BitBtn1.SetGlyph(module, content::kOkGlyph, 2);
+    BitBtn1.SetModalResult(toolkit::mrOk);
+    BitBtn1.OnClick = [this] { BitBtn1Click(); };
+    SetDefaultButton(&BitBtn1);
+    BitBtn2.SetGlyph(module, content::kNoGlyph, 2);
+    BitBtn2.SetModalResult(toolkit::mrNo);
+    SetCancelButton(&BitBtn2);
+}
+
+void TForm3::BitBtn1Click() {
+    const std::wstring folder = m_main.Edit1.Caption();
+    // An error of the first link leaves the second unattempted.
+    if (CheckBox1.Checked()) MyTools::CreateShortcut(folder + L"\\Tarvo.exe", L" ", folder, L"Morvik", true);
+    if (CheckBox2.Checked()) MyTools::CreateShortcut(folder + L"\\Tarvo.exe", L" ", folder, L"Morvik", false);
+}

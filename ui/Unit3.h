@@ -1,0 +1,26 @@
+#pragma once
+// The shortcut dialog, shown after a successful installation. Created once at
+// program start and kept; the check boxes keep their state. The main window's
+// RG1Click writes every caption the user sees.
+#include "ui/toolkit/toolkit.h"
+
+class TForm2;
+
+class TForm3 : public toolkit::Form {
+public:
+    // main gives the target folder; it may still be under construction here.
+    explicit TForm3(TForm2& main);
+
+    // Creates the chosen links. Its errors go to the default error report;
+    // the dialog closes afterwards in any case (the result is set before).
+    void BitBtn1Click();
+
+    toolkit::GroupBox GroupBox1{*this, {0, 2, 220, 46}, L"GroupBox1"};
+    toolkit::CheckBox CheckBox1{GroupBox1, {17, 19, 97, 17}, L"CheckBox1"};
+    toolkit::CheckBox CheckBox2{GroupBox1, {112, 20, 97, 17}, L"CheckBox2"};
+    toolkit::GlyphButton BitBtn1{*this, {21, 57, 75, 25}, L"OK"};
+    toolkit::GlyphButton BitBtn2{*this, {120, 58, 75, 25}, L"No"};
+
+private:
+    TForm2& m_main;
+};
