@@ -7,6 +7,7 @@ arguments. Goals are printed and written down, never asserted.
 """
 import argparse
 import datetime
+import json
 import os
 import platform
 import shutil
@@ -300,16 +301,22 @@ def machine_line():
 
 def plot(inproc, whole, sizes_of, docs: Path, work: Path):
     data = work / "bench-install-time.dat"
-    rows = sorted(PAYLOADS, key=lambda p: sizes_of[p[0]])
+    # The ten-file payloads make one line; the ten thousand small files stand
+    # alone after a blank line, so no line joins unlike shapes.
+    rows = [p for p in PAYLOADS if p[0] != "small"] + [None] + [p for p in PAYLOADS if p[0] == "small"]
     with data.open("w") as f:
         f.write("# MB label ours copy ours_whole nsis_store nsis_zlib\n")
-        for name, label, *_ in rows:
+        for row in rows:
+            if row is None:
+                f.write("\n")
+                continue
+            name, label, *_ = row
             f.write(f"{sizes_of[name] / 1e6:.3f} \"{label}\" {inproc[name]['ours']:.3f} {inproc[name]['copy']:.3f} "
                     f"{whole[name]['ours']:.3f} {whole[name]['nsis-store']:.3f} {whole[name]['nsis-zlib']:.3f}\n")
     png = docs / "bench-install-time.png"
     script = f"""set terminal pngcairo size 900,560 noenhanced font ",10"
 set output "{png}"
-set title "Install time against payload size (medians; under Wine)"
+set title "Install time against payload size (medians, under Wine; the 10,000-file payload stands alone)"
 set xlabel "payload size (MB)"
 set ylabel "time (ms)"
 set logscale xy
@@ -328,7 +335,7 @@ plot "{data}" using 1:3:xtic(2) with linespoints lw 2 pt 7 title "ours, installa
     return png
 
 
-def report(args, inproc, whole, sizes, memory, payload_root, elapsed):
+def report(args, inproc, whole, sizes, memory, payload_root, elapsed, when):
     sizes_of = {name: payload_bytes(payload_root / name) for name, *_ in PAYLOADS}
     counts = {name: len(payload_files(payload_root / name)) for name, *_ in PAYLOADS}
     labels = {name: label for name, label, *_ in PAYLOADS}
@@ -346,7 +353,7 @@ def report(args, inproc, whole, sizes, memory, payload_root, elapsed):
     w("")
     w("    ./scripts/bench.sh")
     w("")
-    w(f"Last run: {datetime.datetime.utcnow():%Y-%m-%d %H:%M} UTC, {elapsed / 60:.1f} minutes"
+    w(f"Last run: {when} UTC, {elapsed / 60:.1f} minutes"
       f"{' (quick mode: too few runs to trust)' if args.quick else ''}. Machine: {machine_line()}.")
     w("Everything Windows runs under Wine (64-bit); the figures are Wine's file system on Linux, not NTFS.")
     w("")
@@ -373,7 +380,7 @@ def report(args, inproc, whole, sizes, memory, payload_root, elapsed):
         r = inproc[name]
         w(f"| {labels[name]} | {len(r['ours_runs'])} | {r['ours']:.1f} | {r['copy']:.1f} | "
           f"{r['ours'] / r['copy']:.2f} | {min(r['ours_runs']):.1f}–{max(r['ours_runs']):.1f} | "
-          f"{min(r['copy_runs']):.1f}–{max(r['copy_runs']):.1f} | {sizes_of[name] / 1e6 / (r['ours'] / 1000):.0f} |")
+          f"{min(r['copy_runs']):.1f}–{max(r['copy_runs']):.1f} | {sizes_of[name] / 1e6 / (r['ours'] / 1000):.3g} |")
     w("")
     ratio_big = inproc["big"]["ours"] / inproc["big"]["copy"]
     ratio_small = inproc["small"]["ours"] / inproc["small"]["copy"]
@@ -483,10 +490,18 @@ def main():
     parser.add_argument("--repo", required=True)
     parser.add_argument("--docs", required=True)
     parser.add_argument("--quick", action="store_true", help="one or two runs of each, to try the harness")
+    parser.add_argument("--report-only", action="store_true",
+                        help="write the report again from the figures of the last run")
     args = parser.parse_args()
     started = time.perf_counter()
     win64, win32 = Path(args.win64), Path(args.win32)
     payload_root = Path(args.payloads)
+    figures = win64 / "bench-figures.json"
+    if args.report_only:
+        saved = json.loads(figures.read_text())
+        report(args, *(saved[k] for k in ("inproc", "whole", "sizes", "memory")), payload_root, saved["elapsed"],
+               saved["when"])
+        return
 
     wine = Wine(win64 / "wineprefix")
     wine.start()
@@ -500,7 +515,11 @@ def main():
     shutil.rmtree(wine.drive_c / "bench", ignore_errors=True)
     sizes = bench_size({"i686": win32, "x86_64": win64}, Path(args.repo) / "payload",
                        {"i686": win32 / "bench-maps", "x86_64": win64 / "bench-maps"}, win64 / "bench" / "nsis")
-    report(args, inproc, whole, sizes, memory, payload_root, time.perf_counter() - started)
+    elapsed = time.perf_counter() - started
+    when = f"{datetime.datetime.utcnow():%Y-%m-%d %H:%M}"
+    figures.write_text(json.dumps({"inproc": inproc, "whole": whole, "sizes": sizes, "memory": memory,
+                                   "elapsed": elapsed, "when": when}))
+    report(args, inproc, whole, sizes, memory, payload_root, elapsed, when)
 
 
 if __name__ == "__main__":

@@ -6,16 +6,26 @@
 # printed, never asserted.
 #
 #   scripts/bench.sh [--quick]      --quick: one or two runs of each, to try the harness
+#   scripts/bench.sh --report-only  the report again from the last run's figures (no build, no run)
 #
 # Builds in $SETUP_BUILD_DIR/bench-win64 and bench-win32 (default build/), where
 # the generated payloads (about 300 MB) and their packed modules also live.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${SETUP_BUILD_DIR:-$root/build}
-quick=()
-[ "${1:-}" = "--quick" ] && quick=(--quick)
+mode=()
+case "${1:-}" in
+--quick | --report-only) mode=("$1") ;;
+"") ;;
+*) echo "usage: $0 [--quick | --report-only]" >&2; exit 2 ;;
+esac
 
 "$root/scripts/install-deps.sh" nsis gnuplot-nox python3
+
+if [ "${mode[*]}" = "--report-only" ]; then
+    exec python3 "$root/bench/run.py" --win64 "$build/bench-win64" --win32 "$build/bench-win32" \
+        --payloads "$build/bench-payloads" --repo "$root" --docs "$root/docs" --report-only
+fi
 
 echo "== payloads"
 python3 "$root/bench/make_payloads.py" "$build/bench-payloads" "$root/payload"
@@ -49,4 +59,4 @@ fi
 
 echo "== run"
 python3 "$root/bench/run.py" --win64 "$build/bench-win64" --win32 "$build/bench-win32" \
-    --payloads "$build/bench-payloads" --repo "$root" --docs "$root/docs" "${quick[@]}"
+    --payloads "$build/bench-payloads" --repo "$root" --docs "$root/docs" "${mode[@]}"
