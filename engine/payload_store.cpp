@@ -5,7 +5,7 @@
 #include "core/errors.h"
 #include "core/text.h"
 #include "engine/MyTools.h"
-#include "engine/os_error.h"
+#include "win/os_error.h"
 
 std::wstring PackageVersion = L"_____";
 
@@ -18,9 +18,9 @@ PayloadEntry FindPayloadEntry(HMODULE module, const std::wstring& entryName) {
     if (!info) throw core::ResourceNotFound(entryName);
     // A loaded resource needs no release: it is a view of the mapped image.
     HGLOBAL loaded = ::LoadResource(module, info);
-    CheckBool(loaded != nullptr, L"Unable to load resource " + entryName);
+    win::CheckBool(loaded != nullptr, L"Unable to load resource " + entryName);
     const void* data = ::LockResource(loaded);
-    CheckBool(data != nullptr, L"Unable to lock resource " + entryName);
+    win::CheckBool(data != nullptr, L"Unable to lock resource " + entryName);
     return PayloadEntry{data, ::SizeofResource(module, info)};
 }
 

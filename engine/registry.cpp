@@ -1,15 +1,15 @@
 #include "engine/registry.h"
 
 #include "engine/MyTools.h"
-#include "engine/os_error.h"
+#include "win/os_error.h"
 
 namespace engine {
 
-UniqueKey CreateUserKey(const std::wstring& keyPath) {
-    UniqueKey key;
-    CheckStatus(::RegCreateKeyExW(HKEY_CURRENT_USER, keyPath.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                                  KEY_ALL_ACCESS, nullptr, key.Put(), nullptr),
-                L"Unable to open registry key " + keyPath);
+win::UniqueKey CreateUserKey(const std::wstring& keyPath) {
+    win::UniqueKey key;
+    win::CheckStatus(::RegCreateKeyExW(HKEY_CURRENT_USER, keyPath.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                       KEY_ALL_ACCESS, nullptr, key.Put(), nullptr),
+                     L"Unable to open registry key " + keyPath);
     return key;
 }
 
@@ -38,7 +38,7 @@ namespace MyTools {
 
 bool WriteRegString(const std::wstring& keyPath, const std::wstring& valueName, const std::wstring& data) {
     try {
-        const engine::UniqueKey key = engine::CreateUserKey(keyPath);
+        const win::UniqueKey key = engine::CreateUserKey(keyPath);
         // The byte count includes the terminating null, as REG_SZ requires.
         const DWORD bytes = static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t));
         return ::RegSetValueExW(key.Get(), valueName.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),

@@ -4,13 +4,13 @@
 
 #include <string>
 
-#include "engine/unique.h"
+#include "win/unique.h"
 
 namespace engine {
 
 // Opens keyPath under HKEY_CURRENT_USER with full access, creating it and its
 // missing parents. Raises core::OsError when it can be neither.
-UniqueKey CreateUserKey(const std::wstring& keyPath);
+win::UniqueKey CreateUserKey(const std::wstring& keyPath);
 
 // The string value valueName of the sub-key subKey of key; the empty string
 // when the sub-key or the value is absent or holds no string.

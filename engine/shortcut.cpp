@@ -7,9 +7,9 @@
 #include "core/errors.h"
 #include "core/file_name.h"
 #include "engine/MyTools.h"
-#include "engine/os_error.h"
 #include "engine/registry.h"
-#include "engine/unique.h"
+#include "win/os_error.h"
+#include "win/unique.h"
 
 namespace MyTools {
 
@@ -35,21 +35,21 @@ std::wstring LinkFolder(HKEY explorer, const wchar_t* valueName, int shellFolder
 
 void CreateShortcut(const std::wstring& targetPath, const std::wstring& arguments, const std::wstring& workingFolder,
                     const std::wstring& groupName, bool onDesktop) {
-    engine::ComPtr<IShellLinkW> link;
-    engine::CheckHr(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
-                                       link.PutVoid()),
-                    L"Unable to create the shell link object");
-    engine::ComPtr<IPersistFile> file;
-    engine::CheckHr(link->QueryInterface(IID_IPersistFile, file.PutVoid()), L"Unable to create the shell link object");
+    win::ComPtr<IShellLinkW> link;
+    win::CheckHr(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                    link.PutVoid()),
+                 L"Unable to create the shell link object");
+    win::ComPtr<IPersistFile> file;
+    win::CheckHr(link->QueryInterface(IID_IPersistFile, file.PutVoid()), L"Unable to create the shell link object");
 
-    engine::CheckHr(link->SetArguments(arguments.c_str()), L"Unable to set the shortcut's arguments");
-    engine::CheckHr(link->SetPath(targetPath.c_str()), L"Unable to set the shortcut's target " + targetPath);
-    engine::CheckHr(link->SetWorkingDirectory(workingFolder.c_str()),
-                    L"Unable to set the shortcut's working folder " + workingFolder);
+    win::CheckHr(link->SetArguments(arguments.c_str()), L"Unable to set the shortcut's arguments");
+    win::CheckHr(link->SetPath(targetPath.c_str()), L"Unable to set the shortcut's target " + targetPath);
+    win::CheckHr(link->SetWorkingDirectory(workingFolder.c_str()),
+                 L"Unable to set the shortcut's working folder " + workingFolder);
 
     // A key that can be neither opened nor created holds no values; the shell
     // then names the folders.
-    engine::UniqueKey explorer;
+    win::UniqueKey explorer;
     try {
         explorer = engine::CreateUserKey(kExplorerKey);
     } catch (const core::OsError&) {
@@ -64,7 +64,7 @@ void CreateShortcut(const std::wstring& targetPath, const std::wstring& argument
     }
 
     const std::wstring linkPath = folder + L"\\" + ExtractFileBaseName(targetPath) + L".lnk";
-    engine::CheckHr(file->Save(linkPath.c_str(), FALSE), L"Unable to save the shortcut " + linkPath);
+    win::CheckHr(file->Save(linkPath.c_str(), FALSE), L"Unable to save the shortcut " + linkPath);
 }
 
 }  // namespace MyTools

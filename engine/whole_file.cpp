@@ -4,8 +4,8 @@
 #include <iterator>
 
 #include "core/file_name.h"
-#include "engine/os_error.h"
-#include "engine/unique.h"
+#include "win/os_error.h"
+#include "win/unique.h"
 
 namespace engine {
 
@@ -15,7 +15,7 @@ namespace {
 // over, whichever way the write ends.
 class FreshFile {
 public:
-    FreshFile(UniqueFile file, std::wstring path) : m_file(std::move(file)), m_path(std::move(path)) {}
+    FreshFile(win::UniqueFile file, std::wstring path) : m_file(std::move(file)), m_path(std::move(path)) {}
     FreshFile(const FreshFile&) = delete;
     FreshFile& operator=(const FreshFile&) = delete;
     ~FreshFile() {
@@ -29,7 +29,7 @@ public:
     void Moved() { m_moved = true; }
 
 private:
-    UniqueFile m_file;
+    win::UniqueFile m_file;
     std::wstring m_path;
     bool m_moved = false;
 };
@@ -45,12 +45,12 @@ FreshFile CreateFresh(const std::wstring& target) {
         std::swprintf(name, std::size(name), L"~pk%lx-%u.tmp", static_cast<unsigned long>(::GetCurrentProcessId()),
                       attempt);
         std::wstring path = folder + name;
-        UniqueFile file(
+        win::UniqueFile file(
             ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (file) return FreshFile(std::move(file), std::move(path));
         const DWORD code = ::GetLastError();
         if ((code != ERROR_FILE_EXISTS && code != ERROR_ALREADY_EXISTS) || attempt >= 100) {
-            ThrowOsError(L"Unable to create a file beside " + target, code);
+            win::ThrowOsError(L"Unable to create a file beside " + target, code);
         }
     }
 }
@@ -60,11 +60,12 @@ FreshFile CreateFresh(const std::wstring& target) {
 void WriteWholeFile(const std::wstring& path, const void* data, DWORD size, WriteFunction write) {
     FreshFile fresh = CreateFresh(path);
     DWORD written = 0;
-    CheckBool(write(fresh.Handle(), data, size, &written, nullptr), L"Unable to write " + path);
-    if (written != size) ThrowOsError(L"Unable to write " + path, ERROR_WRITE_FAULT);
-    CheckBool(fresh.Close(), L"Unable to write " + path);
-    CheckBool(::MoveFileExW(fresh.Path().c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH),
-              L"Unable to replace " + path);
+    win::CheckBool(write(fresh.Handle(), data, size, &written, nullptr), L"Unable to write " + path);
+    if (written != size) win::ThrowOsError(L"Unable to write " + path, ERROR_WRITE_FAULT);
+    win::CheckBool(fresh.Close(), L"Unable to write " + path);
+    win::CheckBool(
+        ::MoveFileExW(fresh.Path().c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH),
+        L"Unable to replace " + path);
     fresh.Moved();
 }
 

@@ -25,9 +25,9 @@ void RemoveTestKey() {
 
 }  // namespace
 
-engine::UniqueModule LoadFixture(const std::wstring& name) {
+win::UniqueModule LoadFixture(const std::wstring& name) {
     const std::filesystem::path path = ProgramFolder() / (name + L".dll");
-    engine::UniqueModule module(::LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
+    win::UniqueModule module(::LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
     if (!module) ADD_FAILURE() << "cannot load fixture " << path.string();
     return module;
 }

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "core/progress.h"
-#include "engine/unique.h"
+#include "win/unique.h"
 
 namespace engine_test {
 
 // A resource-only module built beside the test program, loaded as data.
-engine::UniqueModule LoadFixture(const std::wstring& name);
+win::UniqueModule LoadFixture(const std::wstring& name);
 
 // The bytes of a raw-data entry of a module.
 std::string EntryBytes(HMODULE module, const std::wstring& entryName);
@@ -60,7 +60,7 @@ public:
     HKEY Key() const { return m_key.Get(); }
 
 private:
-    engine::UniqueKey m_key;
+    win::UniqueKey m_key;
 };
 
 // A string value below a key, or "<absent>".

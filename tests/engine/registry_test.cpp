@@ -28,7 +28,7 @@ TEST(WriteRegString, StoresREG_SZWithItsTerminator) {
     ASSERT_TRUE(MyTools::WriteRegString(L"Software\\A\\B", L"v", data));
     HKEY raw = nullptr;
     ASSERT_EQ(::RegOpenKeyExW(hive.Key(), L"Software\\A\\B", 0, KEY_READ, &raw), ERROR_SUCCESS);
-    engine::UniqueKey key(raw);
+    win::UniqueKey key(raw);
     DWORD type = 0;
     wchar_t stored[64] = {};
     DWORD bytes = sizeof stored;

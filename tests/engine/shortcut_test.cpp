@@ -29,8 +29,8 @@ struct Link {
 };
 
 Link LoadLink(const fs::path& file) {
-    engine::ComPtr<IShellLinkW> link;
-    engine::ComPtr<IPersistFile> persist;
+    win::ComPtr<IShellLinkW> link;
+    win::ComPtr<IPersistFile> persist;
     Link result;
     if (FAILED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW, link.PutVoid())) ||
         FAILED(link->QueryInterface(IID_IPersistFile, persist.PutVoid())) ||
@@ -71,7 +71,7 @@ protected:
         HKEY key = nullptr;
         ASSERT_EQ(::RegCreateKeyExW(m_hive.Key(), kShellFolders, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
                   ERROR_SUCCESS);
-        engine::UniqueKey owned(key);
+        win::UniqueKey owned(key);
         ASSERT_EQ(::RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
                                    static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t))),
                   ERROR_SUCCESS);

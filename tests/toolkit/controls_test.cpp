@@ -19,12 +19,12 @@ public:
         info.bmiHeader.biPlanes = 1;
         info.bmiHeader.biBitCount = 32;
         void* bits = nullptr;
-        m_bitmap.reset(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+        m_bitmap.Reset(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
         m_bits = static_cast<const DWORD*>(bits);
-        m_dc.reset(::CreateCompatibleDC(nullptr));
-        ::SelectObject(m_dc.get(), m_bitmap.get());
+        m_dc.Reset(::CreateCompatibleDC(nullptr));
+        ::SelectObject(m_dc.Get(), m_bitmap.Get());
     }
-    HDC Dc() const { return m_dc.get(); }
+    HDC Dc() const { return m_dc.Get(); }
     COLORREF Pixel(int x, int y) const {
         ::GdiFlush();
         const DWORD bgra = m_bits[y * m_width + x];
@@ -33,8 +33,8 @@ public:
 
 private:
     int m_width;
-    UniqueBitmap m_bitmap;
-    UniqueMemoryDc m_dc;
+    win::UniqueBitmap m_bitmap;
+    win::UniqueMemoryDc m_dc;
     const DWORD* m_bits = nullptr;
 };
 
@@ -255,11 +255,11 @@ TEST(GlyphButton, DrawsItsGlyphWithoutTheTransparentColour) {
     // 16 x 16: magenta ground (the bottom-left pixel), a green square in the middle.
     Canvas glyph(16, 16);
     RECT all{0, 0, 16, 16}, square{4, 4, 12, 12};
-    UniqueBrush magenta(::CreateSolidBrush(RGB(255, 0, 255))), green(::CreateSolidBrush(RGB(0, 255, 0)));
-    ::FillRect(glyph.Dc(), &all, magenta.get());
-    ::FillRect(glyph.Dc(), &square, green.get());
-    UniqueBitmap copy(static_cast<HBITMAP>(::CopyImage(::GetCurrentObject(glyph.Dc(), OBJ_BITMAP), IMAGE_BITMAP, 0, 0, 0)));
-    button.SetGlyph(copy.release());
+    win::UniqueBrush magenta(::CreateSolidBrush(RGB(255, 0, 255))), green(::CreateSolidBrush(RGB(0, 255, 0)));
+    ::FillRect(glyph.Dc(), &all, magenta.Get());
+    ::FillRect(glyph.Dc(), &square, green.Get());
+    win::UniqueBitmap copy(static_cast<HBITMAP>(::CopyImage(::GetCurrentObject(glyph.Dc(), OBJ_BITMAP), IMAGE_BITMAP, 0, 0, 0)));
+    button.SetGlyph(copy.Release());
 
     const SIZE size = ClientSize(button.Handle());
     Canvas canvas(size.cx, size.cy);

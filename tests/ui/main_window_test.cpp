@@ -134,7 +134,7 @@ class MainWindowStartFailure : public testing::TestWithParam<StartFailure> {};
 
 TEST_P(MainWindowStartFailure, IsReportedAndTheWindowOpensWithoutVersion) {
     const StartFailure& c = GetParam();
-    const engine::UniqueModule payload = LoadFixture(c.fixture);
+    const win::UniqueModule payload = LoadFixture(c.fixture);
     PackageVersion = L"_____";  // as at program start
     std::wstring boxCaption, boxText;
     std::unique_ptr<Windows> w;
@@ -204,7 +204,7 @@ TEST(MainWindow, FolderErrorThenAnotherFolder) {
     std::ofstream(temp.Path() / L"blocker") << "a file";
     const std::wstring blocked = (temp.Path() / L"blocker" / L"ORBANT").wstring();
     const fs::path good = temp.Path() / L"ORBANT";
-    const engine::UniqueModule payload = LoadFixture(L"ui_fixture_full");
+    const win::UniqueModule payload = LoadFixture(L"ui_fixture_full");
     Windows w(payload.Get());
     w.Form2.Edit1.SetCaption(blocked);
     std::wstring boxCaption, boxText;
@@ -298,7 +298,7 @@ TEST_P(MainWindowFailedRun, AddsTheCodeLineBelowTheCopyText) {
     const FailedRun& c = GetParam();
     RedirectedUserHive hive(c.hive);
     TempFolder temp;
-    const engine::UniqueModule payload = LoadFixture(c.fixture);
+    const win::UniqueModule payload = LoadFixture(c.fixture);
     Windows w(payload.Get());
     w.Form2.Edit1.SetCaption((temp.Path() / L"ORBANT").wstring());
     State failed;

@@ -114,9 +114,9 @@ std::vector<Step> AcceptLicence(TFormLicencjaDK& licence) {
             }};
 }
 
-engine::UniqueModule LoadFixture(const std::wstring& name) {
+win::UniqueModule LoadFixture(const std::wstring& name) {
     const fs::path path = ProgramFolder() / (name + L".dll");
-    engine::UniqueModule module(::LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
+    win::UniqueModule module(::LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
     if (!module) ADD_FAILURE() << "cannot load fixture " << path.string();
     return module;
 }
@@ -181,8 +181,8 @@ std::wstring ReadValue(HKEY key, const std::wstring& subKey, const std::wstring&
 }
 
 Link LoadLink(const fs::path& file) {
-    engine::ComPtr<IShellLinkW> link;
-    engine::ComPtr<IPersistFile> persist;
+    win::ComPtr<IShellLinkW> link;
+    win::ComPtr<IPersistFile> persist;
     if (FAILED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW, link.PutVoid())) ||
         FAILED(link->QueryInterface(IID_IPersistFile, persist.PutVoid())) || FAILED(persist->Load(file.c_str(), STGM_READ)))
         return Link{L"<cannot load " + file.wstring() + L">", {}, {}};

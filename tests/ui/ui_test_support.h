@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "driver.h"
-#include "engine/unique.h"
 #include "ui/LicencjaDK.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
+#include "win/unique.h"
 
 namespace ui_test {
 
@@ -71,7 +71,7 @@ void PressKey(const toolkit::Form& form, WPARAM key);
 std::vector<Step> AcceptLicence(TFormLicencjaDK& licence);
 
 // A resource-only module built beside the test program, loaded as data.
-engine::UniqueModule LoadFixture(const std::wstring& name);
+win::UniqueModule LoadFixture(const std::wstring& name);
 
 // A fresh folder under the temporary folder, removed with all it holds.
 class TempFolder {
@@ -108,7 +108,7 @@ public:
 
 private:
     TempFolder m_folders;
-    engine::UniqueKey m_key;
+    win::UniqueKey m_key;
 };
 
 // A string value below a key, or "<absent>".

@@ -6,13 +6,13 @@
 #include "core/errors.h"
 #include "core/file_name.h"
 #include "ui/toolkit/form.h"
-#include "ui/toolkit/os_error.h"
+#include "win/os_error.h"
 
 namespace toolkit {
 
 Application::Application() {
     const HRESULT hr = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    if (FAILED(hr)) ThrowOsError(L"Cannot initialise COM", static_cast<DWORD>(hr));
+    win::CheckHr(hr, L"Cannot initialise COM");
     m_comStarted = true;
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_TREEVIEW_CLASSES | ICC_PROGRESS_CLASS};
     ::InitCommonControlsEx(&controls);

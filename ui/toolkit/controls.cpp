@@ -1,7 +1,8 @@
 #include "ui/toolkit/controls.h"
 
 #include "ui/toolkit/application.h"
-#include "ui/toolkit/os_error.h"
+#include "ui/toolkit/dc_guard.h"
+#include "win/os_error.h"
 
 namespace toolkit {
 
@@ -77,12 +78,12 @@ GlyphButton::GlyphButton(Parent& parent, const Bounds& bounds, const std::wstrin
 
 void GlyphButton::SetGlyph(HINSTANCE module, const wchar_t* name, int imageCount) {
     const auto bitmap = static_cast<HBITMAP>(::LoadImageW(module, name, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-    if (!bitmap) ThrowLastError(L"Cannot load the button glyph");
+    if (!bitmap) win::ThrowLastError(L"Cannot load the button glyph");
     SetGlyph(bitmap, imageCount);
 }
 
 void GlyphButton::SetGlyph(HBITMAP bitmap, int imageCount) {
-    m_glyph.reset(bitmap);
+    m_glyph.Reset(bitmap);
     m_imageCount = imageCount > 0 ? imageCount : 1;
     BITMAP info{};
     if (bitmap && ::GetObjectW(bitmap, sizeof info, &info))
@@ -100,37 +101,37 @@ void GlyphButton::SetDefaultLook(bool isDefault) {
 void GlyphButton::DrawGlyph(HDC dc, int x, int y, bool disabled) const {
     const int width = m_imageSize.cx;
     const int height = m_imageSize.cy;
-    UniqueMemoryDc source(::CreateCompatibleDC(dc));
-    UniqueMemoryDc maskDc(::CreateCompatibleDC(dc));
-    UniqueBitmap mask(::CreateBitmap(width, height, 1, 1, nullptr));
+    win::UniqueMemoryDc source(::CreateCompatibleDC(dc));
+    win::UniqueMemoryDc maskDc(::CreateCompatibleDC(dc));
+    win::UniqueBitmap mask(::CreateBitmap(width, height, 1, 1, nullptr));
     if (!source || !maskDc || !mask) return;
-    SelectGuard selectGlyph(source.get(), m_glyph.get());
-    SelectGuard selectMask(maskDc.get(), mask.get());
+    SelectGuard selectGlyph(source.Get(), m_glyph.Get());
+    SelectGuard selectMask(maskDc.Get(), mask.Get());
 
     const bool useSecondImage = disabled && m_imageCount >= 2;
     const int sourceX = useSecondImage ? width : 0;
     // The bottom-left pixel's colour is the glyph's transparent colour; the
     // mask is 1 there and 0 where the glyph is opaque.
-    ::SetBkColor(source.get(), ::GetPixel(source.get(), 0, height - 1));
-    ::BitBlt(maskDc.get(), 0, 0, width, height, source.get(), sourceX, 0, SRCCOPY);
+    ::SetBkColor(source.Get(), ::GetPixel(source.Get(), 0, height - 1));
+    ::BitBlt(maskDc.Get(), 0, 0, width, height, source.Get(), sourceX, 0, SRCCOPY);
 
     const COLORREF oldText = ::SetTextColor(dc, RGB(0, 0, 0));
     const COLORREF oldBack = ::SetBkColor(dc, RGB(255, 255, 255));
     if (disabled && !useSecondImage) {
         // No disabled image: the glyph's shape embossed in the 3-D colours.
         constexpr DWORD kBrushWhereSourceIsBlack = 0x00B8074A;
-        UniqueBrush light(::CreateSolidBrush(::GetSysColor(COLOR_3DHILIGHT)));
-        UniqueBrush dark(::CreateSolidBrush(::GetSysColor(COLOR_3DSHADOW)));
+        win::UniqueBrush light(::CreateSolidBrush(::GetSysColor(COLOR_3DHILIGHT)));
+        win::UniqueBrush dark(::CreateSolidBrush(::GetSysColor(COLOR_3DSHADOW)));
         {
-            SelectGuard brush(dc, light.get());
-            ::BitBlt(dc, x + 1, y + 1, width, height, maskDc.get(), 0, 0, kBrushWhereSourceIsBlack);
+            SelectGuard brush(dc, light.Get());
+            ::BitBlt(dc, x + 1, y + 1, width, height, maskDc.Get(), 0, 0, kBrushWhereSourceIsBlack);
         }
-        SelectGuard brush(dc, dark.get());
-        ::BitBlt(dc, x, y, width, height, maskDc.get(), 0, 0, kBrushWhereSourceIsBlack);
+        SelectGuard brush(dc, dark.Get());
+        ::BitBlt(dc, x, y, width, height, maskDc.Get(), 0, 0, kBrushWhereSourceIsBlack);
     } else {
-        ::BitBlt(dc, x, y, width, height, source.get(), sourceX, 0, SRCINVERT);
-        ::BitBlt(dc, x, y, width, height, maskDc.get(), 0, 0, SRCAND);
-        ::BitBlt(dc, x, y, width, height, source.get(), sourceX, 0, SRCINVERT);
+        ::BitBlt(dc, x, y, width, height, source.Get(), sourceX, 0, SRCINVERT);
+        ::BitBlt(dc, x, y, width, height, maskDc.Get(), 0, 0, SRCAND);
+        ::BitBlt(dc, x, y, width, height, source.Get(), sourceX, 0, SRCINVERT);
     }
     ::SetTextColor(dc, oldText);
     ::SetBkColor(dc, oldBack);

@@ -50,7 +50,7 @@ public:
 private:
     void DrawGlyph(HDC dc, int x, int y, bool disabled) const;
 
-    UniqueBitmap m_glyph;
+    win::UniqueBitmap m_glyph;
     int m_imageCount = 1;
     SIZE m_imageSize{};
     bool m_isDefault = false;

@@ -9,7 +9,7 @@
 #include "ui/toolkit/application.h"
 #include "ui/toolkit/controls.h"
 #include "ui/toolkit/form.h"
-#include "ui/toolkit/os_error.h"
+#include "win/os_error.h"
 
 namespace toolkit {
 
@@ -60,14 +60,14 @@ std::wstring RootOf(const std::wstring& path) {
 std::vector<std::wstring> SubfolderNames(const std::wstring& folder) {
     std::vector<std::wstring> names;
     WIN32_FIND_DATAW data;
-    UniqueFind find(::FindFirstFileExW((WithBackslash(folder) + L"*").c_str(), FindExInfoBasic, &data,
+    win::UniqueFind find(::FindFirstFileExW((WithBackslash(folder) + L"*").c_str(), FindExInfoBasic, &data,
                                        FindExSearchLimitToDirectories, nullptr, 0));
     if (!find) return names;
     do {
         const std::wstring_view name = data.cFileName;
         if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && name != L"." && name != L"..")
             names.emplace_back(name);
-    } while (::FindNextFileW(find.get(), &data));
+    } while (::FindNextFileW(find.Get(), &data));
     return names;
 }
 
@@ -269,7 +269,7 @@ private:
             const int code = ::SHCreateDirectoryExW(nullptr, folder.c_str(), nullptr);
             if (code != ERROR_SUCCESS && !FolderExists(folder)) {
                 ShowErrorBox(Handle(), L"Cannot create the folder " + folder + L": " +
-                                           SystemMessage(static_cast<DWORD>(code)));
+                                           win::SystemMessage(static_cast<DWORD>(code)));
                 m_name.SetFocus();
                 return;
             }

@@ -5,7 +5,7 @@
 #include "core/errors.h"
 #include "ui/toolkit/application.h"
 #include "ui/toolkit/controls.h"
-#include "ui/toolkit/os_error.h"
+#include "win/os_error.h"
 
 namespace toolkit {
 
@@ -53,13 +53,13 @@ Form::Form(const FormSettings& settings) : m_color(settings.color), m_brush(sett
 Form::~Form() { DestroyNow(); }
 
 void Form::SetIcon(HINSTANCE module, const wchar_t* name) {
-    UniqueIcon big(static_cast<HICON>(::LoadImageW(module, name, IMAGE_ICON, ::GetSystemMetrics(SM_CXICON),
+    win::UniqueIcon big(static_cast<HICON>(::LoadImageW(module, name, IMAGE_ICON, ::GetSystemMetrics(SM_CXICON),
                                                    ::GetSystemMetrics(SM_CYICON), 0)));
-    UniqueIcon small(static_cast<HICON>(::LoadImageW(module, name, IMAGE_ICON, ::GetSystemMetrics(SM_CXSMICON),
+    win::UniqueIcon small(static_cast<HICON>(::LoadImageW(module, name, IMAGE_ICON, ::GetSystemMetrics(SM_CXSMICON),
                                                      ::GetSystemMetrics(SM_CYSMICON), 0)));
-    if (!big || !small) ThrowLastError(L"Cannot load the window icon");
-    ::SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big.get()));
-    ::SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small.get()));
+    if (!big || !small) win::ThrowLastError(L"Cannot load the window icon");
+    ::SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big.Get()));
+    ::SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small.Get()));
     // The window keeps using the icons; they go only after it has the new ones.
     m_bigIcon = std::move(big);
     m_smallIcon = std::move(small);

@@ -98,8 +98,8 @@ private:
     Button* m_cancel = nullptr;
     Control* m_active = nullptr;
     HWND m_lastFocus = nullptr;
-    UniqueIcon m_bigIcon;
-    UniqueIcon m_smallIcon;
+    win::UniqueIcon m_bigIcon;
+    win::UniqueIcon m_smallIcon;
     bool m_modal = false;
     bool m_closed = false;
     int m_modalResult = mrNone;

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "ui/toolkit/dc_guard.h"
+
 namespace toolkit {
 
 Gauge::Gauge(Parent& parent, const Bounds& bounds) : Control(parent, bounds) {
@@ -22,23 +24,23 @@ void Gauge::Paint(HDC target) const {
     const int width = client.right;
     const int height = client.bottom;
     // Drawn off screen first so the percentage never flickers over the bar.
-    UniqueMemoryDc dc(::CreateCompatibleDC(target));
-    UniqueBitmap canvas(::CreateCompatibleBitmap(target, width, height));
+    win::UniqueMemoryDc dc(::CreateCompatibleDC(target));
+    win::UniqueBitmap canvas(::CreateCompatibleBitmap(target, width, height));
     if (!dc || !canvas) return;
-    SelectGuard selectCanvas(dc.get(), canvas.get());
+    SelectGuard selectCanvas(dc.Get(), canvas.Get());
 
-    ::FillRect(dc.get(), &client, ::GetSysColorBrush(COLOR_BTNFACE));
+    ::FillRect(dc.Get(), &client, ::GetSysColorBrush(COLOR_BTNFACE));
     RECT bar = client;
     bar.right = ::MulDiv(width, Percent(), 100);
-    ::FillRect(dc.get(), &bar, ::GetSysColorBrush(COLOR_ACTIVECAPTION));
+    ::FillRect(dc.Get(), &bar, ::GetSysColorBrush(COLOR_ACTIVECAPTION));
 
     const std::wstring text = std::to_wstring(Percent()) + L"%";
-    SelectGuard font(dc.get(), FontHandle());
-    ::SetBkMode(dc.get(), TRANSPARENT);
-    ::SetTextColor(dc.get(), ToColorRef(GetFont().color));
-    ::DrawTextW(dc.get(), text.c_str(), static_cast<int>(text.size()), &client,
+    SelectGuard font(dc.Get(), FontHandle());
+    ::SetBkMode(dc.Get(), TRANSPARENT);
+    ::SetTextColor(dc.Get(), ToColorRef(GetFont().color));
+    ::DrawTextW(dc.Get(), text.c_str(), static_cast<int>(text.size()), &client,
                 DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-    ::BitBlt(target, 0, 0, width, height, dc.get(), 0, 0, SRCCOPY);
+    ::BitBlt(target, 0, 0, width, height, dc.Get(), 0, 0, SRCCOPY);
 }
 
 LRESULT Gauge::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

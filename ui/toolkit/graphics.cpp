@@ -1,5 +1,7 @@
 #include "ui/toolkit/graphics.h"
 
+#include "ui/toolkit/dc_guard.h"
+
 namespace toolkit {
 
 COLORREF ToColorRef(Color color) {
@@ -11,10 +13,10 @@ ColorBrush::ColorBrush(Color color) {
     if (color & 0x80000000u)
         m_shared = ::GetSysColorBrush(static_cast<int>(color & 0xFF));
     else
-        m_own.reset(::CreateSolidBrush(color));
+        m_own.Reset(::CreateSolidBrush(color));
 }
 
-UniqueFont CreateFontFor(const Font& font) {
+win::UniqueFont CreateFontFor(const Font& font) {
     LOGFONTW lf{};
     lf.lfHeight = -Scale(font.height);
     lf.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
@@ -22,7 +24,7 @@ UniqueFont CreateFontFor(const Font& font) {
     lf.lfQuality = DEFAULT_QUALITY;
     if (font.fixedPitch) lf.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
     font.name.copy(lf.lfFaceName, LF_FACESIZE - 1);
-    return UniqueFont(::CreateFontIndirectW(&lf));
+    return win::UniqueFont(::CreateFontIndirectW(&lf));
 }
 
 int ScaleBy(int value, int dpi) { return ::MulDiv(value, dpi, 96); }
@@ -30,7 +32,7 @@ int ScaleBy(int value, int dpi) { return ::MulDiv(value, dpi, 96); }
 int SystemDpi() {
     static const int dpi = [] {
         ScreenDc screen;
-        const int read = screen.get() ? ::GetDeviceCaps(screen.get(), LOGPIXELSY) : 0;
+        const int read = screen.Get() ? ::GetDeviceCaps(screen.Get(), LOGPIXELSY) : 0;
         return read > 0 ? read : 96;
     }();
     return dpi;

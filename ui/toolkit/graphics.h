@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "ui/toolkit/handle.h"
+#include "win/unique.h"
 
 namespace toolkit {
 
@@ -27,11 +27,11 @@ COLORREF ToColorRef(Color color);
 class ColorBrush {
 public:
     explicit ColorBrush(Color color);
-    HBRUSH get() const { return m_shared ? m_shared : m_own.get(); }
+    HBRUSH get() const { return m_shared ? m_shared : m_own.Get(); }
 
 private:
     HBRUSH m_shared = nullptr;
-    UniqueBrush m_own;
+    win::UniqueBrush m_own;
 };
 
 // Height is the character height in design pixels (without internal leading),
@@ -46,7 +46,7 @@ struct Font {
     bool fixedPitch = false;
 };
 
-UniqueFont CreateFontFor(const Font& font);
+win::UniqueFont CreateFontFor(const Font& font);
 
 // Design pixels at 96 DPI to device pixels: value * dpi / 96, rounded to nearest.
 int ScaleBy(int value, int dpi);

@@ -28,7 +28,7 @@ protected:
 private:
     void Paint(HDC dc);
 
-    ComPtr<IPicture> m_picture;
+    win::ComPtr<IPicture> m_picture;
     SIZE m_size{};
 };
 

@@ -3,7 +3,7 @@
 #include "core/errors.h"
 #include "ui/toolkit/application.h"
 #include "ui/toolkit/form.h"
-#include "ui/toolkit/os_error.h"
+#include "win/os_error.h"
 
 namespace toolkit {
 
@@ -20,7 +20,7 @@ void RegisterOnce(const wchar_t* name, WNDPROC proc, UINT style) {
     wc.hInstance = ThisModule();
     wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
     wc.lpszClassName = name;
-    if (!::RegisterClassExW(&wc)) ThrowLastError(L"Cannot register the window class");
+    if (!::RegisterClassExW(&wc)) win::ThrowLastError(L"Cannot register the window class");
 }
 
 }  // namespace
@@ -33,7 +33,7 @@ void Window::DestroyNow() {
     if (!m_window) return;
     // No message of the destruction may reach a half-destroyed object.
     ::SetWindowLongPtrW(Handle(), GWLP_USERDATA, 0);
-    m_window.reset();
+    m_window.Reset();
 }
 
 bool Window::Enabled() const { return ::IsWindowEnabled(Handle()) != FALSE; }
@@ -69,12 +69,12 @@ void Window::CreateOwn(const wchar_t* className, DWORD style, DWORD exStyle, HWN
     const HWND window = ::CreateWindowExW(exStyle, className, text.c_str(), style, place.left, place.top,
                                           place.right - place.left, place.bottom - place.top, parent, menu,
                                           ThisModule(), this);
-    if (!window) ThrowLastError(L"Cannot create a window");
+    if (!window) win::ThrowLastError(L"Cannot create a window");
 }
 
 void Window::Adopt(HWND window) {
-    if (!window) ThrowLastError(L"Cannot create a control");
-    m_window.reset(window);
+    if (!window) win::ThrowLastError(L"Cannot create a control");
+    m_window.Reset(window);
 }
 
 LRESULT Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -85,14 +85,14 @@ LRESULT CALLBACK Window::WindowProc(HWND window, UINT message, WPARAM wParam, LP
     if (message == WM_NCCREATE) {
         auto* self = static_cast<Window*>(reinterpret_cast<const CREATESTRUCTW*>(lParam)->lpCreateParams);
         ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-        self->m_window.reset(window);
+        self->m_window.Reset(window);
     }
     auto* self = reinterpret_cast<Window*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
     if (!self) return ::DefWindowProcW(window, message, wParam, lParam);
     if (message == WM_NCDESTROY) {
         // The window is gone; the object no longer owns it.
         ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-        self->m_window.release();
+        self->m_window.Release();
         return ::DefWindowProcW(window, message, wParam, lParam);
     }
     // No exception may cross into Windows.
@@ -136,12 +136,12 @@ void Control::CreateToolkit(const wchar_t* className, DWORD style, DWORD exStyle
 }
 
 void Control::SetFont(const Font& font) {
-    UniqueFont created = CreateFontFor(font);
-    if (!created) ThrowLastError(L"Cannot create the font " + font.name);
+    win::UniqueFont created = CreateFontFor(font);
+    if (!created) win::ThrowLastError(L"Cannot create the font " + font.name);
     m_font = font;
     m_fontHandle = std::move(created);
     if (Handle()) {
-        ::SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(m_fontHandle.get()), TRUE);
+        ::SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(m_fontHandle.Get()), TRUE);
         ::InvalidateRect(Handle(), nullptr, TRUE);
     }
 }

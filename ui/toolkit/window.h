@@ -9,7 +9,7 @@
 #include <string>
 
 #include "ui/toolkit/graphics.h"
-#include "ui/toolkit/handle.h"
+#include "win/unique.h"
 
 namespace toolkit {
 
@@ -21,7 +21,7 @@ public:
     Window& operator=(const Window&) = delete;
     virtual ~Window();
 
-    HWND Handle() const { return m_window.get(); }
+    HWND Handle() const { return m_window.Get(); }
 
     bool Enabled() const;
     void SetEnabled(bool enabled);
@@ -48,7 +48,7 @@ protected:
 private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-    UniqueWindow m_window;
+    win::UniqueWindow m_window;
 };
 
 // What a control may be placed in: a form, a panel or a group box.
@@ -98,7 +98,7 @@ protected:
     void CreateStandard(const wchar_t* className, DWORD style, DWORD exStyle, const std::wstring& text);
     // A window of a toolkit class with this control's id, place and font.
     void CreateToolkit(const wchar_t* className, DWORD style, DWORD exStyle, const std::wstring& text);
-    HFONT FontHandle() const { return m_fontHandle.get(); }
+    HFONT FontHandle() const { return m_fontHandle.Get(); }
     HBRUSH BackBrush();
     virtual Color DefaultColor() const;
     // Runs OnClick in the catch-all.
@@ -110,7 +110,7 @@ private:
     Bounds m_bounds;
     int m_id;
     Font m_font;
-    UniqueFont m_fontHandle;
+    win::UniqueFont m_fontHandle;
     std::optional<Color> m_color;
     std::optional<ColorBrush> m_brush;
 };

@@ -5,18 +5,20 @@
 
 #include <string>
 
-namespace engine {
+namespace win {
 
 // The system's text for a Win32 error or an HRESULT, without the trailing
 // line break; a placeholder with the number when the system has none.
 std::wstring SystemMessage(DWORD code);
 
-// Raises core::OsError "<what>: <system text>".
+// Raises core::OsError "<what>: <system text>". A code of 0 would read "The
+// operation completed successfully.", so then the text is <what> alone.
 [[noreturn]] void ThrowOsError(const std::wstring& what, DWORD code);
 
-// For calls that report failure as FALSE and leave the reason in
-// GetLastError(). Some calls fail without setting it; a code of 0 would read
-// "The operation completed successfully.", so it is replaced.
+// For calls that report failure by their result and leave the reason in
+// GetLastError(). Some fail without setting it; then the code raised is
+// ERROR_UNIDENTIFIED_ERROR, never 0, so no failure reads as success.
+[[noreturn]] void ThrowLastError(const std::wstring& what);
 void CheckBool(BOOL ok, const std::wstring& what);
 
 // For the registry calls, which return their error code.
@@ -24,4 +26,4 @@ void CheckStatus(LSTATUS status, const std::wstring& what);
 
 void CheckHr(HRESULT hr, const std::wstring& what);
 
-}  // namespace engine
+}  // namespace win
