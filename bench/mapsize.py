@@ -119,11 +119,18 @@ def markdown(result, top_libraries=12, top_members=20) -> str:
     return "\n".join(out)
 
 
+def short_symbol(symbol: str) -> str:
+    for kind, name in (("wchar_t", "std::wstring"), ("char", "std::string")):
+        symbol = symbol.replace(f"std::__cxx11::basic_string<{kind}, std::char_traits<{kind}>, "
+                                f"std::allocator<{kind}> >", name)
+    return symbol
+
+
 def short_reason(reason: str) -> str:
     m = re.match(r"^(\S+)\s+\((.*)\)$", reason)
     if not m:
         return reason
-    return f"`{short(m.group(1))}` (`{m.group(2)}`)"
+    return f"`{short(m.group(1))}` (`{short_symbol(m.group(2))}`)"
 
 
 def main():

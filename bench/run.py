@@ -274,6 +274,10 @@ def kib(n):
     return f"{n / 1024:,.1f} KiB"
 
 
+def rate(value):
+    return f"{value:.0f}" if value >= 100 else f"{value:.1f}" if value >= 10 else f"{value:.2f}"
+
+
 def verdict(met):
     return "met" if met else "**missed**"
 
@@ -314,13 +318,13 @@ def plot(inproc, whole, sizes_of, docs: Path, work: Path):
             f.write(f"{sizes_of[name] / 1e6:.3f} \"{label}\" {inproc[name]['ours']:.3f} {inproc[name]['copy']:.3f} "
                     f"{whole[name]['ours']:.3f} {whole[name]['nsis-store']:.3f} {whole[name]['nsis-zlib']:.3f}\n")
     png = docs / "bench-install-time.png"
-    script = f"""set terminal pngcairo size 900,560 noenhanced font ",10"
+    script = f"""set terminal pngcairo size 900,640 noenhanced font ",10"
 set output "{png}"
 set title "Install time against payload size (medians, under Wine; the 10,000-file payload stands alone)"
-set xlabel "payload size (MB)"
+unset xlabel
 set ylabel "time (ms)"
 set logscale xy
-set key top left
+set key below
 set grid
 set xrange [1.5:500]
 plot "{data}" using 1:3:xtic(2) with linespoints lw 2 pt 7 title "ours, installation run (in process)", \\
@@ -353,7 +357,7 @@ def report(args, inproc, whole, sizes, memory, payload_root, elapsed, when):
     w("")
     w("    ./scripts/bench.sh")
     w("")
-    w(f"Last run: {when} UTC, {elapsed / 60:.1f} minutes"
+    w(f"Last run: {when} UTC, {elapsed / 60:.1f} minutes of measuring (the build comes before)"
       f"{' (quick mode: too few runs to trust)' if args.quick else ''}. Machine: {machine_line()}.")
     w("Everything Windows runs under Wine (64-bit); the figures are Wine's file system on Linux, not NTFS.")
     w("")
@@ -372,7 +376,8 @@ def report(args, inproc, whole, sizes, memory, payload_root, elapsed, when):
     w("")
     w("`bench_install.exe` runs `PrepareTargetFolder` + `InstallInto` (the very code behind Next) into a fresh")
     w("folder and, alternating in the same process, `CreateDirectoryW` + `CopyFileW` of the same files from the")
-    w("payload folder: the practical limit. One warm-up pair is dropped; medians of the rest.")
+    w("payload folder: the practical limit. One warm-up pair is dropped (not for the 10,000 files, where one")
+    w("run takes a minute); medians of the rest.")
     w("")
     w("| payload | runs | ours (ms) | CopyFileW (ms) | ours / copy | ours, min–max | copy, min–max | ours (MB/s) |")
     w("|---|---:|---:|---:|---:|---:|---:|---:|")
@@ -380,7 +385,7 @@ def report(args, inproc, whole, sizes, memory, payload_root, elapsed, when):
         r = inproc[name]
         w(f"| {labels[name]} | {len(r['ours_runs'])} | {r['ours']:.1f} | {r['copy']:.1f} | "
           f"{r['ours'] / r['copy']:.2f} | {min(r['ours_runs']):.1f}–{max(r['ours_runs']):.1f} | "
-          f"{min(r['copy_runs']):.1f}–{max(r['copy_runs']):.1f} | {sizes_of[name] / 1e6 / (r['ours'] / 1000):.3g} |")
+          f"{min(r['copy_runs']):.1f}–{max(r['copy_runs']):.1f} | {rate(sizes_of[name] / 1e6 / (r['ours'] / 1000))} |")
     w("")
     ratio_big = inproc["big"]["ours"] / inproc["big"]["copy"]
     ratio_small = inproc["small"]["ours"] / inproc["small"]["copy"]
@@ -391,7 +396,7 @@ def report(args, inproc, whole, sizes, memory, payload_root, elapsed, when):
     w("## 2. Whole process against NSIS")
     w("")
     w("Whole-process wall time, Wine start included, alternating the three in rotating order; one warm-up")
-    w("round dropped. Ours: `bench_headless.exe` (a console program that does what Next does: `PrepareTargetFolder`")
+    w("round dropped (again not for the 10,000 files). Ours: `bench_headless.exe` (a console program that does what Next does: `PrepareTargetFolder`")
     w("and `InstallInto`, payload in a loaded module). NSIS: Debian's `makensis`, `Target amd64-unicode`,")
     w("`File /r` of the same folder, run as `installer.exe /S /D=C:\\...`; once with `SetCompress off`, once")
     w("with its default compression (zlib). NSIS checks the CRC of its whole file before installing (its default).")
@@ -425,7 +430,7 @@ def report(args, inproc, whole, sizes, memory, payload_root, elapsed, when):
                       f" ({s['overhead'] / s['nsis_stub']:.1f} ×)", s["overhead"] <= s["nsis_stub"]))
     w("")
     for arch, s in sizes.items():
-        if s["map"] and not any(name == "(ours) engine" for name, _ in s["map"]["libraries"]):
+        if s["map"] and not any("engine" in name for name, _ in s["map"]["libraries"]):
             w(f"Note: the {arch} `setup.exe` of this commit does not link the engine yet; its overhead is the")
             w("program entry, the C runtime start-up and the content resources only.")
             w("")
@@ -441,8 +446,9 @@ def report(args, inproc, whole, sizes, memory, payload_root, elapsed, when):
     w("")
     w("Private bytes of `bench_headless.exe --memory`: before loading the payload module, after loading it,")
     w("and the highest value seen during the run (a thread samples every millisecond and every progress")
-    w("step samples too, because Wine reports the current figure as `PeakPagefileUsage`). Under Wine,")
-    w("`PrivateUsage` is the process's resident anonymous memory.")
+    w("step samples too, because Wine reports the current figure as `PeakPagefileUsage`). Wine leaves")
+    w("`PrivateUsage` empty; its `PagefileUsage` (the same figure on Windows) is the process's resident")
+    w("anonymous memory.")
     w("")
     w("| payload | before load | after load | peak during run | run's own growth |")
     w("|---|---:|---:|---:|---:|")
