@@ -56,13 +56,6 @@ void AddFilesBelow(const std::wstring& folder, const std::wstring& prefix, Snaps
     ::FindClose(find);
 }
 
-std::wstring TestKey() { return L"Software\\PanelSetupFaultTests-" + std::to_wstring(::GetCurrentProcessId()); }
-
-void RemoveTestKey() {
-    ::RegDeleteTreeW(HKEY_CURRENT_USER, TestKey().c_str());
-    ::RegDeleteKeyW(HKEY_CURRENT_USER, TestKey().c_str());
-}
-
 void RemoveTree(const std::wstring& folder) {
     WIN32_FIND_DATAW data;
     const HANDLE find = ::FindFirstFileW((folder + L"\\*").c_str(), &data);
@@ -86,26 +79,6 @@ void RemoveTree(const std::wstring& folder) {
 }  // namespace
 
 TreeRemover::~TreeRemover() { RemoveTree(m_folder); }
-
-RedirectedUserHive::RedirectedUserHive(Kind kind) {
-    RemoveTestKey();
-    const DWORD options = kind == Kind::Volatile ? REG_OPTION_VOLATILE : REG_OPTION_NON_VOLATILE;
-    const LSTATUS status = ::RegCreateKeyExW(HKEY_CURRENT_USER, TestKey().c_str(), 0, nullptr, options,
-                                             KEY_ALL_ACCESS, nullptr, m_key.Put(), nullptr);
-    if (status != ERROR_SUCCESS) {
-        ADD_FAILURE() << "cannot create the test key: " << status;
-        return;
-    }
-    if (::RegOverridePredefKey(HKEY_CURRENT_USER, m_key.Get()) != ERROR_SUCCESS) {
-        ADD_FAILURE() << "cannot redirect HKEY_CURRENT_USER";
-    }
-}
-
-RedirectedUserHive::~RedirectedUserHive() {
-    ::RegOverridePredefKey(HKEY_CURRENT_USER, nullptr);
-    m_key.Reset();
-    RemoveTestKey();
-}
 
 Snapshot SnapshotOf(const fs::path& folder) {
     Snapshot files;

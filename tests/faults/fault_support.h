@@ -11,7 +11,7 @@
 
 #include "core/outcome.h"
 #include "core/progress.h"
-#include "win/unique.h"
+#include "test_support.h"
 
 namespace faults {
 
@@ -64,22 +64,9 @@ private:
 // Differences between two snapshots, one line each, readable in a failure.
 std::string Differences(const Snapshot& actual, const Snapshot& expected);
 
-// Points HKEY_CURRENT_USER of this process at a throw-away key of its own
-// (named after the process, so suites running side by side never remove each
-// other's). A volatile key refuses every ordinary key below it: a registry
-// that refuses the installation's write, for real.
-class RedirectedUserHive {
-public:
-    enum class Kind { Writable, Volatile };
-    explicit RedirectedUserHive(Kind kind = Kind::Writable);
-    RedirectedUserHive(const RedirectedUserHive&) = delete;
-    RedirectedUserHive& operator=(const RedirectedUserHive&) = delete;
-    ~RedirectedUserHive();
-    HKEY Key() const { return m_key.Get(); }
-
-private:
-    win::UniqueKey m_key;
-};
+// The shared hive, whose key is named after the process as the fault cases
+// need: they run beside the other suites.
+using test_support::RedirectedUserHive;
 
 // A progress indicator that calls back with the position after each file.
 class WatchedProgress : public core::ProgressModel {

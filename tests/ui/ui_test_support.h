@@ -1,7 +1,7 @@
 #pragma once
 // What the windows' tests share: the three windows created as the program
 // creates them, a loop that runs the main window while a script acts on it,
-// throw-away folders, a redirected user hive and saved links read back.
+// saved links read back, and the common helpers under the suite's names.
 #include <windows.h>
 
 #include <filesystem>
@@ -14,6 +14,7 @@
 #include "ui/LicencjaDK.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
+#include "test_support.h"
 #include "win/unique.h"
 
 namespace ui_test {
@@ -70,49 +71,18 @@ void PressKey(const toolkit::Form& form, WPARAM key);
 // The licence dialog accepted: "Accepter " chosen, then "Næste " pressed.
 std::vector<Step> AcceptLicence(TFormLicencjaDK& licence);
 
-// A resource-only module built beside the test program, loaded as data.
-win::UniqueModule LoadFixture(const std::wstring& name);
+using test_support::LoadFixture;
+using test_support::ReadValue;
+using test_support::TempFolder;
 
-// A fresh folder under the temporary folder, removed with all it holds.
-class TempFolder {
+// The shared hive, always with its own "Shell Folders" Desktop and Programs:
+// every window test may end in links being saved, and they, like the locale
+// value, must never land in the prefix's real desktop or hive.
+class RedirectedUserHive : public test_support::RedirectedUserHive {
 public:
-    TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    ~TempFolder();
-    const std::filesystem::path& Path() const { return m_path; }
-    std::wstring Text() const { return m_path.wstring(); }
-
-private:
-    std::filesystem::path m_path;
+    explicit RedirectedUserHive(Kind kind = Kind::Writable)
+        : test_support::RedirectedUserHive(kind, ShellFolders::InTempFolder) {}
 };
-
-// Points HKEY_CURRENT_USER of this process at a throw-away key holding the
-// "Shell Folders" values Desktop and Programs, which point into a throw-away
-// folder; links and the locale value land there, never in the prefix's real
-// desktop or hive. A volatile key refuses every ordinary key below it: a
-// registry that refuses the installation's write.
-class RedirectedUserHive {
-public:
-    enum class Kind { Writable, Volatile };
-    explicit RedirectedUserHive(Kind kind = Kind::Writable);
-    RedirectedUserHive(const RedirectedUserHive&) = delete;
-    RedirectedUserHive& operator=(const RedirectedUserHive&) = delete;
-    ~RedirectedUserHive();
-
-    HKEY Key() const { return m_key.Get(); }
-    std::filesystem::path Desktop() const { return m_folders.Path() / L"Desktop"; }
-    std::filesystem::path Programs() const { return m_folders.Path() / L"Programs"; }
-    // A "Shell Folders" value, replaced.
-    void SetShellFolder(const wchar_t* name, const std::wstring& value) const;
-
-private:
-    TempFolder m_folders;
-    win::UniqueKey m_key;
-};
-
-// A string value below a key, or "<absent>".
-std::wstring ReadValue(HKEY key, const std::wstring& subKey, const std::wstring& valueName);
 
 // What a saved link holds, read back through IShellLinkW::Load.
 struct Link {
@@ -124,7 +94,6 @@ struct Link {
 Link LoadLink(const std::filesystem::path& file);
 void PrintTo(const Link& link, std::ostream* out);
 
-// Every file below folder, as sorted relative paths with backslashes.
-std::vector<std::wstring> FilesBelow(const std::filesystem::path& folder);
+using test_support::FilesBelow;
 
 }  // namespace ui_test

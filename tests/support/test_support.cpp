@@ -1,0 +1,116 @@
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace test_support {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const wchar_t* kShellFolders = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+
+fs::path ProgramFolder() {
+    wchar_t path[MAX_PATH];
+    const DWORD length = ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+    return fs::path(std::wstring(path, length)).parent_path();
+}
+
+std::wstring TestKey() { return L"Software\\PanelSetupTests-" + std::to_wstring(::GetCurrentProcessId()); }
+
+void RemoveTestKey() {
+    ::RegDeleteTreeW(HKEY_CURRENT_USER, TestKey().c_str());
+    ::RegDeleteKeyW(HKEY_CURRENT_USER, TestKey().c_str());
+}
+
+}  // namespace
+
+win::UniqueModule LoadFixture(const std::wstring& name) {
+    const fs::path path = ProgramFolder() / (name + L".dll");
+    win::UniqueModule module(::LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
+    if (!module) ADD_FAILURE() << "cannot load fixture " << path.string();
+    return module;
+}
+
+TempFolder::TempFolder() {
+    static unsigned counter = 0;
+    m_path = fs::temp_directory_path() /
+             (L"panel-setup-test-" + std::to_wstring(::GetCurrentProcessId()) + L"-" + std::to_wstring(++counter));
+    fs::remove_all(m_path);
+    fs::create_directories(m_path);
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ignored;
+    fs::remove_all(m_path, ignored);
+}
+
+RedirectedUserHive::RedirectedUserHive(Kind kind, ShellFolders shellFolders) {
+    RemoveTestKey();
+    if (shellFolders == ShellFolders::InTempFolder) {
+        m_folders.emplace();
+        fs::create_directories(Desktop());
+        fs::create_directories(Programs());
+    }
+    const DWORD options = kind == Kind::Volatile ? REG_OPTION_VOLATILE : REG_OPTION_NON_VOLATILE;
+    const LSTATUS status = ::RegCreateKeyExW(HKEY_CURRENT_USER, TestKey().c_str(), 0, nullptr, options,
+                                             KEY_ALL_ACCESS, nullptr, m_key.Put(), nullptr);
+    if (status != ERROR_SUCCESS) {
+        ADD_FAILURE() << "cannot create the test key: " << status;
+        return;
+    }
+    if (m_folders) {
+        // The shell folders go in before the key is made the user hive;
+        // volatile sub-keys, so that a volatile hive holds them too.
+        HKEY folders = nullptr;
+        if (::RegCreateKeyExW(m_key.Get(), kShellFolders, 0, nullptr, options, KEY_ALL_ACCESS, nullptr, &folders,
+                              nullptr) != ERROR_SUCCESS) {
+            ADD_FAILURE() << "cannot create the shell folders key";
+            return;
+        }
+        ::RegCloseKey(folders);
+        SetShellFolder(L"Desktop", Desktop().wstring());
+        SetShellFolder(L"Programs", Programs().wstring());
+    }
+    if (::RegOverridePredefKey(HKEY_CURRENT_USER, m_key.Get()) != ERROR_SUCCESS) {
+        ADD_FAILURE() << "cannot redirect HKEY_CURRENT_USER";
+    }
+}
+
+RedirectedUserHive::~RedirectedUserHive() {
+    ::RegOverridePredefKey(HKEY_CURRENT_USER, nullptr);
+    m_key.Reset();
+    RemoveTestKey();
+}
+
+void RedirectedUserHive::SetShellFolder(const wchar_t* name, const std::wstring& value) const {
+    const LSTATUS status = ::RegSetKeyValueW(m_key.Get(), kShellFolders, name, REG_SZ, value.c_str(),
+                                             static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+    if (status != ERROR_SUCCESS) ADD_FAILURE() << "cannot set the shell folder value: " << status;
+}
+
+std::wstring ReadValue(HKEY key, const std::wstring& subKey, const std::wstring& valueName) {
+    wchar_t data[1024];
+    DWORD bytes = sizeof data;
+    if (::RegGetValueW(key, subKey.c_str(), valueName.c_str(), RRF_RT_REG_SZ, nullptr, data, &bytes) != ERROR_SUCCESS) {
+        return L"<absent>";
+    }
+    return data;
+}
+
+std::vector<std::wstring> FilesBelow(const fs::path& folder) {
+    std::vector<std::wstring> files;
+    if (!fs::exists(folder)) return files;
+    for (const auto& item : fs::recursive_directory_iterator(folder)) {
+        if (!item.is_regular_file()) continue;
+        std::wstring relative = item.path().lexically_relative(folder).wstring();
+        std::replace(relative.begin(), relative.end(), L'/', L'\\');
+        files.push_back(relative);
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+}  // namespace test_support

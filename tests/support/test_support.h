@@ -1,0 +1,71 @@
+#pragma once
+// What the Windows suites share: fixture modules, throw-away folders, a
+// redirected user hive and reading values and folders back.
+#include <windows.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "win/unique.h"
+
+namespace test_support {
+
+// A resource-only module built beside the test program, loaded as data.
+win::UniqueModule LoadFixture(const std::wstring& name);
+
+// A fresh folder under the temporary folder, removed with all it holds.
+class TempFolder {
+public:
+    TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    ~TempFolder();
+    const std::filesystem::path& Path() const { return m_path; }
+    std::wstring Text() const { return m_path.wstring(); }
+
+private:
+    std::filesystem::path m_path;
+};
+
+// Points HKEY_CURRENT_USER of this process at a throw-away key of its own
+// (named after the process, so suites running side by side never remove each
+// other's), so the writes under test land there and the real user hive is
+// never touched. A volatile key refuses every ordinary (non-volatile) key
+// below it: a registry that refuses the write, for real.
+//
+// With shell folders, the key also holds the "Shell Folders" values Desktop
+// and Programs, pointing into a throw-away folder, so links land there and
+// never on the prefix's real desktop.
+class RedirectedUserHive {
+public:
+    enum class Kind { Writable, Volatile };
+    enum class ShellFolders { None, InTempFolder };
+    explicit RedirectedUserHive(Kind kind = Kind::Writable, ShellFolders shellFolders = ShellFolders::None);
+    RedirectedUserHive(const RedirectedUserHive&) = delete;
+    RedirectedUserHive& operator=(const RedirectedUserHive&) = delete;
+    ~RedirectedUserHive();
+
+    HKEY Key() const { return m_key.Get(); }
+    // Only with shell folders.
+    std::filesystem::path Desktop() const { return m_folders->Path() / L"Desktop"; }
+    std::filesystem::path Programs() const { return m_folders->Path() / L"Programs"; }
+    // A "Shell Folders" value, replaced.
+    void SetShellFolder(const wchar_t* name, const std::wstring& value) const;
+
+private:
+    // Declared before the key so it outlives the redirection that points at it.
+    std::optional<TempFolder> m_folders;
+    win::UniqueKey m_key;
+};
+
+// A string value below a key, or "<absent>".
+std::wstring ReadValue(HKEY key, const std::wstring& subKey, const std::wstring& valueName);
+
+// Every file below folder, as sorted relative paths with backslashes: the
+// exact names written, letter case included, and any stray file. A folder
+// that does not exist holds none.
+std::vector<std::wstring> FilesBelow(const std::filesystem::path& folder);
+
+}  // namespace test_support
