@@ -1,5 +1,9 @@
 #include "driver.h"
 
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
 #include "ui/toolkit/application.h"
 
 namespace driver {
@@ -153,6 +157,16 @@ int RunAgain() {
     ::CloseHandle(process.hThread);
     ::CloseHandle(process.hProcess);
     return static_cast<int>(code);
+}
+
+int RunWindowTests(int argc, char** argv) {
+    if (AvoidWindowManagerWaits()) {
+        std::fflush(stdout);
+        return RunAgain();
+    }
+    testing::InitGoogleTest(&argc, argv);
+    toolkit::Application application;
+    return RUN_ALL_TESTS();
 }
 
 }  // namespace driver

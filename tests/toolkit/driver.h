@@ -62,4 +62,9 @@ bool AvoidWindowManagerWaits();
 // returns its exit code.
 int RunAgain();
 
+// The whole main of a window test program: GoogleTest on one user-interface
+// thread with the toolkit started, as the setup program runs, after the wait
+// above has been switched off.
+int RunWindowTests(int argc, char** argv);
+
 }  // namespace driver
