@@ -22,33 +22,8 @@ using engine_test::WriteBytes;
 constexpr const wchar_t* kShellFolders =
     L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 
-struct Link {
-    std::wstring path;
-    std::wstring arguments;
-    std::wstring workingFolder;
-};
-
-Link LoadLink(const fs::path& file) {
-    win::ComPtr<IShellLinkW> link;
-    win::ComPtr<IPersistFile> persist;
-    Link result;
-    if (FAILED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW, link.PutVoid())) ||
-        FAILED(link->QueryInterface(IID_IPersistFile, persist.PutVoid())) ||
-        FAILED(persist->Load(file.c_str(), STGM_READ))) {
-        result.path = L"<cannot load " + file.wstring() + L">";
-        return result;
-    }
-    wchar_t text[MAX_PATH] = L"";
-    link->GetPath(text, MAX_PATH, nullptr, SLGP_RAWPATH);
-    result.path = text;
-    text[0] = L'\0';
-    link->GetArguments(text, MAX_PATH);
-    result.arguments = text;
-    text[0] = L'\0';
-    link->GetWorkingDirectory(text, MAX_PATH);
-    result.workingFolder = text;
-    return result;
-}
+using test_support::Link;
+using test_support::LoadLink;
 
 std::wstring ShellFolder(int csidl) {
     wchar_t path[MAX_PATH] = L"";

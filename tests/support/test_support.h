@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -67,5 +68,16 @@ std::wstring ReadValue(HKEY key, const std::wstring& subKey, const std::wstring&
 // exact names written, letter case included, and any stray file. A folder
 // that does not exist holds none.
 std::vector<std::wstring> FilesBelow(const std::filesystem::path& folder);
+
+// A shell link as the shell reads it back from its file.
+struct Link {
+    std::wstring path;
+    std::wstring arguments;
+    std::wstring workingFolder;
+    bool operator==(const Link&) const = default;
+};
+// The link saved in file; its path says so when the file cannot be loaded.
+Link LoadLink(const std::filesystem::path& file);
+void PrintTo(const Link& link, std::ostream* out);
 
 }  // namespace test_support

@@ -95,28 +95,5 @@ std::vector<Step> AcceptLicence(TFormLicencjaDK& licence) {
             }};
 }
 
-Link LoadLink(const fs::path& file) {
-    win::ComPtr<IShellLinkW> link;
-    win::ComPtr<IPersistFile> persist;
-    if (FAILED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW, link.PutVoid())) ||
-        FAILED(link->QueryInterface(IID_IPersistFile, persist.PutVoid())) || FAILED(persist->Load(file.c_str(), STGM_READ)))
-        return Link{L"<cannot load " + file.wstring() + L">", {}, {}};
-    Link result;
-    wchar_t text[MAX_PATH] = L"";
-    link->GetPath(text, MAX_PATH, nullptr, SLGP_RAWPATH);
-    result.path = text;
-    text[0] = L'\0';
-    link->GetArguments(text, MAX_PATH);
-    result.arguments = text;
-    text[0] = L'\0';
-    link->GetWorkingDirectory(text, MAX_PATH);
-    result.workingFolder = text;
-    return result;
-}
-
-void PrintTo(const Link& link, std::ostream* out) {
-    *out << "{path " << testing::PrintToString(link.path) << ", arguments " << testing::PrintToString(link.arguments)
-         << ", working folder " << testing::PrintToString(link.workingFolder) << "}";
-}
 
 }  // namespace ui_test

@@ -84,15 +84,8 @@ public:
         : test_support::RedirectedUserHive(kind, ShellFolders::InTempFolder) {}
 };
 
-// What a saved link holds, read back through IShellLinkW::Load.
-struct Link {
-    std::wstring path;
-    std::wstring arguments;
-    std::wstring workingFolder;
-    bool operator==(const Link&) const = default;
-};
-Link LoadLink(const std::filesystem::path& file);
-void PrintTo(const Link& link, std::ostream* out);
+using test_support::Link;
+using test_support::LoadLink;
 
 using test_support::FilesBelow;
 
