@@ -1,7 +1,7 @@
 #pragma once
 // The licence agreement dialog. Created once at program start and kept, so
 // the user's choice stays as it was left between showings.
-#include "ui/toolkit/toolkit.h"
+#include "toolkit/toolkit.h"
 
 class TFormLicencjaDK : public toolkit::Form {
 public:

@@ -4,7 +4,7 @@
 #include <windows.h>
 
 #include "engine/MyTools.h"
-#include "ui/toolkit/toolkit.h"
+#include "toolkit/toolkit.h"
 
 class TForm3;
 class TFormLicencjaDK;

@@ -2,7 +2,7 @@
 // The shortcut dialog, shown after a successful installation. Created once at
 // program start and kept; the check boxes keep their state. The main window's
 // RG1Click writes every caption the user sees.
-#include "ui/toolkit/toolkit.h"
+#include "toolkit/toolkit.h"
 
 class TForm2;
 

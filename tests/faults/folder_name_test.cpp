@@ -8,7 +8,7 @@
 #include "engine/MyTools.h"
 #include "engine_test_support.h"
 #include "fault_support.h"
-#include "ui/toolkit/folder_dialog.h"
+#include "toolkit/folder_dialog.h"
 
 namespace {
 

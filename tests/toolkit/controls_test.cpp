@@ -2,7 +2,7 @@
 
 #include "core/errors.h"
 #include "driver.h"
-#include "ui/toolkit/toolkit.h"
+#include "toolkit/toolkit.h"
 
 using namespace toolkit;
 

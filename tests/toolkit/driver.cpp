@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "ui/toolkit/application.h"
+#include "toolkit/application.h"
 
 namespace driver {
 

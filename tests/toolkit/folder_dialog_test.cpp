@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "driver.h"
-#include "ui/toolkit/toolkit.h"
+#include "toolkit/toolkit.h"
 
 using namespace toolkit;
 namespace fs = std::filesystem;

@@ -6,7 +6,7 @@
 #include <shlobj.h>
 #include <shobjidl.h>
 
-#include "ui/toolkit/application.h"
+#include "toolkit/application.h"
 
 namespace ui_test {
 

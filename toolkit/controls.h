@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/toolkit/form.h"
-#include "ui/toolkit/window.h"
+#include "toolkit/form.h"
+#include "toolkit/window.h"
 
 namespace toolkit {
 

@@ -1,8 +1,8 @@
-#include "ui/toolkit/picture.h"
+#include "toolkit/picture.h"
 
 #include <cstring>
 
-#include "ui/toolkit/dc_guard.h"
+#include "toolkit/dc_guard.h"
 #include "win/os_error.h"
 
 namespace toolkit {

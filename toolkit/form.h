@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/toolkit/window.h"
+#include "toolkit/window.h"
 
 namespace toolkit {
 

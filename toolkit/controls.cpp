@@ -1,7 +1,7 @@
-#include "ui/toolkit/controls.h"
+#include "toolkit/controls.h"
 
-#include "ui/toolkit/application.h"
-#include "ui/toolkit/dc_guard.h"
+#include "toolkit/application.h"
+#include "toolkit/dc_guard.h"
 #include "win/os_error.h"
 
 namespace toolkit {

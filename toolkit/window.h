@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "ui/toolkit/graphics.h"
+#include "toolkit/graphics.h"
 #include "win/unique.h"
 
 namespace toolkit {

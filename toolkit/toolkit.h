@@ -50,10 +50,10 @@
 // that repaints itself at once when its percentage changes), Picture
 // (SetImageResource for a JPEG), SelectDirectory, ShowErrorBox, and
 // Window::Update() to paint a form before a handler blocks the message loop.
-#include "ui/toolkit/application.h"
-#include "ui/toolkit/controls.h"
-#include "ui/toolkit/folder_dialog.h"
-#include "ui/toolkit/form.h"
-#include "ui/toolkit/gauge.h"
-#include "ui/toolkit/graphics.h"
-#include "ui/toolkit/picture.h"
+#include "toolkit/application.h"
+#include "toolkit/controls.h"
+#include "toolkit/folder_dialog.h"
+#include "toolkit/form.h"
+#include "toolkit/gauge.h"
+#include "toolkit/graphics.h"
+#include "toolkit/picture.h"

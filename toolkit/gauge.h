@@ -4,7 +4,7 @@
 // message loop, so the gauge paints itself at once whenever the percentage it
 // shows changes, and only then.
 #include "core/progress.h"
-#include "ui/toolkit/window.h"
+#include "toolkit/window.h"
 
 namespace toolkit {
 

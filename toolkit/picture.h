@@ -6,7 +6,7 @@
 #include <ocidl.h>
 #include <olectl.h>
 
-#include "ui/toolkit/window.h"
+#include "toolkit/window.h"
 
 namespace toolkit {
 

@@ -1,11 +1,11 @@
-#include "ui/toolkit/application.h"
+#include "toolkit/application.h"
 
 #include <objbase.h>
 #include <commctrl.h>
 
 #include "core/errors.h"
 #include "core/file_name.h"
-#include "ui/toolkit/form.h"
+#include "toolkit/form.h"
 #include "win/os_error.h"
 
 namespace toolkit {

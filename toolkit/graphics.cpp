@@ -1,6 +1,6 @@
-#include "ui/toolkit/graphics.h"
+#include "toolkit/graphics.h"
 
-#include "ui/toolkit/dc_guard.h"
+#include "toolkit/dc_guard.h"
 
 namespace toolkit {
 

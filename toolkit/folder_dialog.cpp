@@ -1,4 +1,4 @@
-#include "ui/toolkit/folder_dialog.h"
+#include "toolkit/folder_dialog.h"
 
 #include <windows.h>
 #include <commctrl.h>
@@ -6,9 +6,9 @@
 
 #include <vector>
 
-#include "ui/toolkit/application.h"
-#include "ui/toolkit/controls.h"
-#include "ui/toolkit/form.h"
+#include "toolkit/application.h"
+#include "toolkit/controls.h"
+#include "toolkit/form.h"
 #include "win/os_error.h"
 
 namespace toolkit {

@@ -1,10 +1,10 @@
-#include "ui/toolkit/form.h"
+#include "toolkit/form.h"
 
 #include <algorithm>
 
 #include "core/errors.h"
-#include "ui/toolkit/application.h"
-#include "ui/toolkit/controls.h"
+#include "toolkit/application.h"
+#include "toolkit/controls.h"
 #include "win/os_error.h"
 
 namespace toolkit {

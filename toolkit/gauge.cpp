@@ -1,8 +1,8 @@
-#include "ui/toolkit/gauge.h"
+#include "toolkit/gauge.h"
 
 #include <string>
 
-#include "ui/toolkit/dc_guard.h"
+#include "toolkit/dc_guard.h"
 
 namespace toolkit {
 

@@ -1,8 +1,8 @@
-#include "ui/toolkit/window.h"
+#include "toolkit/window.h"
 
 #include "core/errors.h"
-#include "ui/toolkit/application.h"
-#include "ui/toolkit/form.h"
+#include "toolkit/application.h"
+#include "toolkit/form.h"
 #include "win/os_error.h"
 
 namespace toolkit {
