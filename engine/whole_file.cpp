@@ -1,9 +1,7 @@
 #include "engine/whole_file.h"
 
-#include <cwchar>
-#include <iterator>
-
 #include "core/file_name.h"
+#include "core/text.h"
 #include "win/os_error.h"
 #include "win/unique.h"
 
@@ -41,10 +39,8 @@ private:
 FreshFile CreateFresh(const std::wstring& target) {
     const std::wstring folder = core::ExtractFolderPart(target);
     for (unsigned attempt = 0;; ++attempt) {
-        wchar_t name[48];
-        std::swprintf(name, std::size(name), L"~pk%lx-%u.tmp", static_cast<unsigned long>(::GetCurrentProcessId()),
-                      attempt);
-        std::wstring path = folder + name;
+        std::wstring path =
+            folder + L"~pk" + core::HexText(::GetCurrentProcessId()) + L"-" + core::DecimalText(attempt) + L".tmp";
         win::UniqueFile file(
             ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (file) return FreshFile(std::move(file), std::move(path));

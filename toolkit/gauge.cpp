@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/text.h"
 #include "toolkit/dc_guard.h"
 
 namespace toolkit {
@@ -34,7 +35,7 @@ void Gauge::Paint(HDC target) const {
     bar.right = ::MulDiv(width, Percent(), 100);
     ::FillRect(dc.Get(), &bar, ::GetSysColorBrush(COLOR_ACTIVECAPTION));
 
-    const std::wstring text = std::to_wstring(Percent()) + L"%";
+    const std::wstring text = core::DecimalText(Percent()) + L"%";
     SelectGuard font(dc.Get(), FontHandle());
     ::SetBkMode(dc.Get(), TRANSPARENT);
     ::SetTextColor(dc.Get(), ToColorRef(GetFont().color));

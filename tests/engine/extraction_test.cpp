@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cwchar>
 
 #include "core/errors.h"
+#include "core/text.h"
 #include "engine/MyTools.h"
 #include "engine/whole_file.h"
 #include "engine_test_support.h"
@@ -236,11 +236,7 @@ INSTANTIATE_TEST_SUITE_P(Writes, WriteWholeFileFailure,
 TEST(WriteWholeFile, NeverTouchesAFileThatCarriesTheTemporaryName) {
     TempFolder target;
     // The first name the writer would try; a payload file may be called so.
-    const std::wstring taken = L"~pk" + [] {
-        wchar_t hex[16];
-        std::swprintf(hex, 16, L"%lx", static_cast<unsigned long>(::GetCurrentProcessId()));
-        return std::wstring(hex);
-    }() + L"-0.tmp";
+    const std::wstring taken = L"~pk" + core::HexText(::GetCurrentProcessId()) + L"-0.tmp";
     WriteBytes(target.Path() / taken, kOld);
     const std::string bytes = "new content";
     engine::WriteWholeFile((target.Path() / L"a.txt").wstring(), bytes.data(), static_cast<DWORD>(bytes.size()));
