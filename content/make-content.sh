@@ -2,8 +2,9 @@
 # Draws the setup program's welcome picture, window icon and button glyphs and
 # writes its licence agreement. The outputs are committed next to this script,
 # so the build needs neither ImageMagick nor fonts; run it again after changing
-# anything here. Needs ImageMagick 6 and the DejaVu core fonts. Running it twice
-# gives the same bytes: no time stamps or other metadata go into the files.
+# anything here. Needs ImageMagick 6, OptiPNG, Python 3 and the DejaVu core
+# fonts. Running it twice gives the same bytes: no time stamps or other
+# metadata go into the files.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -124,13 +125,31 @@ XPM
     convert "$work/emblem16.xpm" -depth 8 "$1"
 }
 
+# Every image is stored as 32-bit RGBA PNG (Windows reads PNG icon images from
+# Vista on, and expects that format), squeezed losslessly but never reduced to
+# a palette: half the bytes, the same pixels. ImageMagick writes PNG only for the 256-pixel image, so the
+# icon file is put together here.
 icon() {
     emblem256 "$work/icon-256.png"
     convert "$work/icon-256.png" -filter Lanczos -resize 48x48 -depth 8 "$work/icon-48.png"
     convert "$work/icon-256.png" -filter Lanczos -resize 32x32 -depth 8 "$work/icon-32.png"
     emblem16 "$work/icon-16.png"
-    convert "$work/icon-256.png" "$work/icon-48.png" "$work/icon-32.png" "$work/icon-16.png" \
-        "${strip[@]}" "$here/setup.ico"
+    local size
+    for size in 256 48 32 16; do
+        convert "$work/icon-$size.png" "${strip[@]}" -define png:color-type=6 -depth 8 "$work/entry-$size.png"
+        optipng -quiet -o7 -nx -strip all "$work/entry-$size.png"
+    done
+    python3 - "$here/setup.ico" "$work"/entry-{256,48,32,16}.png <<'PY'
+import struct, sys
+images = [open(name, "rb").read() for name in sys.argv[2:]]
+offset = 6 + 16 * len(images)
+out = struct.pack("<HHH", 0, 1, len(images))
+for data in images:
+    width, height = struct.unpack(">II", data[16:24])
+    out += struct.pack("<BBBBHHII", width % 256, height % 256, 0, 0, 1, 32, len(data), offset)
+    offset += len(data)
+open(sys.argv[1], "wb").write(out + b"".join(images))
+PY
 }
 
 # --- Button glyphs: 16 x 16 pixel art on the transparent key colour ----------
