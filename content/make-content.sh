@@ -170,15 +170,17 @@ glyph_xpm() {
     } >"$out"
 }
 
-# Writes a 24-bit BMP with the glyph's normal look and, when asked, its
-# disabled look beside it (the two-state layout: normal left, disabled right).
+# Writes a 4-bit BMP (a glyph has fewer than 16 colours; the pixels are the
+# same as at 24 bits in a fifth of the bytes) with the glyph's normal look and,
+# when asked, its disabled look beside it (the two-state layout: normal left,
+# disabled right).
 # The disabled look is the usual etched one: the shape in button shadow grey
 # over a white copy moved one pixel down and right.
 glyph_bmp() {
     local name=$1 states=$2
     convert "$work/$name.xpm" "$work/$name-normal.png"
     if [ "$states" -eq 1 ]; then
-        convert "$work/$name-normal.png" -type TrueColor -alpha off "${strip[@]}" "BMP3:$here/$name.bmp"
+        convert "$work/$name-normal.png" -type Palette -alpha off "${strip[@]}" "BMP3:$here/$name.bmp"
         return
     fi
     convert "$work/$name-normal.png" -fill white +opaque "$key" -fill black -opaque "$key" \
@@ -192,7 +194,7 @@ glyph_bmp() {
         "$work/$name-grey.png" -geometry +0+0 -composite \
         "$work/$name-disabled.png"
     convert "$work/$name-normal.png" "$work/$name-disabled.png" +append \
-        -type TrueColor -alpha off "${strip[@]}" "BMP3:$here/$name.bmp"
+        -type Palette -alpha off "${strip[@]}" "BMP3:$here/$name.bmp"
 }
 
 glyphs() {
@@ -335,8 +337,8 @@ check() {
     local g size
     for g in next:16x16 cancel:32x16 ok:32x16 no:32x16; do
         size=${g#*:} g=${g%%:*}
-        file "$here/$g.bmp" | grep -q "Windows 3.x format, ${size/x/ x } x 24" ||
-            fail "$g.bmp is not a $size 24-bit bitmap"
+        file "$here/$g.bmp" | grep -q "Windows 3.x format, ${size/x/ x } x 4" ||
+            fail "$g.bmp is not a $size 4-bit bitmap"
         [ "$(convert "$here/$g.bmp" -format '%[hex:p{0,15}]' info:)" = 'FF00FF' ] ||
             fail "$g.bmp: lower-left pixel is not the key colour"
     done
