@@ -11,6 +11,8 @@
 // reaches the default error report (which shows the generic text for anything
 // but the project's own error types), and running out of memory still raises
 // std::bad_alloc, which allocates nothing.
+#include <cxxabi.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -53,9 +55,11 @@ namespace __gnu_cxx {
 // Then the program ends through abort(), as with the runtime's version.
 void __verbose_terminate_handler() {
     std::fputs("terminate called", stderr);
-    if (const std::exception_ptr escaped = std::current_exception()) {
+    // Rethrown only when there is one: a bare rethrow without would end up
+    // here again.
+    if (abi::__cxa_current_exception_type()) {
         try {
-            std::rethrow_exception(escaped);
+            throw;
         } catch (const std::exception& error) {
             std::fputs(" after throwing: ", stderr);
             std::fputs(error.what(), stderr);
