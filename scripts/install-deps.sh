@@ -11,7 +11,7 @@ packages=(
     xvfb xauth xdotool x11-utils imagemagick
     fonts-dejavu-core
     googletest
-    file python3
+    file python3 optipng
 )
 packages+=("$@")
 
