@@ -5,13 +5,14 @@
 #include <fstream>
 #include <iterator>
 
+#include "win/resource.h"
+
 namespace engine_test {
 
 std::string EntryBytes(HMODULE module, const std::wstring& entryName) {
-    HRSRC info = ::FindResourceW(module, entryName.c_str(), RT_RCDATA);
-    if (!info) return "<no entry>";
-    const void* data = ::LockResource(::LoadResource(module, info));
-    return std::string(static_cast<const char*>(data), ::SizeofResource(module, info));
+    const auto entry = win::FindResourceBytes(module, entryName.c_str(), RT_RCDATA);
+    if (!entry) return "<no entry>";
+    return std::string(static_cast<const char*>(entry->data), entry->size);
 }
 
 ::testing::AssertionResult HasEntryBytes(const std::filesystem::path& file, HMODULE module,

@@ -9,7 +9,7 @@ namespace {
 
 using engine_test::LoadFixture;
 
-TEST(PackageVersion, HoldsFiveUnderscoresUntilTheCatalogueIsRead) { EXPECT_EQ(PackageVersion, L"_____"); }
+TEST(PackageVersion, HoldsFiveUnderscoresUntilTheCatalogueIsRead) { EXPECT_EQ(MyTools::PackageVersion, L"_____"); }
 
 struct CatalogueCase {
     const wchar_t* fixture;

@@ -47,7 +47,7 @@ TEST_P(BadCatalogue, ExactRunTimeOutcome) {
     MyTools::LoadResourceList(module.Get(), L"file_lst", lines);
     EXPECT_EQ(lines.back(), c.version);
 
-    const InstallResult code = InstallInto(module.Get(), target.wstring(), progress);
+    const InstallResult code = MyTools::InstallInto(module.Get(), target.wstring(), progress);
 
     EXPECT_EQ(code, c.code);
     EXPECT_EQ(progress.Position(), c.position);

@@ -82,7 +82,7 @@ TEST_P(DiskFullTest, StopsAtTheFileAndLosesNothing) {
     const auto payload = LoadFixture(L"faults_payload");
     RedirectedUserHive hive;
     const std::wstring target = m_root + L"Morvik\\ORBANT";
-    ASSERT_TRUE(PrepareTargetFolder(target));
+    ASSERT_TRUE(MyTools::PrepareTargetFolder(target));
     const Snapshot before = c.upgrade ? faults::WriteEarlierInstallation(target, payload.Get()) : Snapshot();
 
     // Half of the file fits; the write fills the disk part-way through it.
@@ -97,7 +97,7 @@ TEST_P(DiskFullTest, StopsAtTheFileAndLosesNothing) {
         };
     }
 
-    const InstallResult code = InstallInto(payload.Get(), target, progress);
+    const InstallResult code = MyTools::InstallInto(payload.Get(), target, progress);
 
     EXPECT_EQ(code, faults::CodeAfterStop(c.stopAt));
     EXPECT_FALSE(core::Succeeded(code));
@@ -109,7 +109,7 @@ TEST_P(DiskFullTest, StopsAtTheFileAndLosesNothing) {
 
     // With the space back, running the installation again completes it.
     faults::WatchedProgress again;
-    EXPECT_EQ(InstallInto(payload.Get(), target, again), InstallResult::Installed);
+    EXPECT_EQ(MyTools::InstallInto(payload.Get(), target, again), InstallResult::Installed);
     const Snapshot complete = faults::ExpectedAfterStop(before, payload.Get(), faults::kFileCount);
     const Snapshot final = faults::SnapshotOf(target);
     EXPECT_TRUE(final == complete) << faults::Differences(final, complete);

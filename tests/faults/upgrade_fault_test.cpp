@@ -32,7 +32,7 @@ protected:
 
     InstallResult Install() {
         CountingProgress progress;
-        return InstallInto(m_payload.Get(), m_target.Text(), progress);
+        return MyTools::InstallInto(m_payload.Get(), m_target.Text(), progress);
     }
 
     void ExpectStoppedAt(int stopAt) {
@@ -185,7 +185,7 @@ TEST_F(UpgradeFault, AReadOnlyEarlierLanguageModuleStaysAndTheRenameFails) {
 // Windows (it marks customised folders); Wine does not even keep it.
 TEST_F(UpgradeFault, AReadOnlyTargetFolderTakesTheInstallation) {
     const ReadOnly readOnly(m_target.Path());
-    EXPECT_TRUE(PrepareTargetFolder(m_target.Text()));
+    EXPECT_TRUE(MyTools::PrepareTargetFolder(m_target.Text()));
     EXPECT_EQ(Install(), InstallResult::Installed);
     ExpectStoppedAt(faults::kFileCount);
 }
@@ -199,7 +199,7 @@ TEST(RegistryFault, EveryFileIsWrittenAndTheUserIsToldOfTheRegistry) {
     const Snapshot before = faults::WriteEarlierInstallation(target.Path(), payload.Get());
     CountingProgress progress;
 
-    const InstallResult code = InstallInto(payload.Get(), target.Text(), progress);
+    const InstallResult code = MyTools::InstallInto(payload.Get(), target.Text(), progress);
 
     EXPECT_EQ(code, InstallResult::RegistryFailed);
     EXPECT_FALSE(core::Succeeded(code));

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+#include "win/paths.h"
+
 namespace test_support {
 
 namespace fs = std::filesystem;
@@ -15,11 +17,7 @@ namespace {
 
 constexpr const wchar_t* kShellFolders = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 
-fs::path ProgramFolder() {
-    wchar_t path[MAX_PATH];
-    const DWORD length = ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-    return fs::path(std::wstring(path, length)).parent_path();
-}
+fs::path ProgramFolder() { return fs::path(win::ModulePath()).parent_path(); }
 
 std::wstring TestKey() { return L"Software\\PanelSetupTests-" + std::to_wstring(::GetCurrentProcessId()); }
 

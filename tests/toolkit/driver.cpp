@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "toolkit/application.h"
+#include "win/paths.h"
 
 namespace driver {
 
@@ -118,10 +119,8 @@ void PostKey(WPARAM key, HWND target) {
 void Pump() { toolkit::ProcessMessages(); }
 
 bool AvoidWindowManagerWaits() {
-    wchar_t path[MAX_PATH];
-    const DWORD length = ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-    if (length == 0 || length == MAX_PATH) return false;
-    const std::wstring full(path, length);
+    const std::wstring full = win::ModulePath();
+    if (full.empty()) return false;
     const std::wstring name = full.substr(full.find_last_of(L"\\/") + 1);
     const std::wstring keyPath = L"Software\\Wine\\AppDefaults\\" + name + L"\\X11 Driver";
     HKEY key = nullptr;

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <memory>
 
+#include "engine/file_system.h"
 #include "ui_test_support.h"
 
 using namespace ui_test;
@@ -91,7 +92,7 @@ TEST(MainWindow, ShowsTheWelcomeTextAndTheDanishCaptions) {
                            })});
     // The executable's base name: ui_tests.exe gives ui_tests.
     EXPECT_EQ(caption, L"ui_tests");
-    EXPECT_EQ(PackageVersion, L"1.05.001");
+    EXPECT_EQ(MyTools::PackageVersion, L"1.05.001");
     ExpectReady(ready);
     EXPECT_EQ(group, L"Destinationsmappe:");
     EXPECT_EQ(browse, L"Gennemse...");
@@ -135,7 +136,7 @@ class MainWindowStartFailure : public testing::TestWithParam<StartFailure> {};
 TEST_P(MainWindowStartFailure, IsReportedAndTheWindowOpensWithoutVersion) {
     const StartFailure& c = GetParam();
     const win::UniqueModule payload = LoadFixture(c.fixture);
-    PackageVersion = L"_____";  // as at program start
+    MyTools::PackageVersion = L"_____";  // as at program start
     std::wstring boxCaption, boxText;
     std::unique_ptr<Windows> w;
     {
