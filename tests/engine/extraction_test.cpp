@@ -7,18 +7,18 @@
 #include "core/errors.h"
 #include "engine/MyTools.h"
 #include "engine/whole_file.h"
-#include "engine_test_support.h"
+#include "test_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using engine_test::CountingProgress;
-using engine_test::HasEntryBytes;
-using engine_test::FilesBelow;
-using engine_test::LoadFixture;
-using engine_test::ReadBytes;
-using engine_test::TempFolder;
-using engine_test::WriteBytes;
+using test_support::CountingProgress;
+using test_support::HasEntryBytes;
+using test_support::FilesBelow;
+using test_support::LoadFixture;
+using test_support::ReadBytes;
+using test_support::TempFolder;
+using test_support::WriteBytes;
 
 struct Written {
     std::wstring file;

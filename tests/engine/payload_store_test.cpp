@@ -3,11 +3,11 @@
 
 #include "core/errors.h"
 #include "engine/MyTools.h"
-#include "engine_test_support.h"
+#include "test_support.h"
 
 namespace {
 
-using engine_test::LoadFixture;
+using test_support::LoadFixture;
 
 TEST(PackageVersion, HoldsFiveUnderscoresUntilTheCatalogueIsRead) { EXPECT_EQ(MyTools::PackageVersion, L"_____"); }
 

@@ -8,19 +8,19 @@
 #include <algorithm>
 
 #include "engine/MyTools.h"
-#include "engine_test_support.h"
+#include "test_support.h"
 #include "fault_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using core::InstallResult;
-using engine_test::CountingProgress;
-using engine_test::FilesBelow;
-using engine_test::LoadFixture;
-using engine_test::ReadBytes;
-using faults::RedirectedUserHive;
-using engine_test::TempFolder;
+using test_support::CountingProgress;
+using test_support::FilesBelow;
+using test_support::LoadFixture;
+using test_support::ReadBytes;
+using test_support::RedirectedUserHive;
+using test_support::TempFolder;
 
 struct CatalogueCase {
     const char* name;

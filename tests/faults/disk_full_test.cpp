@@ -9,15 +9,15 @@
 #include <vector>
 
 #include "engine/MyTools.h"
-#include "engine_test_support.h"
+#include "test_support.h"
 #include "fault_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using core::InstallResult;
-using engine_test::LoadFixture;
-using faults::RedirectedUserHive;
+using test_support::LoadFixture;
+using test_support::RedirectedUserHive;
 using faults::Snapshot;
 
 constexpr ULONGLONG kPage = 4096;
@@ -86,7 +86,7 @@ TEST_P(DiskFullTest, StopsAtTheFileAndLosesNothing) {
     const Snapshot before = c.upgrade ? faults::WriteEarlierInstallation(target, payload.Get()) : Snapshot();
 
     // Half of the file fits; the write fills the disk part-way through it.
-    const ULONGLONG size = engine_test::EntryBytes(payload.Get(), faults::kPayloadFiles[c.stopAt].entry).size();
+    const ULONGLONG size = test_support::EntryBytes(payload.Get(), faults::kPayloadFiles[c.stopAt].entry).size();
     const ULONGLONG leave = size / 2 / kPage * kPage;
     faults::WatchedProgress progress;
     if (c.stopAt == 0) {

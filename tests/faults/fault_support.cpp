@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "win/unique.h"
-#include "engine_test_support.h"
+#include "test_support.h"
 
 namespace faults {
 
@@ -67,9 +67,9 @@ Snapshot SnapshotOf(const fs::path& folder) {
 Snapshot WriteEarlierInstallation(const fs::path& folder, HMODULE payload) {
     for (const PayloadFile& file : kPayloadFiles) {
         if (!file.installed) continue;
-        engine_test::WriteBytes(folder / file.installed, engine_test::EntryBytes(payload, file.entry) + kEarlierTrailer);
+        test_support::WriteBytes(folder / file.installed, test_support::EntryBytes(payload, file.entry) + kEarlierTrailer);
     }
-    engine_test::WriteBytes(folder / L"settings.dat", "the user's own settings");
+    test_support::WriteBytes(folder / L"settings.dat", "the user's own settings");
     return SnapshotOf(folder);
 }
 
@@ -77,7 +77,7 @@ Snapshot ExpectedAfterStop(const Snapshot& before, HMODULE payload, int stopAt) 
     Snapshot expected = before;
     for (int k = 0; k < stopAt && k < kFileCount; ++k) {
         const PayloadFile& file = kPayloadFiles[k];
-        if (file.installed) expected[file.installed] = engine_test::EntryBytes(payload, file.entry);
+        if (file.installed) expected[file.installed] = test_support::EntryBytes(payload, file.entry);
     }
     return expected;
 }

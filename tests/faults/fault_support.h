@@ -51,10 +51,6 @@ core::InstallResult CodeAfterStop(int stopAt);
 // Differences between two snapshots, one line each, readable in a failure.
 std::string Differences(const Snapshot& actual, const Snapshot& expected);
 
-// The shared hive, whose key is named after the process as the fault cases
-// need: they run beside the other suites.
-using test_support::RedirectedUserHive;
-
 // A progress indicator that calls back with the position after each file.
 class WatchedProgress : public core::ProgressModel {
 public:

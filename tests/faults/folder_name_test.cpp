@@ -6,7 +6,7 @@
 
 #include "driver.h"
 #include "engine/MyTools.h"
-#include "engine_test_support.h"
+#include "test_support.h"
 #include "fault_support.h"
 #include "toolkit/folder_dialog.h"
 #include "win/file_system.h"
@@ -16,10 +16,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using core::InstallResult;
-using engine_test::CountingProgress;
-using engine_test::LoadFixture;
-using faults::RedirectedUserHive;
-using engine_test::TempFolder;
+using test_support::CountingProgress;
+using test_support::LoadFixture;
+using test_support::RedirectedUserHive;
+using test_support::TempFolder;
 using faults::Snapshot;
 
 constexpr const wchar_t* kLocales = L"SOFTWARE\\Borland\\Locales";
@@ -110,19 +110,7 @@ Typed TypeIntoFolderDialog(const std::wstring& start, const std::wstring& text) 
                                ::PostMessageW(driver::FindChild(dialog, L"Button", L"OK"), BM_CLICK, 0, 0);
                                return true;
                            },
-                           [&] {
-                               const HWND box = driver::FindMessageBox();
-                               if (!box) return false;
-                               driver::PressDialogButton(box, IDYES);
-                               return true;
-                           },
-                           [&] {
-                               const HWND box = driver::FindMessageBox();
-                               if (!box) return false;
-                               result.error = driver::MessageBoxText(box);
-                               driver::PressDialogButton(box, IDOK);
-                               return true;
-                           },
+                           driver::AnswerMessageBox(IDYES), driver::AnswerMessageBox(IDOK, nullptr, &result.error),
                            [&] {
                                if (driver::FindMessageBox()) return false;
                                ::PostMessageW(FolderDialog(), WM_CLOSE, 0, 0);

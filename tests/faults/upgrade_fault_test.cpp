@@ -7,18 +7,18 @@
 
 #include "engine/MyTools.h"
 #include "win/unique.h"
-#include "engine_test_support.h"
+#include "test_support.h"
 #include "fault_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using core::InstallResult;
-using engine_test::CountingProgress;
-using engine_test::LoadFixture;
-using engine_test::ReadValue;
-using faults::RedirectedUserHive;
-using engine_test::TempFolder;
+using test_support::CountingProgress;
+using test_support::LoadFixture;
+using test_support::ReadValue;
+using test_support::RedirectedUserHive;
+using test_support::TempFolder;
 using faults::Snapshot;
 
 constexpr const wchar_t* kLocales = L"SOFTWARE\\Borland\\Locales";
@@ -176,7 +176,7 @@ TEST_F(UpgradeFault, AReadOnlyEarlierLanguageModuleStaysAndTheRenameFails) {
 
     Snapshot expected = faults::ExpectedAfterStop(m_before, m_payload.Get(), faults::kFileCount);
     expected[L"tarvo.dll"] = m_before.at(L"tarvo.dll");
-    expected[L"tarvo.dk"] = engine_test::EntryBytes(m_payload.Get(), L"TARVO_DK");
+    expected[L"tarvo.dk"] = test_support::EntryBytes(m_payload.Get(), L"TARVO_DK");
     const Snapshot after = faults::SnapshotOf(m_target.Path());
     EXPECT_TRUE(after == expected) << faults::Differences(after, expected);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "toolkit/application.h"
@@ -10,7 +11,9 @@
 namespace driver {
 
 namespace {
+
 Script* g_current = nullptr;  // one script at a time; the timer has no room for a pointer
+std::vector<Watchdog*> g_watchdogs;  // found by their timers
 
 struct Search {
     std::wstring className;
@@ -46,12 +49,30 @@ BOOL CALLBACK CloseOne(HWND window, LPARAM) {
     ::PostMessageW(window, WM_CLOSE, 0, 0);
     return TRUE;
 }
+
 }  // namespace
 
+Watchdog::Watchdog(DWORD timeoutMs)
+    : m_deadline(::GetTickCount() + timeoutMs), m_timer(::SetTimer(nullptr, 0, 100, &Watchdog::Tick)) {
+    g_watchdogs.push_back(this);
+}
+
+Watchdog::~Watchdog() {
+    ::KillTimer(nullptr, m_timer);
+    g_watchdogs.erase(std::find(g_watchdogs.begin(), g_watchdogs.end(), this));
+}
+
+void CALLBACK Watchdog::Tick(HWND, UINT, UINT_PTR timer, DWORD) {
+    for (Watchdog* watchdog : g_watchdogs) {
+        if (watchdog->m_timer != timer || static_cast<LONG>(::GetTickCount() - watchdog->m_deadline) <= 0) continue;
+        watchdog->m_fired = true;
+        ::EnumThreadWindows(::GetCurrentThreadId(), &CloseOne, 0);
+    }
+}
+
 Script::Script(std::vector<Step> steps, DWORD timeoutMs)
-    : m_steps(std::move(steps)), m_deadline(::GetTickCount() + timeoutMs) {
+    : m_steps(std::move(steps)), m_watchdog(timeoutMs), m_timer(::SetTimer(nullptr, 0, 30, &Script::Tick)) {
     g_current = this;
-    m_timer = ::SetTimer(nullptr, 0, 30, &Script::Tick);
 }
 
 Script::~Script() {
@@ -64,14 +85,21 @@ void CALLBACK Script::Tick(HWND, UINT, UINT_PTR, DWORD) {
 }
 
 void Script::Run() {
-    if (m_running || Finished()) return;
+    if (m_running || Finished() || m_watchdog.Fired()) return;
     m_running = true;
-    if (static_cast<LONG>(::GetTickCount() - m_deadline) > 0) {
-        ::EnumThreadWindows(::GetCurrentThreadId(), &CloseOne, 0);
-    } else if (m_steps[m_next]()) {
-        ++m_next;
-    }
+    if (m_steps[m_next]()) ++m_next;
     m_running = false;
+}
+
+Script::Step AnswerMessageBox(int id, std::wstring* caption, std::wstring* text) {
+    return [=] {
+        const HWND box = FindMessageBox();
+        if (!box) return false;
+        if (caption) *caption = WindowText(box);
+        if (text) *text = MessageBoxText(box);
+        PressDialogButton(box, id);
+        return true;
+    };
 }
 
 HWND FindThreadWindow(const std::wstring& className, const std::wstring& caption) {
