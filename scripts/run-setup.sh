@@ -28,7 +28,7 @@ configure win64 toolchain-x86_64-w64-mingw32.cmake setup uiprobe
 
 exe="$build/win64/setup/setup.exe"
 payload=$(sed -n 's/^SETUP_PAYLOAD_DIR:PATH=//p' "$build/win64/CMakeCache.txt")
-driver=(python3 "$root/tests/acceptance/scenarios.py" --exe "$exe"
+driver=(python3 "$root/tests/acceptance/run_setup.py" --exe "$exe"
         --probe "$build/win64/tests/acceptance/uiprobe.exe" --payload "$payload"
         --work "$build/run-setup" --keep)
 
