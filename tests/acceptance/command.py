@@ -12,7 +12,7 @@ import subprocess
 import time
 import traceback
 
-from harness import Failure, Session, make_template
+from harness import WINE_ENV, Failure, Session, make_template
 from wizard import Payload, Wizard
 
 SKIP = 77
@@ -56,11 +56,19 @@ def main(scenarios, description):
     parser.add_argument("--shots")
     parser.add_argument("--env", action="append", default=[])
     parser.add_argument("--keep", action="store_true", help="keep the prefixes afterwards")
+    parser.add_argument("--winearch", choices=("win64", "win32"), default="win64",
+                        help="the Windows the prefix plays: 64-bit (the usual) or 32-bit only")
     parser.add_argument("scenarios", nargs="+")
     args = parser.parse_args()
     if args.scenarios == ["list"]:
         print("\n".join(scenarios))
         return 0
+    build = os.environ.get("SETUP_BUILD_LABEL") or "build of " + args.exe
+    skip_reason = os.environ.get("SETUP_WINE_SKIP_REASON")
+    if skip_reason:
+        print(f"SKIPPED on the {build}: {skip_reason}")
+        return SKIP
+    WINE_ENV["WINEARCH"] = args.winearch
     for tool in ("wine", "Xvfb", "xdotool", "import"):
         if not shutil.which(tool):
             print(f"{tool} is missing")
@@ -80,11 +88,11 @@ def main(scenarios, description):
             else:
                 print(f"PASS {name} ({time.monotonic() - started:.0f} s)")
         except Failure as failure:
-            print(f"FAIL {name}: {failure}")
+            print(f"FAIL {name} on the {build}, {args.winearch} prefix: {failure}")
             status = 1
         except Exception:
             traceback.print_exc()
-            print(f"FAIL {name}: the driver itself failed")
+            print(f"FAIL {name} on the {build}, {args.winearch} prefix: the driver itself failed")
             status = 1
         finally:
             if not passed and ctx._session:
