@@ -81,9 +81,9 @@ int wmain(int argc, wchar_t** argv) {
             sampler = CreateThread(nullptr, 0, Sampler, nullptr, 0, nullptr);
         }
         SamplingProgress progress;
-        const bool prepared = PrepareTargetFolder(target);
+        const bool prepared = MyTools::PrepareTargetFolder(target);
         const core::InstallResult result =
-            prepared ? InstallInto(GetModuleHandleW(nullptr), target, progress) : core::InstallResult::CopyFailed;
+            prepared ? MyTools::InstallInto(GetModuleHandleW(nullptr), target, progress) : core::InstallResult::CopyFailed;
         if (sampler) {
             g_sampling = false;
             WaitForSingleObject(sampler, INFINITE);

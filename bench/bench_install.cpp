@@ -20,6 +20,7 @@
 #include "bench/bench_util.h"
 #include "core/progress.h"
 #include "engine/MyTools.h"
+#include "win/file_system.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ Timing TimeOurs(const std::wstring& program, const std::wstring& target, const s
     if (!module) return {bench::NowMs() - start, 0};
     // The main window makes sure of the folder before the run starts.
     core::InstallResult result = core::InstallResult::CopyFailed;
-    if (PrepareTargetFolder(target)) result = InstallInto(module, target, progress);
+    if (MyTools::PrepareTargetFolder(target)) result = MyTools::InstallInto(module, target, progress);
     FreeLibrary(module);
     const bool flushed = !flush || FlushFiles(target, files);
     return {bench::NowMs() - start, flushed ? static_cast<int>(result) : 0};
@@ -109,8 +110,8 @@ int wmain(int argc, wchar_t** argv) {
         for (int run = warmUp ? 0 : 1; run <= runs; ++run) {
             const std::wstring oursTarget = work + L"\\ours";
             const std::wstring copyTarget = work + L"\\copy";
-            bench::RemoveTree(oursTarget);
-            bench::RemoveTree(copyTarget);
+            win::RemoveTree(oursTarget);
+            win::RemoveTree(copyTarget);
             Timing a, b;
             if ((run + firstParity) % 2 == 0) {
                 a = TimeOurs(program, oursTarget, files, flush);
@@ -131,8 +132,8 @@ int wmain(int argc, wchar_t** argv) {
                 copy.push_back(b.ms);
             }
         }
-        bench::RemoveTree(work + L"\\ours");
-        bench::RemoveTree(work + L"\\copy");
+        win::RemoveTree(work + L"\\ours");
+        win::RemoveTree(work + L"\\copy");
         const double oursMedian = Median(ours), copyMedian = Median(copy);
         std::printf("median\t%s\tfiles=%zu\tours=%.3f\tcopy=%.3f\tratio=%.3f\n", label.c_str(), files.size(),
                     oursMedian, copyMedian, oursMedian / copyMedian);

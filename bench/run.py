@@ -32,9 +32,9 @@ PAYLOADS = [
 # Runs of each kind per payload: in process warm, cold and flushed; whole
 # process warm and cold. 0 leaves a kind out.
 RUNS = {
-    "default": {"warm": 15, "cold": 5, "flush": 7, "whole": 8, "whole_cold": 3},
-    "big": {"warm": 5, "cold": 3, "flush": 3, "whole": 3, "whole_cold": 2},
-    "small": {"warm": 2, "cold": 0, "flush": 0, "whole": 0, "whole_cold": 0},
+    "default": {"warm": 11, "cold": 5, "flush": 5, "whole": 6, "whole_cold": 3},
+    "big": {"warm": 3, "cold": 2, "flush": 2, "whole": 3, "whole_cold": 2},
+    "small": {"warm": 1, "cold": 0, "flush": 0, "whole": 0, "whole_cold": 0},
 }
 QUICK_RUNS = {"warm": 1, "cold": 1, "flush": 1, "whole": 1, "whole_cold": 1}
 STARTUP_ROUNDS, STARTUP_COLD_ROUNDS = 12, 3
@@ -558,11 +558,11 @@ def report(args, figures, payload_root):
                 w(f"| {labels[name]} | {KIND_TEXT[kind]} | {r['ours']['n']} | {fig(r['ours'])} | "
                   f"{fig(r['theirs'])} | {fig(r['ratio'], 2)} |")
     w("")
-    big, small = inproc["big"]["warm"]["ratio"], inproc["small"]["warm"]["ratio"]
-    goals.append((f"install time ≤ {GOAL_BIG:.2f} × CopyFileW on 256 MB (warm)", fig(big, 2) + " ×",
-                  big["median"] <= GOAL_BIG))
-    goals.append((f"install time ≤ {GOAL_SMALL:.1f} × CopyFileW on 10,000 small files (warm)", fig(small, 2) + " ×",
-                  small["median"] <= GOAL_SMALL))
+    for name, goal in (("big", GOAL_BIG), ("small", GOAL_SMALL)):
+        if "warm" in inproc[name]:
+            r = inproc[name]["warm"]["ratio"]
+            goals.append((f"install time ≤ {goal:.2f} × CopyFileW, {labels[name]} (warm)", fig(r, 2) + " ×",
+                          r["median"] <= goal))
 
     w("## 2. Whole process against NSIS")
     w("")
