@@ -22,22 +22,30 @@ sys.dont_write_bytecode = True  # nothing written beside the sources
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import mapsize  # noqa: E402
 
-# name, plot label. The ten thousand small files take a minute per run under
-# Wine: they are measured warm and in one process only.
+# name, plot label. The ten thousand small files take a minute or more per run
+# under Wine: measured warm and in one process only.
 PAYLOADS = [
     ("default", "2.7 MB, 10 files"),
     ("big", "256 MB, 10 files"),
     ("small", "10,000 files of 4 KB"),
 ]
 # Runs of each kind per payload: in process warm, cold and flushed; whole
-# process warm and cold. 0 leaves a kind out.
+# process warm and cold. 0 leaves a kind out. SETUP_BENCH_RUNS=short takes the
+# short counts, for a machine too busy for the full ones.
 RUNS = {
     "default": {"warm": 11, "cold": 5, "flush": 5, "whole": 6, "whole_cold": 3},
     "big": {"warm": 3, "cold": 2, "flush": 2, "whole": 3, "whole_cold": 2},
     "small": {"warm": 1, "cold": 0, "flush": 0, "whole": 0, "whole_cold": 0},
 }
+SHORT_RUNS = {
+    "default": {"warm": 7, "cold": 3, "flush": 3, "whole": 3, "whole_cold": 2},
+    "big": {"warm": 2, "cold": 1, "flush": 1, "whole": 1, "whole_cold": 1},
+    "small": {"warm": 0, "cold": 0, "flush": 0, "whole": 0, "whole_cold": 0},
+}
+if os.environ.get("SETUP_BENCH_RUNS") == "short":
+    RUNS = SHORT_RUNS
 QUICK_RUNS = {"warm": 1, "cold": 1, "flush": 1, "whole": 1, "whole_cold": 1}
-STARTUP_ROUNDS, STARTUP_COLD_ROUNDS = 12, 3
+STARTUP_ROUNDS, STARTUP_COLD_ROUNDS = (6, 2) if os.environ.get("SETUP_BENCH_RUNS") == "short" else (12, 3)
 
 GOAL_BIG = 1.10
 GOAL_SMALL = 1.5
@@ -535,6 +543,10 @@ def report(args, figures, payload_root):
     for name, _ in PAYLOADS:
         w(f"| {labels[name]} (`{name}`) | {counts[name]:,} | {sizes_of[name]:,} |")
     w("")
+    missing = [labels[name] for name, _ in PAYLOADS if not inproc.get(name)]
+    if missing:
+        w(f"Not measured in this run (short counts, `SETUP_BENCH_RUNS=short`): {', '.join(missing)}.")
+        w("")
     w("Each payload is packed by the product's packer (`setup_add_payload`, the same build step as")
     w("`setup.exe`'s, page alignment of the resources included) into `bench_headless_<payload>.exe`, a")
     w("program built like `setup.exe` that does what Next does without a window.")

@@ -10,6 +10,7 @@
 #
 #   scripts/bench.sh [--quick]      --quick: one or two runs of each, to try the harness
 #   scripts/bench.sh --report-only  the report again from the last run's figures (no build, no run)
+#   SETUP_BENCH_RUNS=short scripts/bench.sh   fewer runs, no 10,000-file payload: for a busy machine
 #
 # Builds in $SETUP_BUILD_DIR/bench-win64 and bench-win32 (default build/), where
 # the generated payloads (about 300 MB) and the programs carrying them also live.
