@@ -38,14 +38,14 @@ RUNS = {
     "small": {"warm": 1, "cold": 0, "flush": 0, "whole": 0, "whole_cold": 0},
 }
 SHORT_RUNS = {
-    "default": {"warm": 7, "cold": 3, "flush": 3, "whole": 3, "whole_cold": 2},
-    "big": {"warm": 2, "cold": 1, "flush": 1, "whole": 1, "whole_cold": 1},
+    "default": {"warm": 5, "cold": 2, "flush": 2, "whole": 2, "whole_cold": 1},
+    "big": {"warm": 1, "cold": 1, "flush": 1, "whole": 1, "whole_cold": 0},
     "small": {"warm": 0, "cold": 0, "flush": 0, "whole": 0, "whole_cold": 0},
 }
 if os.environ.get("SETUP_BENCH_RUNS") == "short":
     RUNS = SHORT_RUNS
 QUICK_RUNS = {"warm": 1, "cold": 1, "flush": 1, "whole": 1, "whole_cold": 1}
-STARTUP_ROUNDS, STARTUP_COLD_ROUNDS = (6, 2) if os.environ.get("SETUP_BENCH_RUNS") == "short" else (12, 3)
+STARTUP_ROUNDS, STARTUP_COLD_ROUNDS = (4, 1) if os.environ.get("SETUP_BENCH_RUNS") == "short" else (12, 3)
 
 GOAL_BIG = 1.10
 GOAL_SMALL = 1.5
@@ -240,7 +240,7 @@ Target {target}
 Name "Tarvo"
 OutFile "{out}"
 Icon "{content}/setup.ico"
-LicenseData "{content}/licence.txt"
+LicenseData "{licence}"
 InstallDir "C:\\bench\\nsis-gui"
 RequestExecutionLevel user
 Page license
@@ -278,7 +278,12 @@ def make_nsis(source: Path, out: Path, target: str, compress: bool, crc: bool = 
 
 def make_nsis_gui(content: Path, out: Path, target: str, payload=None):
     files = f'File /r "{payload}/*.*"' if payload else ""
-    text = NSIS_GUI.format(target=target, out=out, content=content, files=files)
+    # The Unicode NSIS reads a licence as UTF-8 (with its mark) or UTF-16; the
+    # program's is code page 1252.
+    out.parent.mkdir(parents=True, exist_ok=True)
+    licence = out.parent / "licence-utf8.txt"
+    licence.write_bytes(b"\xef\xbb\xbf" + (content / "licence.txt").read_bytes().decode("cp1252").encode("utf-8"))
+    text = NSIS_GUI.format(target=target, out=out, content=content, files=files, licence=licence)
     return makensis(text, out, list(content.iterdir()) + (list(payload.iterdir()) if payload else []))
 
 
