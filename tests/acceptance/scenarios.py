@@ -670,18 +670,26 @@ def dll_planting(ctx):
     stems = ",".join(os.path.splitext(n)[0] for n in names)
     s.env["WINEDLLOVERRIDES"] = f"{s.env['WINEDLLOVERRIDES']};{stems}=n,b"
     wiz = Wizard(s, exe, ctx.payload)
-    # Started as Explorer starts it: the Downloads folder is also the working folder.
-    s.start(exe, wiz.title, cwd=downloads)
-    wiz.wait_message(WELCOME + [f"version {ctx.payload.version}"])
-    # Browse changes the working folder for a while; the folder dialog loads
-    # the shell's modules meanwhile.
-    wiz.browse_to(r"c:\Downloads\Tarvo", expect_question=True)
-    wiz.install()
-    wiz.shortcuts(desktop=True, startmenu=True)
-    wiz.finish()
+
+    def loaded():
+        return sorted(n[: -len(".loaded")] for n in os.listdir(downloads) if n.endswith(".loaded"))
+    try:
+        # Started as Explorer starts it: the Downloads folder is also the working folder.
+        s.start(exe, wiz.title, cwd=downloads)
+        wiz.wait_message(WELCOME + [f"version {ctx.payload.version}"])
+        # Browse changes the working folder for a while; the folder dialog
+        # loads the shell's modules meanwhile.
+        wiz.browse_to(r"c:\Downloads\Tarvo", expect_question=True)
+        wiz.install()
+        wiz.shortcuts(desktop=True, startmenu=True)
+        wiz.finish()
+    except Failure as failure:
+        # A planted DLL that lacks what the system expects of it mostly ends
+        # the program: the DLL is the finding, the failure only its result.
+        check(not loaded(), f"planted DLLs were loaded: {loaded()} (and then: {failure})")
+        raise
+    equal(loaded(), [], "planted DLLs that were loaded")
     check_installed(s, ctx.payload, r"c:\Downloads\Tarvo")
-    loaded = sorted(n[: -len(".loaded")] for n in os.listdir(downloads) if n.endswith(".loaded"))
-    equal(loaded, [], "planted DLLs that were loaded")
 
 
 SCENARIOS = {f.__name__: f for f in (
