@@ -9,7 +9,40 @@ std::size_t NameStart(std::wstring_view path) {
     return sep == std::wstring_view::npos ? 0 : sep + 1;
 }
 
+bool EqualsIgnoringCase(std::wstring_view a, std::wstring_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        wchar_t x = a[i], y = b[i];
+        if (x >= L'a' && x <= L'z') x = static_cast<wchar_t>(x - L'a' + L'A');
+        if (y >= L'a' && y <= L'z') y = static_cast<wchar_t>(y - L'a' + L'A');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+// Windows opens the device whatever follows the first full stop, and ignores
+// spaces before it: "nul.txt", "CON .log" and "COM1.a.b" are all devices.
+bool IsDeviceName(std::wstring_view part) {
+    std::wstring_view stem = part.substr(0, part.find(L'.'));
+    while (!stem.empty() && stem.back() == L' ') stem.remove_suffix(1);
+    for (std::wstring_view device : {L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$"}) {
+        if (EqualsIgnoringCase(stem, device)) return true;
+    }
+    if (stem.size() != 4 || stem[3] < L'0' || stem[3] > L'9') return false;
+    return EqualsIgnoringCase(stem.substr(0, 3), L"COM") || EqualsIgnoringCase(stem.substr(0, 3), L"LPT");
+}
+
 }  // namespace
+
+std::wstring NamePartProblem(std::wstring_view part) {
+    const std::wstring quoted = L"\"" + std::wstring(part) + L"\"";
+    if (const std::size_t bad = part.find_first_of(L"<>:\"|?*"); bad != std::wstring_view::npos)
+        return quoted + L" has the character " + part[bad] + L", which Windows does not allow in names";
+    if (IsDeviceName(part)) return quoted + L" is a device name";
+    if (part.ends_with(L'.')) return quoted + L" ends in a full stop, which Windows drops";
+    if (part.ends_with(L' ')) return quoted + L" ends in a space, which Windows drops";
+    return {};
+}
 
 std::wstring ExtractFileBaseName(std::wstring_view path) {
     std::wstring_view name = path.substr(NameStart(path));

@@ -14,4 +14,11 @@ std::wstring ExtractFileBaseName(std::wstring_view path);
 // path has neither.
 std::wstring ExtractFolderPart(std::wstring_view path);
 
+// Why Windows would not keep `part`, one folder or file name, as written:
+// a character it forbids in names, a device name (CON, nul.txt, COM1, ...,
+// with any extension), or a trailing full stop or space, which it drops so
+// that "twin." becomes "twin". Empty when Windows keeps the name. Checks
+// ASCII only: what else may be in a name is the caller's business.
+std::wstring NamePartProblem(std::wstring_view part);
+
 }  // namespace core
