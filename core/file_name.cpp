@@ -55,4 +55,49 @@ std::wstring ExtractFolderPart(std::wstring_view path) {
     return std::wstring(path.substr(0, NameStart(path)));
 }
 
+std::wstring JoinPath(std::wstring_view folder, std::wstring_view name) {
+    if (name.starts_with(L'\\')) name.remove_prefix(1);
+    std::wstring path(folder);
+    if (!path.empty() && path.back() != L'\\') path += L'\\';
+    return path.append(name);
+}
+
+std::wstring NormalisedFolderText(std::wstring_view folder) {
+    constexpr std::wstring_view kLong = L"\\\\?\\";
+    if (!folder.starts_with(kLong)) return std::wstring(folder);
+    const std::wstring_view rest = folder.substr(kLong.size());
+    const bool drive = rest.size() >= 2 && rest[1] == L':' &&
+                       ((rest[0] >= L'A' && rest[0] <= L'Z') || (rest[0] >= L'a' && rest[0] <= L'z'));
+    if (drive && rest.size() == 2) return std::wstring(rest) + L'\\';  // the volume: its root
+    if (drive && rest[2] == L'\\') return std::wstring(rest);
+    if (rest.size() >= 4 && EqualsIgnoringCase(rest.substr(0, 4), L"UNC\\"))
+        return L"\\\\" + std::wstring(rest.substr(4));
+    return std::wstring(folder);
+}
+
+std::wstring FolderTextProblem(std::wstring_view folder) {
+    if (folder.starts_with(L"\\\\?\\") || folder.starts_with(L"\\\\.\\"))
+        return L"\"" + std::wstring(folder) + L"\" is a device path, not a folder";
+    // The drive or the server and share are not folder names of their own.
+    std::size_t start = 0;
+    if (folder.starts_with(L"\\\\")) {
+        start = folder.find(L'\\', 2);
+        if (start != std::wstring_view::npos) start = folder.find(L'\\', start + 1);
+    } else if (folder.size() >= 2 && folder[1] == L':') {
+        start = 2;
+    }
+    while (start < folder.size()) {
+        if (folder[start] == L'\\') {
+            ++start;
+            continue;
+        }
+        std::size_t end = folder.find(L'\\', start);
+        if (end == std::wstring_view::npos) end = folder.size();
+        if (std::wstring problem = NamePartProblem(folder.substr(start, end - start)); !problem.empty())
+            return problem;
+        start = end;
+    }
+    return {};
+}
+
 }  // namespace core

@@ -2,29 +2,13 @@
 // later failure overwrites the code of an earlier one, so the registry outranks
 // the renames and the renames outrank the copying.
 #include "engine/MyTools.h"
+#include "engine/run_names.h"
 
 namespace {
 
-// Files of the preceding generation of the service application.
-constexpr const wchar_t* kObsoleteFiles[] = {
-    L"\\Kesto.dll",
-    L"\\Vimsel.dll",
-    L"\\Kesto.cnt",
-    L"\\Kesto.hlp",
-};
-
-// The language modules of an earlier installation of this one give way to the
-// fresh ".dk" files. An old module goes only when its replacement is there:
-// after an extraction that failed before it, the earlier installation keeps
-// its working module instead of losing it to a rename that cannot succeed.
-struct LanguageModule {
-    const wchar_t* fresh;
-    const wchar_t* installed;
-};
-constexpr LanguageModule kLanguageModules[] = {
-    {L"\\tarvo.dk", L"\\tarvo.dll"},
-    {L"\\Sekvo.dk", L"\\Sekvo.dll"},
-};
+using engine::kLanguageModules;
+using engine::kObsoleteFiles;
+using engine::LanguageModule;
 
 bool FileExists(const std::wstring& path) {
     const DWORD attributes = ::GetFileAttributesW(path.c_str());
@@ -47,20 +31,28 @@ core::InstallResult InstallInto(HMODULE module, const std::wstring& folder, core
     InstallResult code = InstallResult::CopyFailed;
     if (MyTools::UnpackAllFiles(module, folder, progress)) code = InstallResult::Installed;
 
-    for (const wchar_t* name : kObsoleteFiles) MyTools::DeleteFile(folder + name);
+    // One backslash after the folder, also for a drive root: these paths are
+    // the program's own, not the catalogue's.
+    for (const wchar_t* name : kObsoleteFiles) MyTools::DeleteFile(core::JoinPath(folder, name));
+    // An old module goes only when its replacement is there: after an
+    // extraction that failed before it, the earlier installation keeps its
+    // working module instead of losing it to a rename that cannot succeed.
     for (const LanguageModule& module : kLanguageModules) {
-        if (FileExists(folder + module.fresh)) MyTools::DeleteFile(folder + module.installed);
+        if (FileExists(core::JoinPath(folder, module.fresh)))
+            MyTools::DeleteFile(core::JoinPath(folder, module.installed));
     }
 
     // The service application loads its texts from tarvo.dll and its events
     // from Sekvo.dll; extraction wrote them under their ".dk" names.
     for (const LanguageModule& module : kLanguageModules) {
-        if (!MyTools::RenameFile(folder + module.fresh, folder + module.installed)) code = InstallResult::RenameFailed;
+        if (!MyTools::RenameFile(core::JoinPath(folder, module.fresh), core::JoinPath(folder, module.installed)))
+            code = InstallResult::RenameFailed;
     }
 
     // The runtime of the service application looks up its own full path under
-    // this key and loads the file of the same name with the stored extension.
-    if (!MyTools::WriteRegString(L"SOFTWARE\\Borland\\Locales", folder + L"\\tarvo.exe", L"DLL")) {
+    // this key and loads the file of the same name with the stored extension;
+    // for a drive root that path is C:\tarvo.exe, with one backslash.
+    if (!MyTools::WriteRegString(L"SOFTWARE\\Borland\\Locales", core::JoinPath(folder, L"tarvo.exe"), L"DLL")) {
         code = InstallResult::RegistryFailed;
     }
     return code;
