@@ -1,8 +1,9 @@
 // The main window driven by messages through its states: ready, a declined
 // licence, the folder error (also for folder texts that Windows would take
 // for something else), a file in use before the run, Browse, installations
-// that succeed (with the real payload, also into a drive root) and runs that fail (with payloads that lack an entry, or a
-// registry that refuses the locale value).
+// that succeed (with the real payload, also into a drive root) and runs that
+// fail (with payloads that lack an entry, or a registry that refuses the
+// locale value).
 #include <gtest/gtest.h>
 
 #include <fstream>
