@@ -9,12 +9,13 @@
 
 #include "core/entry_name.h"
 #include "core/file_name.h"
-#include "engine/MyTools.h"
+#include "engine/file_system.h"
 #include "engine/payload_store.h"
 #include "engine/run_names.h"
+#include "win/file_system.h"
 #include "win/unique.h"
 
-namespace engine {
+namespace MyTools {
 
 namespace {
 
@@ -24,7 +25,7 @@ constexpr ULONGLONG kDefaultCluster = 4096;
 std::vector<std::wstring> CatalogueFiles(HMODULE module) {
     std::vector<std::wstring> list;
     try {
-        MyTools::LoadResourceList(module, L"file_lst", list);
+        LoadResourceList(module, L"file_lst", list);
     } catch (...) {
         return {};
     }
@@ -72,11 +73,6 @@ bool IsHeld(const std::wstring& path) {
     return heldBy(code);
 }
 
-bool IsFile(const std::wstring& path) {
-    const DWORD attributes = ::GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 // Rounded up for what is needed and down for what is free, so that the two
 // figures shown never look equal.
 std::wstring SizeText(ULONGLONG bytes, bool roundUp) {
@@ -96,7 +92,7 @@ std::wstring SizeText(ULONGLONG bytes, bool roundUp) {
 class RestartManager {
 public:
     RestartManager() {
-        const std::wstring system = MyTools::GetSystemDir();
+        const std::wstring system = GetSystemDir();
         if (system.empty()) return;
         m_library = win::UniqueModule(
             ::LoadLibraryExW(core::JoinPath(system, L"rstrtmgr.dll").c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
@@ -189,7 +185,7 @@ HeldFile FindHeldFile(HMODULE module, const std::wstring& folder) {
 
     for (const std::wstring& name : names) {
         const std::wstring path = core::JoinPath(folder, name);
-        if (IsFile(path) && IsHeld(path)) return {path, ProgramsHolding(path)};
+        if (win::IsFile(path) && IsHeld(path)) return {path, ProgramsHolding(path)};
     }
     return {};
 }
@@ -225,4 +221,4 @@ std::wstring RunBlocker(HMODULE module, const std::wstring& folder) {
     return {};
 }
 
-}  // namespace engine
+}  // namespace MyTools

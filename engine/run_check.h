@@ -7,7 +7,7 @@
 
 #include <string>
 
-namespace engine {
+namespace MyTools {
 
 struct Room {
     ULONGLONG needed = 0;  // the most the run adds to the volume at any moment
@@ -41,4 +41,4 @@ std::wstring ProgramsHolding(const std::wstring& path);
 // it may start.
 std::wstring RunBlocker(HMODULE module, const std::wstring& folder);
 
-}  // namespace engine
+}  // namespace MyTools

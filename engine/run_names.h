@@ -2,7 +2,7 @@
 // The names the installation run deletes and renames in the target folder,
 // shared by the run and by the checks made before it.
 
-namespace engine {
+namespace MyTools {
 
 // Files of the preceding generation of the service application.
 inline constexpr const wchar_t* kObsoleteFiles[] = {
@@ -23,4 +23,4 @@ inline constexpr LanguageModule kLanguageModules[] = {
     {L"Sekvo.dk", L"Sekvo.dll"},
 };
 
-}  // namespace engine
+}  // namespace MyTools

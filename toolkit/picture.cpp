@@ -4,6 +4,7 @@
 
 #include "toolkit/dc_guard.h"
 #include "win/os_error.h"
+#include "win/resource.h"
 
 namespace toolkit {
 
@@ -44,11 +45,9 @@ void Picture::SetImage(const void* bytes, size_t size) {
 }
 
 void Picture::SetImageResource(HINSTANCE module, const wchar_t* name, const wchar_t* type) {
-    const HRSRC found = ::FindResourceW(module, name, type);
-    const HGLOBAL loaded = found ? ::LoadResource(module, found) : nullptr;
-    const void* bytes = loaded ? ::LockResource(loaded) : nullptr;
+    const std::optional<win::ResourceBytes> bytes = win::FindResourceBytes(module, name, type);
     if (!bytes) win::ThrowLastError(L"Cannot find the picture");
-    SetImage(bytes, ::SizeofResource(module, found));
+    SetImage(bytes->data, bytes->size);
 }
 
 void Picture::Paint(HDC dc) {

@@ -6,23 +6,14 @@
 #include "core/errors.h"
 #include "core/file_name.h"
 #include "core/outcome.h"
+#include "engine/file_system.h"
+#include "engine/install_run.h"
 #include "engine/run_check.h"
 #include "ui/LicencjaDK.h"
 #include "ui/Unit3.h"
+#include "win/scope_exit.h"
 
 namespace {
-
-// Puts the working folder back however the folder dialog ends.
-class WorkingFolderKeeper {
-public:
-    WorkingFolderKeeper() : m_folder(MyTools::GetCurrentDir()) {}
-    ~WorkingFolderKeeper() { MyTools::SetCurrentDir(m_folder); }
-    WorkingFolderKeeper(const WorkingFolderKeeper&) = delete;
-    WorkingFolderKeeper& operator=(const WorkingFolderKeeper&) = delete;
-
-private:
-    std::wstring m_folder;
-};
 
 void AddBlankLines(toolkit::Memo& memo, int count) {
     for (int i = 0; i < count; ++i) memo.Add(L" ");
@@ -65,14 +56,14 @@ void TForm2::FormCreate() {
     std::vector<std::wstring> list;
     MyTools::LoadResourceList(m_payload, L"file_lst", list);
     if (list.empty()) throw core::ListIndexError(-1);
-    PackageVersion = list.back();
+    MyTools::PackageVersion = list.back();
 }
 
 void TForm2::FormShow() { RG1Click(); }
 
 void TForm2::RG1Click() {
     M1.SetLines({L" ", L" ", L"Dette vil installere service softwaren", L"til Orbant alarmcentralerne", L" ",
-                 L"Morvik ORBANT", L" ", L"- Tarvo -", L" ", L"version " + PackageVersion});
+                 L"Morvik ORBANT", L" ", L"- Tarvo -", L" ", L"version " + MyTools::PackageVersion});
     GroupBox1.SetCaption(L"Destinationsmappe:");
     Button1.SetCaption(L"Gennemse...");
     BtnDalej.SetCaption(L"N\u00e6ste");
@@ -91,7 +82,8 @@ void TForm2::Button1Click() {
     if (!MyTools::DirectoryExists(start)) start = MyTools::GetSystemDir().substr(0, 3);
     if (start.empty()) start = L"c:\\";
 
-    WorkingFolderKeeper keeper;
+    // The working folder is put back however the folder dialog ends.
+    win::ScopeExit restoreWorkingFolder([folder = MyTools::GetCurrentDir()] { MyTools::SetCurrentDir(folder); });
     MyTools::SetCurrentDir(start);
     std::wstring chosen = start;
     if (toolkit::SelectDirectory(chosen)) Edit1.SetCaption(chosen);
@@ -105,14 +97,14 @@ void TForm2::BtnDalejClick() {
     // A name that Windows would refuse or alter would install somewhere the
     // value name does not point to; the reason is given with the folder error.
     const std::wstring problem = core::FolderTextProblem(Edit1.Caption());
-    if (!problem.empty() || !PrepareTargetFolder(Edit1.Caption())) {
+    if (!problem.empty() || !MyTools::PrepareTargetFolder(Edit1.Caption())) {
         toolkit::ShowErrorBox(Handle(), L"Unable to create folder: " + Edit1.Caption() + L". \r" +
                                             (problem.empty() ? L"" : problem + L".\r") + L"Chose another one.");
         return;
     }
     // Nothing is written yet: a full disk or a file in use stops here, and the
     // window stays ready for another try.
-    if (const std::wstring blocker = engine::RunBlocker(m_payload, Edit1.Caption()); !blocker.empty()) {
+    if (const std::wstring blocker = MyTools::RunBlocker(m_payload, Edit1.Caption()); !blocker.empty()) {
         toolkit::ShowErrorBox(Handle(), blocker);
         return;
     }
@@ -124,7 +116,7 @@ void TForm2::BtnDalejClick() {
     // The run blocks the message loop: what is shown now must be painted now.
     Update();
 
-    const core::InstallResult code = InstallInto(m_payload, Edit1.Caption(), G1);
+    const core::InstallResult code = MyTools::InstallInto(m_payload, Edit1.Caption(), G1);
     if (core::Succeeded(code)) {
         M1.Clear();
         AddBlankLines(M1, 4);

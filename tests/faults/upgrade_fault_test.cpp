@@ -8,18 +8,18 @@
 #include "engine/MyTools.h"
 #include "engine/run_check.h"
 #include "win/unique.h"
-#include "engine_test_support.h"
+#include "test_support.h"
 #include "fault_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using core::InstallResult;
-using engine_test::CountingProgress;
-using engine_test::LoadFixture;
-using engine_test::ReadValue;
-using faults::RedirectedUserHive;
-using engine_test::TempFolder;
+using test_support::CountingProgress;
+using test_support::LoadFixture;
+using test_support::ReadValue;
+using test_support::RedirectedUserHive;
+using test_support::TempFolder;
 using faults::Snapshot;
 
 constexpr const wchar_t* kLocales = L"SOFTWARE\\Borland\\Locales";
@@ -33,7 +33,7 @@ protected:
 
     InstallResult Install() {
         CountingProgress progress;
-        return InstallInto(m_payload.Get(), m_target.Text(), progress);
+        return MyTools::InstallInto(m_payload.Get(), m_target.Text(), progress);
     }
 
     void ExpectStoppedAt(int stopAt) {
@@ -63,7 +63,7 @@ win::UniqueFile Hold(const fs::path& path, DWORD share = FILE_SHARE_READ | FILE_
 }
 
 // The text of the error box for a file in use.
-std::wstring InUseText(const engine::HeldFile& held) {
+std::wstring InUseText(const MyTools::HeldFile& held) {
     return L"The file " + held.path + L" is in use" + (held.program.empty() ? L"" : L" by " + held.program) +
            L". \rClose the program that uses it, then press \"N\u00e6ste\" again.";
 }
@@ -93,8 +93,8 @@ TEST_P(HeldFileTest, TheCheckBeforeTheRunNamesItAndChangesNothing) {
     win::UniqueFile handle = Hold(HeldPath());
     ASSERT_TRUE(handle);
 
-    const engine::HeldFile found = engine::FindHeldFile(m_payload.Get(), m_target.Text());
-    const std::wstring blocker = engine::RunBlocker(m_payload.Get(), m_target.Text());
+    const MyTools::HeldFile found = MyTools::FindHeldFile(m_payload.Get(), m_target.Text());
+    const std::wstring blocker = MyTools::RunBlocker(m_payload.Get(), m_target.Text());
     handle.Reset();
 
     EXPECT_EQ(found.path, HeldPath().wstring());
@@ -174,22 +174,22 @@ TEST_F(RunningServiceApplication, TheUpgradeStopsAtItAndLeavesItWhole) {
 // of the preceding generation, an earlier language module. Once released,
 // nothing is held and the run may start.
 TEST_F(UpgradeFault, TheCheckCoversTheFilesTheRunDeletes) {
-    engine_test::WriteBytes(m_target.Path() / L"Kesto.hlp", "old help");
+    test_support::WriteBytes(m_target.Path() / L"Kesto.hlp", "old help");
     for (const wchar_t* name : {L"Kesto.hlp", L"tarvo.dll", L"Sekvo.dll"}) {
         const fs::path held = m_target.Path() / name;
         const win::UniqueFile handle = Hold(held, FILE_SHARE_READ);
         ASSERT_TRUE(handle) << held;
-        EXPECT_EQ(engine::FindHeldFile(m_payload.Get(), m_target.Text()).path, held.wstring());
+        EXPECT_EQ(MyTools::FindHeldFile(m_payload.Get(), m_target.Text()).path, held.wstring());
     }
-    EXPECT_EQ(engine::FindHeldFile(m_payload.Get(), m_target.Text()).path, L"");
-    EXPECT_EQ(engine::RunBlocker(m_payload.Get(), m_target.Text()), L"");
+    EXPECT_EQ(MyTools::FindHeldFile(m_payload.Get(), m_target.Text()).path, L"");
+    EXPECT_EQ(MyTools::RunBlocker(m_payload.Get(), m_target.Text()), L"");
 }
 
 // A read-only file is not held: the check lets the run go on, and the run
 // deals with it as before.
 TEST_F(UpgradeFault, AReadOnlyFileIsNotReportedAsInUse) {
     ASSERT_TRUE(::SetFileAttributesW((m_target.Path() / L"tarvo.dll").c_str(), FILE_ATTRIBUTE_READONLY));
-    EXPECT_EQ(engine::FindHeldFile(m_payload.Get(), m_target.Text()).path, L"");
+    EXPECT_EQ(MyTools::FindHeldFile(m_payload.Get(), m_target.Text()).path, L"");
     ::SetFileAttributesW((m_target.Path() / L"tarvo.dll").c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
@@ -198,9 +198,9 @@ TEST_F(UpgradeFault, AReadOnlyFileIsNotReportedAsInUse) {
 TEST_F(RunningServiceApplication, TheCheckBeforeTheRunNamesItAndChangesNothing) {
     const fs::path exe = m_target.Path() / L"Tarvo.exe";
     Start(exe);
-    const engine::HeldFile found = engine::FindHeldFile(m_payload.Get(), m_target.Text());
+    const MyTools::HeldFile found = MyTools::FindHeldFile(m_payload.Get(), m_target.Text());
     EXPECT_EQ(found.path, exe.wstring());
-    EXPECT_EQ(engine::RunBlocker(m_payload.Get(), m_target.Text()), InUseText(found));
+    EXPECT_EQ(MyTools::RunBlocker(m_payload.Get(), m_target.Text()), InUseText(found));
     ExpectStoppedAt(faults::kFirstFile);
     DWORD exitCode = 0;
     EXPECT_TRUE(::GetExitCodeProcess(m_process.Get(), &exitCode));
@@ -243,7 +243,7 @@ TEST_F(UpgradeFault, AReadOnlyEarlierLanguageModuleStaysAndTheRenameFails) {
 
     Snapshot expected = faults::ExpectedAfterStop(m_before, m_payload.Get(), faults::kFileCount);
     expected[L"tarvo.dll"] = m_before.at(L"tarvo.dll");
-    expected[L"tarvo.dk"] = engine_test::EntryBytes(m_payload.Get(), L"TARVO_DK");
+    expected[L"tarvo.dk"] = test_support::EntryBytes(m_payload.Get(), L"TARVO_DK");
     const Snapshot after = faults::SnapshotOf(m_target.Path());
     EXPECT_TRUE(after == expected) << faults::Differences(after, expected);
 }
@@ -252,7 +252,7 @@ TEST_F(UpgradeFault, AReadOnlyEarlierLanguageModuleStaysAndTheRenameFails) {
 // Windows (it marks customised folders); Wine does not even keep it.
 TEST_F(UpgradeFault, AReadOnlyTargetFolderTakesTheInstallation) {
     const ReadOnly readOnly(m_target.Path());
-    EXPECT_TRUE(PrepareTargetFolder(m_target.Text()));
+    EXPECT_TRUE(MyTools::PrepareTargetFolder(m_target.Text()));
     EXPECT_EQ(Install(), InstallResult::Installed);
     ExpectStoppedAt(faults::kFileCount);
 }
@@ -266,7 +266,7 @@ TEST(RegistryFault, EveryFileIsWrittenAndTheUserIsToldOfTheRegistry) {
     const Snapshot before = faults::WriteEarlierInstallation(target.Path(), payload.Get());
     CountingProgress progress;
 
-    const InstallResult code = InstallInto(payload.Get(), target.Text(), progress);
+    const InstallResult code = MyTools::InstallInto(payload.Get(), target.Text(), progress);
 
     EXPECT_EQ(code, InstallResult::RegistryFailed);
     EXPECT_FALSE(core::Succeeded(code));
