@@ -1,5 +1,7 @@
 #include "toolkit/controls.h"
 
+#include <commctrl.h>
+
 #include "toolkit/application.h"
 #include "toolkit/dc_guard.h"
 #include "win/os_error.h"
@@ -67,121 +69,6 @@ void Button::SetDefaultLook(bool isDefault) {
     ::SendMessageW(Handle(), BM_SETSTYLE, isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
 }
 
-// --- GlyphButton ------------------------------------------------------------------
-
-GlyphButton::GlyphButton(Parent& parent, const Bounds& bounds, const std::wstring& caption)
-    : Button(parent, bounds, caption, BS_OWNERDRAW) {
-    Font font;
-    font.color = clBlack;
-    SetFont(font);
-}
-
-void GlyphButton::SetGlyph(HINSTANCE module, const wchar_t* name, int imageCount) {
-    const auto bitmap = static_cast<HBITMAP>(::LoadImageW(module, name, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-    if (!bitmap) win::ThrowLastError(L"Cannot load the button glyph");
-    SetGlyph(bitmap, imageCount);
-}
-
-void GlyphButton::SetGlyph(HBITMAP bitmap, int imageCount) {
-    m_glyph.Reset(bitmap);
-    m_imageCount = imageCount > 0 ? imageCount : 1;
-    BITMAP info{};
-    if (bitmap && ::GetObjectW(bitmap, sizeof info, &info))
-        m_imageSize = SIZE{info.bmWidth / m_imageCount, info.bmHeight};
-    else
-        m_imageSize = SIZE{};
-    ::InvalidateRect(Handle(), nullptr, TRUE);
-}
-
-void GlyphButton::SetDefaultLook(bool isDefault) {
-    m_isDefault = isDefault;
-    ::InvalidateRect(Handle(), nullptr, TRUE);
-}
-
-void GlyphButton::DrawGlyph(HDC dc, int x, int y, bool disabled) const {
-    const int width = m_imageSize.cx;
-    const int height = m_imageSize.cy;
-    win::UniqueMemoryDc source(::CreateCompatibleDC(dc));
-    win::UniqueMemoryDc maskDc(::CreateCompatibleDC(dc));
-    win::UniqueBitmap mask(::CreateBitmap(width, height, 1, 1, nullptr));
-    if (!source || !maskDc || !mask) return;
-    SelectGuard selectGlyph(source.Get(), m_glyph.Get());
-    SelectGuard selectMask(maskDc.Get(), mask.Get());
-
-    const bool useSecondImage = disabled && m_imageCount >= 2;
-    const int sourceX = useSecondImage ? width : 0;
-    // The bottom-left pixel's colour is the glyph's transparent colour; the
-    // mask is 1 there and 0 where the glyph is opaque.
-    ::SetBkColor(source.Get(), ::GetPixel(source.Get(), 0, height - 1));
-    ::BitBlt(maskDc.Get(), 0, 0, width, height, source.Get(), sourceX, 0, SRCCOPY);
-
-    const COLORREF oldText = ::SetTextColor(dc, RGB(0, 0, 0));
-    const COLORREF oldBack = ::SetBkColor(dc, RGB(255, 255, 255));
-    if (disabled && !useSecondImage) {
-        // No disabled image: the glyph's shape embossed in the 3-D colours.
-        constexpr DWORD kBrushWhereSourceIsBlack = 0x00B8074A;
-        win::UniqueBrush light(::CreateSolidBrush(::GetSysColor(COLOR_3DHILIGHT)));
-        win::UniqueBrush dark(::CreateSolidBrush(::GetSysColor(COLOR_3DSHADOW)));
-        {
-            SelectGuard brush(dc, light.Get());
-            ::BitBlt(dc, x + 1, y + 1, width, height, maskDc.Get(), 0, 0, kBrushWhereSourceIsBlack);
-        }
-        SelectGuard brush(dc, dark.Get());
-        ::BitBlt(dc, x, y, width, height, maskDc.Get(), 0, 0, kBrushWhereSourceIsBlack);
-    } else {
-        ::BitBlt(dc, x, y, width, height, source.Get(), sourceX, 0, SRCINVERT);
-        ::BitBlt(dc, x, y, width, height, maskDc.Get(), 0, 0, SRCAND);
-        ::BitBlt(dc, x, y, width, height, source.Get(), sourceX, 0, SRCINVERT);
-    }
-    ::SetTextColor(dc, oldText);
-    ::SetBkColor(dc, oldBack);
-}
-
-void GlyphButton::DrawItem(const DRAWITEMSTRUCT& item) {
-    const HDC dc = item.hDC;
-    RECT rect = item.rcItem;
-    const bool pushed = (item.itemState & ODS_SELECTED) != 0;
-    const bool disabled = (item.itemState & ODS_DISABLED) != 0;
-
-    ::FillRect(dc, &rect, ::GetSysColorBrush(COLOR_BTNFACE));
-    if (m_isDefault) {
-        ::FrameRect(dc, &rect, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
-        ::InflateRect(&rect, -1, -1);
-    }
-    ::DrawFrameControl(dc, &rect, DFC_BUTTON, DFCS_BUTTONPUSH | (pushed ? DFCS_PUSHED : 0));
-
-    const std::wstring caption = Caption();
-    SelectGuard font(dc, FontHandle());
-    SIZE text{};
-    if (!caption.empty()) ::GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &text);
-    const bool hasGlyph = m_glyph && m_imageSize.cx > 0;
-    const int spacing = hasGlyph && !caption.empty() ? Scale(4) : 0;
-    const int total = (hasGlyph ? m_imageSize.cx : 0) + spacing + text.cx;
-    const int shift = pushed ? 1 : 0;
-    int x = rect.left + (rect.right - rect.left - total) / 2 + shift;
-    const int middle = (rect.top + rect.bottom) / 2 + shift;
-    if (hasGlyph) {
-        DrawGlyph(dc, x, middle - m_imageSize.cy / 2, disabled);
-        x += m_imageSize.cx + spacing;
-    }
-    if (!caption.empty()) {
-        ::SetBkMode(dc, TRANSPARENT);
-        if (disabled) {
-            ::SetTextColor(dc, ::GetSysColor(COLOR_3DHILIGHT));
-            ::TextOutW(dc, x + 1, middle - text.cy / 2 + 1, caption.c_str(), static_cast<int>(caption.size()));
-            ::SetTextColor(dc, ::GetSysColor(COLOR_GRAYTEXT));
-        } else {
-            ::SetTextColor(dc, ToColorRef(GetFont().color));
-        }
-        ::TextOutW(dc, x, middle - text.cy / 2, caption.c_str(), static_cast<int>(caption.size()));
-    }
-    if (item.itemState & ODS_FOCUS) {
-        RECT focus = rect;
-        ::InflateRect(&focus, -3, -3);
-        ::DrawFocusRect(dc, &focus);
-    }
-}
-
 // --- CheckBox, RadioButton --------------------------------------------------------
 
 CheckBox::CheckBox(Parent& parent, const Bounds& bounds, const std::wstring& caption)
@@ -231,7 +118,7 @@ void RadioButton::SetChecked(bool checked) {
 Panel::Panel(Parent& parent, const Bounds& bounds, int bevelWidth) : Panel(parent, bounds, {}, bevelWidth) {}
 
 Panel::Panel(Parent& parent, const Bounds& bounds, const std::wstring& caption, int bevelWidth)
-    : Control(parent, bounds), m_bevelWidth(bevelWidth) {
+    : PaintedControl(parent, bounds), m_bevelWidth(bevelWidth) {
     CreateToolkit(kContainerClass, WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | kGroupStart,
                   WS_EX_CONTROLPARENT, caption);
 }
@@ -246,29 +133,10 @@ void Panel::Paint(HDC dc, const RECT& client) {
 }
 
 LRESULT Panel::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    // The form answers for the controls placed in the panel.
     LRESULT result = 0;
     if (OwnerForm().Route(message, wParam, lParam, result)) return result;
-    switch (message) {
-    case WM_ERASEBKGND:
-        return 1;  // WM_PAINT covers every pixel
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        const HDC dc = ::BeginPaint(Handle(), &ps);
-        RECT client;
-        ::GetClientRect(Handle(), &client);
-        Paint(dc, client);
-        ::EndPaint(Handle(), &ps);
-        return 0;
-    }
-    case WM_PRINTCLIENT: {
-        RECT client;
-        ::GetClientRect(Handle(), &client);
-        Paint(reinterpret_cast<HDC>(wParam), client);
-        return 0;
-    }
-    default:
-        return Control::HandleMessage(message, wParam, lParam);
-    }
+    return PaintedControl::HandleMessage(message, wParam, lParam);
 }
 
 GroupBox::GroupBox(Parent& parent, const Bounds& bounds, const std::wstring& caption)
@@ -312,19 +180,17 @@ Memo::Memo(Parent& parent, const Bounds& bounds, const MemoOptions& options) : C
     if (options.verticalScrollBar) style |= WS_VSCROLL;
     if (options.tabStop) style |= WS_TABSTOP;
     CreateStandard(L"EDIT", style, options.border ? WS_EX_CLIENTEDGE : 0, {});
-    ::SetWindowLongPtrW(Handle(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    m_editProc = reinterpret_cast<WNDPROC>(
-        ::SetWindowLongPtrW(Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Memo::EditProc)));
+    if (!::SetWindowSubclass(Handle(), &Memo::EditProc, 0, reinterpret_cast<DWORD_PTR>(this)))
+        win::ThrowLastError(L"Cannot create a control");
 }
 
 Memo::~Memo() {
-    if (Handle() && m_editProc) ::SetWindowLongPtrW(Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_editProc));
+    if (Handle()) ::RemoveWindowSubclass(Handle(), &Memo::EditProc, 0);
 }
 
-LRESULT CALLBACK Memo::EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* self = reinterpret_cast<Memo*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (!self) return ::DefWindowProcW(window, message, wParam, lParam);
-    const LRESULT result = ::CallWindowProcW(self->m_editProc, window, message, wParam, lParam);
+LRESULT CALLBACK Memo::EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR /*id*/,
+                                DWORD_PTR /*self*/) {
+    const LRESULT result = ::DefSubclassProc(window, message, wParam, lParam);
     // A read-only text wants no keys the form uses: Enter, Esc and Tab go to
     // the default button, the cancel button and the next control. Nor is its
     // text selected when Tab reaches it.

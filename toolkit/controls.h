@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "toolkit/form.h"
+#include "toolkit/painted.h"
 #include "toolkit/window.h"
 
 namespace toolkit {
@@ -33,29 +34,6 @@ private:
     int m_modalResult = mrNone;
 };
 
-// A push button that draws a bitmap left of its caption. The bitmap holds one
-// image or several side by side (up, disabled); the colour of its bottom-left
-// pixel is transparent.
-class GlyphButton : public Button {
-public:
-    GlyphButton(Parent& parent, const Bounds& bounds, const std::wstring& caption);
-
-    // Loads a bitmap resource; raises core::OsError when it is missing.
-    void SetGlyph(HINSTANCE module, const wchar_t* name, int imageCount = 1);
-    // Takes ownership of the bitmap.
-    void SetGlyph(HBITMAP bitmap, int imageCount = 1);
-    void SetDefaultLook(bool isDefault) override;
-    void DrawItem(const DRAWITEMSTRUCT& item) override;
-
-private:
-    void DrawGlyph(HDC dc, int x, int y, bool disabled) const;
-
-    win::UniqueBitmap m_glyph;
-    int m_imageCount = 1;
-    SIZE m_imageSize{};
-    bool m_isDefault = false;
-};
-
 class CheckBox : public Control {
 public:
     CheckBox(Parent& parent, const Bounds& bounds, const std::wstring& caption);
@@ -76,7 +54,7 @@ public:
 };
 
 // A plain panel: its background and a lowered bevel of 0, 1 or 2 pixels.
-class Panel : public Control, public Parent {
+class Panel : public PaintedControl, public Parent {
 public:
     Panel(Parent& parent, const Bounds& bounds, int bevelWidth = 1);
 
@@ -88,7 +66,7 @@ public:
 protected:
     Panel(Parent& parent, const Bounds& bounds, const std::wstring& caption, int bevelWidth);
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
-    virtual void Paint(HDC dc, const RECT& client);
+    void Paint(HDC dc, const RECT& client) override;
 
 private:
     int m_bevelWidth;
@@ -142,11 +120,11 @@ protected:
     Color DefaultColor() const override { return clWindow; }
 
 private:
-    static LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                     DWORD_PTR self);
     void Refresh();
 
     std::vector<std::wstring> m_lines;
-    WNDPROC m_editProc = nullptr;
 };
 
 }  // namespace toolkit

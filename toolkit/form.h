@@ -41,10 +41,8 @@ public:
     // either only while it is enabled and visible. The default may change at
     // run time; nullptr leaves none.
     void SetDefaultButton(Button* button);
-    Button* DefaultButton() const { return m_default; }
     // Esc presses it while it is enabled and visible.
     void SetCancelButton(Button* button);
-    Button* CancelButton() const { return m_cancel; }
     // The control focused when the form is shown; else the default button if
     // it can take the focus, else the first Tab stop.
     void SetActiveControl(Control* control) { m_active = control; }
@@ -59,7 +57,6 @@ public:
     // Disables the thread's other windows, runs a nested loop until a modal
     // result is set, re-enables them, hides the form and returns the result.
     int ShowModal();
-    bool IsModal() const { return m_modal; }
     int ModalResult() const { return m_modalResult; }
     void SetModalResult(int result) { m_modalResult = result; }
 

@@ -1,35 +1,23 @@
 #include "toolkit/picture.h"
 
-#include <cstring>
+#include <shlwapi.h>
 
 #include "toolkit/dc_guard.h"
 #include "win/os_error.h"
 
 namespace toolkit {
 
-Picture::Picture(Parent& parent, const Bounds& bounds) : Control(parent, bounds) {
+Picture::Picture(Parent& parent, const Bounds& bounds) : PaintedControl(parent, bounds) {
     CreateToolkit(kPaintedClass, WS_VISIBLE, 0, {});
 }
 
 void Picture::SetImage(const void* bytes, size_t size) {
-    // The stream owns its memory block and frees it with the last release.
-    const HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, size);
-    if (!block) win::ThrowLastError(L"Cannot load the picture");
-    void* target = ::GlobalLock(block);
-    if (!target) {
-        ::GlobalFree(block);
-        win::ThrowLastError(L"Cannot load the picture");
-    }
-    std::memcpy(target, bytes, size);
-    ::GlobalUnlock(block);
+    // The stream keeps its own copy of the bytes.
     win::ComPtr<IStream> stream;
-    HRESULT hr = ::CreateStreamOnHGlobal(block, TRUE, stream.Put());
-    if (FAILED(hr)) {
-        ::GlobalFree(block);
-        win::ThrowOsError(L"Cannot load the picture", static_cast<DWORD>(hr));
-    }
+    stream.Reset(::SHCreateMemStream(static_cast<const BYTE*>(bytes), static_cast<UINT>(size)));
+    if (!stream) win::ThrowOsError(L"Cannot load the picture", static_cast<DWORD>(E_OUTOFMEMORY));
     win::ComPtr<IPicture> picture;
-    hr = ::OleLoadPicture(stream.Get(), static_cast<LONG>(size), FALSE, IID_IPicture, picture.PutVoid());
+    const HRESULT hr = ::OleLoadPicture(stream.Get(), static_cast<LONG>(size), FALSE, IID_IPicture, picture.PutVoid());
     win::CheckHr(hr, L"Cannot load the picture");
     OLE_HANDLE handle = 0;
     SHORT type = PICTYPE_NONE;
@@ -51,9 +39,7 @@ void Picture::SetImageResource(HINSTANCE module, const wchar_t* name, const wcha
     SetImage(bytes, ::SizeofResource(module, found));
 }
 
-void Picture::Paint(HDC dc) {
-    RECT client;
-    ::GetClientRect(Handle(), &client);
+void Picture::Paint(HDC dc, const RECT& client) {
     ::FillRect(dc, &client, BackBrush());
     OLE_HANDLE handle = 0;
     if (!m_picture || FAILED(m_picture->get_Handle(&handle))) return;
@@ -62,25 +48,6 @@ void Picture::Paint(HDC dc) {
     // The picture object owns the bitmap.
     SelectGuard select(source.Get(), reinterpret_cast<HBITMAP>(static_cast<UINT_PTR>(handle)));
     ::BitBlt(dc, 0, 0, m_size.cx, m_size.cy, source.Get(), 0, 0, SRCCOPY);
-}
-
-LRESULT Picture::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        const HDC dc = ::BeginPaint(Handle(), &ps);
-        Paint(dc);
-        ::EndPaint(Handle(), &ps);
-        return 0;
-    }
-    case WM_PRINTCLIENT:
-        Paint(reinterpret_cast<HDC>(wParam));
-        return 0;
-    default:
-        return Control::HandleMessage(message, wParam, lParam);
-    }
 }
 
 }  // namespace toolkit

@@ -6,11 +6,11 @@
 #include <ocidl.h>
 #include <olectl.h>
 
-#include "toolkit/window.h"
+#include "toolkit/painted.h"
 
 namespace toolkit {
 
-class Picture : public Control {
+class Picture : public PaintedControl {
 public:
     Picture(Parent& parent, const Bounds& bounds);
 
@@ -23,10 +23,9 @@ public:
     SIZE ImageSize() const { return m_size; }
 
 protected:
-    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void Paint(HDC dc, const RECT& client) override;
 
 private:
-    void Paint(HDC dc);
 
     win::ComPtr<IPicture> m_picture;
     SIZE m_size{};

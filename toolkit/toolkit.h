@@ -55,5 +55,6 @@
 #include "toolkit/folder_dialog.h"
 #include "toolkit/form.h"
 #include "toolkit/gauge.h"
+#include "toolkit/glyph_button.h"
 #include "toolkit/graphics.h"
 #include "toolkit/picture.h"

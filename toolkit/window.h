@@ -92,7 +92,6 @@ protected:
     Control(Parent& parent, const Bounds& bounds);
 
     Parent& ParentOf() const { return m_parent; }
-    const Bounds& DesignBounds() const { return m_bounds; }
     RECT ScaledRect() const;
     // A standard control (BUTTON, EDIT...) with this control's id, place and font.
     void CreateStandard(const wchar_t* className, DWORD style, DWORD exStyle, const std::wstring& text);

@@ -115,7 +115,17 @@ void PostKey(WPARAM key, HWND target) {
     ::PostMessageW(target, WM_KEYUP, key, 0xC0000001);
 }
 
-void Pump() { toolkit::ProcessMessages(); }
+void Pump() {
+    MSG message;
+    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            // The loop that owns the test sees the quit as well.
+            ::PostQuitMessage(static_cast<int>(message.wParam));
+            return;
+        }
+        toolkit::DispatchFormMessage(message);
+    }
+}
 
 bool AvoidWindowManagerWaits() {
     wchar_t path[MAX_PATH];
