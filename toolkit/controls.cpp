@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include "toolkit/application.h"
 #include "toolkit/dc_guard.h"
 #include "win/os_error.h"
@@ -10,7 +12,9 @@ namespace toolkit {
 
 namespace {
 
-constexpr DWORD kGroupStart = WS_GROUP;  // every control but a following radio button starts a group
+constexpr DWORD kGroupStart = WS_GROUP;
+constexpr int kCheckTextGap = 4;  // design pixels between a check mark and its text
+  // every control but a following radio button starts a group
 
 bool IsRadio(HWND window) {
     wchar_t name[16];
@@ -52,7 +56,8 @@ Button::Button(Parent& parent, const Bounds& bounds, const std::wstring& caption
 
 Button::Button(Parent& parent, const Bounds& bounds, const std::wstring& caption, DWORD style)
     : Control(parent, bounds) {
-    CreateStandard(L"BUTTON", style | WS_TABSTOP | WS_VISIBLE | kGroupStart, 0, caption);
+    // BS_NOTIFY: the form hears of the focus, which carries the default frame.
+    CreateStandard(L"BUTTON", style | BS_NOTIFY | WS_TABSTOP | WS_VISIBLE | kGroupStart, 0, caption);
 }
 
 void Button::Click() {
@@ -62,11 +67,31 @@ void Button::Click() {
 }
 
 void Button::Command(WORD code) {
-    if (code == BN_CLICKED) Click();
+    switch (code) {
+    case BN_CLICKED:
+        Click();
+        break;
+    case BN_SETFOCUS:
+        OwnerForm().ButtonFocused(this);
+        break;
+    case BN_KILLFOCUS:
+        OwnerForm().ButtonFocused(nullptr);
+        break;
+    default:
+        break;
+    }
 }
 
 void Button::SetDefaultLook(bool isDefault) {
-    ::SendMessageW(Handle(), BM_SETSTYLE, isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+    // Only the type changes; BS_NOTIFY and the rest stay.
+    const auto style = static_cast<DWORD>(::GetWindowLongW(Handle(), GWL_STYLE)) & 0xFFFF & ~DWORD{BS_TYPEMASK};
+    const DWORD type = isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+    if ((static_cast<DWORD>(::GetWindowLongW(Handle(), GWL_STYLE)) & BS_TYPEMASK) == type) return;
+    ::SendMessageW(Handle(), BM_SETSTYLE, style | type, TRUE);
+}
+
+bool Button::HasDefaultLook() const {
+    return (static_cast<DWORD>(::GetWindowLongW(Handle(), GWL_STYLE)) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
 }
 
 // --- CheckBox, RadioButton --------------------------------------------------------
@@ -99,6 +124,26 @@ DWORD RadioStyle(Parent& parent) {
     return BS_AUTORADIOBUTTON | ((last && IsRadio(last)) ? 0 : (WS_GROUP | WS_TABSTOP));
 }
 }  // namespace
+
+int CheckBox::NeededWidth() const {
+    const std::wstring caption = Caption();
+    ScreenDc screen(Handle());
+    SelectGuard font(screen.Get(), FontHandle());
+    SIZE text{};
+    ::GetTextExtentPoint32W(screen.Get(), caption.c_str(), static_cast<int>(caption.size()), &text);
+    // The mark, the gap the button leaves after it, and the text.
+    return ::GetSystemMetrics(SM_CXMENUCHECK) + Scale(kCheckTextGap) + text.cx;
+}
+
+bool CheckBox::WidenToCaption() {
+    RECT place;
+    ::GetWindowRect(Handle(), &place);
+    const int needed = NeededWidth();
+    if (needed <= place.right - place.left) return false;
+    ::SetWindowPos(Handle(), nullptr, 0, 0, needed, place.bottom - place.top,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return true;
+}
 
 RadioButton::RadioButton(Parent& parent, const Bounds& bounds, const std::wstring& caption)
     : CheckBox(parent, bounds, caption, RadioStyle(parent)) {}
@@ -168,36 +213,105 @@ Label::Label(Parent& parent, const Bounds& bounds, const std::wstring& caption) 
     CreateStandard(L"STATIC", SS_LEFT | WS_VISIBLE | kGroupStart, 0, caption);
 }
 
-ReadOnlyEdit::ReadOnlyEdit(Parent& parent, const Bounds& bounds, const std::wstring& text)
+ReadOnlyText::ReadOnlyText(Parent& parent, const Bounds& bounds, DWORD style, DWORD exStyle,
+                           const std::wstring& text)
     : Control(parent, bounds) {
-    // No WS_TABSTOP: the Tab key passes it by.
-    CreateStandard(L"EDIT", ES_READONLY | ES_AUTOHSCROLL | WS_VISIBLE | kGroupStart, WS_EX_CLIENTEDGE, text);
+    CreateStandard(L"EDIT", style | ES_READONLY | WS_VISIBLE | kGroupStart, exStyle, text);
+    if (!::SetWindowSubclass(Handle(), &ReadOnlyText::TextProc, 0, 0)) win::ThrowLastError(L"Cannot create a control");
 }
 
-Memo::Memo(Parent& parent, const Bounds& bounds, const MemoOptions& options) : Control(parent, bounds) {
-    DWORD style = ES_MULTILINE | ES_READONLY | WS_VISIBLE | kGroupStart;
+ReadOnlyText::~ReadOnlyText() {
+    if (Handle()) ::RemoveWindowSubclass(Handle(), &ReadOnlyText::TextProc, 0);
+}
+
+namespace {
+
+// Messages after which the text may have scrolled, moving the focus
+// rectangle's lines with it.
+bool MayScroll(UINT message) {
+    switch (message) {
+    case WM_VSCROLL:
+    case WM_HSCROLL:
+    case WM_MOUSEWHEEL:
+    case WM_KEYDOWN:
+    case WM_LBUTTONDOWN:
+    case WM_MOUSEMOVE:
+    case WM_TIMER:
+    case WM_SETTEXT:
+    case EM_SCROLL:
+    case EM_LINESCROLL:
+    case EM_SCROLLCARET:
+    case EM_SETSEL:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The dotted rectangle inside the client area, drawn only where the edit
+// control has just painted: it draws by inverting.
+void DrawTextFocus(HWND window, HRGN painted) {
+    ScreenDc dc(window);
+    ::SelectClipRgn(dc.Get(), painted);
+    RECT client;
+    ::GetClientRect(window, &client);
+    ::DrawFocusRect(dc.Get(), &client);
+}
+
+}  // namespace
+
+LRESULT CALLBACK ReadOnlyText::TextProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR /*id*/,
+                                        DWORD_PTR /*self*/) {
+    const bool focused = ::GetFocus() == window;
+    switch (message) {
+    case WM_GETDLGCODE:
+        // A read-only text wants no keys the form uses: Enter, Esc and Tab go
+        // to the default button, the cancel button and the next control. Nor
+        // is its text selected when Tab reaches it.
+        return ::DefSubclassProc(window, message, wParam, lParam) &
+               ~static_cast<LRESULT>(DLGC_WANTALLKEYS | DLGC_WANTMESSAGE | DLGC_WANTTAB | DLGC_HASSETSEL);
+    case WM_PAINT: {
+        if (!focused) break;
+        UniqueRegion painted(::CreateRectRgn(0, 0, 0, 0));
+        if (!painted || ::GetUpdateRgn(window, painted.Get(), FALSE) == ERROR) break;
+        const LRESULT result = ::DefSubclassProc(window, message, wParam, lParam);
+        DrawTextFocus(window, painted.Get());
+        return result;
+    }
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS: {
+        const LRESULT result = ::DefSubclassProc(window, message, wParam, lParam);
+        ::InvalidateRect(window, nullptr, TRUE);
+        return result;
+    }
+    default:
+        if (!focused || !MayScroll(message)) break;
+        const LRESULT firstBefore = ::DefSubclassProc(window, EM_GETFIRSTVISIBLELINE, 0, 0);
+        const LRESULT result = ::DefSubclassProc(window, message, wParam, lParam);
+        if (::DefSubclassProc(window, EM_GETFIRSTVISIBLELINE, 0, 0) != firstBefore)
+            ::InvalidateRect(window, nullptr, TRUE);
+        return result;
+    }
+    return ::DefSubclassProc(window, message, wParam, lParam);
+}
+
+ReadOnlyEdit::ReadOnlyEdit(Parent& parent, const Bounds& bounds, const std::wstring& text)
+    // No WS_TABSTOP: the Tab key passes it by.
+    : ReadOnlyText(parent, bounds, ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, text) {}
+
+namespace {
+DWORD MemoStyle(const MemoOptions& options) {
+    DWORD style = ES_MULTILINE;
     if (options.centered) style |= ES_CENTER;
     if (options.verticalScrollBar) style |= WS_VSCROLL;
     if (options.tabStop) style |= WS_TABSTOP;
-    CreateStandard(L"EDIT", style, options.border ? WS_EX_CLIENTEDGE : 0, {});
-    if (!::SetWindowSubclass(Handle(), &Memo::EditProc, 0, reinterpret_cast<DWORD_PTR>(this)))
-        win::ThrowLastError(L"Cannot create a control");
+    return style;
 }
+}  // namespace
 
-Memo::~Memo() {
-    if (Handle()) ::RemoveWindowSubclass(Handle(), &Memo::EditProc, 0);
-}
-
-LRESULT CALLBACK Memo::EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR /*id*/,
-                                DWORD_PTR /*self*/) {
-    const LRESULT result = ::DefSubclassProc(window, message, wParam, lParam);
-    // A read-only text wants no keys the form uses: Enter, Esc and Tab go to
-    // the default button, the cancel button and the next control. Nor is its
-    // text selected when Tab reaches it.
-    if (message == WM_GETDLGCODE)
-        return result & ~static_cast<LRESULT>(DLGC_WANTALLKEYS | DLGC_WANTMESSAGE | DLGC_WANTTAB | DLGC_HASSETSEL);
-    return result;
-}
+Memo::Memo(Parent& parent, const Bounds& bounds, const MemoOptions& options)
+    : ReadOnlyText(parent, bounds, MemoStyle(options), options.border ? WS_EX_CLIENTEDGE : 0, {}),
+      m_fitLongestLine(options.fitLongestLine) {}
 
 void Memo::Clear() {
     m_lines.clear();
@@ -221,7 +335,35 @@ void Memo::Refresh() {
         text += m_lines[i];
     }
     ::SetWindowTextW(Handle(), text.c_str());
+    FitFont();
 }
+
+void Memo::FontChanged() { FitFont(); }
+
+void Memo::FitFont() {
+    if (!m_fitLongestLine) return;
+    ScreenDc screen(Handle());
+    for (int pixels = Scale(GetFont().height); pixels > 0; --pixels) {
+        win::UniqueFont font = CreateFontOfHeight(GetFont(), pixels);
+        if (!font) return;
+        int longest = 0;
+        {
+            SelectGuard select(screen.Get(), font.Get());
+            for (const std::wstring& line : m_lines) {
+                SIZE size{};
+                ::GetTextExtentPoint32W(screen.Get(), line.c_str(), static_cast<int>(line.size()), &size);
+                longest = std::max(longest, static_cast<int>(size.cx));
+            }
+        }
+        // The margins the control keeps depend on the font it has.
+        UseFontHandle(std::move(font));
+        RECT format{};
+        ::SendMessageW(Handle(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+        if (longest <= format.right - format.left) return;
+    }
+}
+
+int Memo::ShownLineCount() const { return static_cast<int>(::SendMessageW(Handle(), EM_GETLINECOUNT, 0, 0)); }
 
 std::vector<std::wstring> Memo::Lines() const {
     const std::wstring text = Caption();

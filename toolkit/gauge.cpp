@@ -32,13 +32,26 @@ void Gauge::Paint(HDC target, const RECT& client) {
     bar.right = ::MulDiv(width, Percent(), 100);
     ::FillRect(dc.Get(), &bar, ::GetSysColorBrush(COLOR_ACTIVECAPTION));
 
+    // The percentage reads over both parts: in the font's colour (white) over
+    // the bar, in the button text colour over the face beside it.
     const std::wstring text = std::to_wstring(Percent()) + L"%";
     SelectGuard font(dc.Get(), FontHandle());
     ::SetBkMode(dc.Get(), TRANSPARENT);
-    ::SetTextColor(dc.Get(), ToColorRef(GetFont().color));
-    RECT area = client;
-    ::DrawTextW(dc.Get(), text.c_str(), static_cast<int>(text.size()), &area,
-                DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    RECT unfilled = client;
+    unfilled.left = bar.right;
+    const struct {
+        const RECT& part;
+        COLORREF color;
+    } passes[] = {{bar, ToColorRef(GetFont().color)}, {unfilled, ::GetSysColor(COLOR_BTNTEXT)}};
+    for (const auto& pass : passes) {
+        if (pass.part.right <= pass.part.left) continue;
+        ::IntersectClipRect(dc.Get(), pass.part.left, pass.part.top, pass.part.right, pass.part.bottom);
+        ::SetTextColor(dc.Get(), pass.color);
+        RECT area = client;
+        ::DrawTextW(dc.Get(), text.c_str(), static_cast<int>(text.size()), &area,
+                    DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        ::SelectClipRgn(dc.Get(), nullptr);
+    }
     ::BitBlt(target, 0, 0, width, height, dc.Get(), 0, 0, SRCCOPY);
 }
 

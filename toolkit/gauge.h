@@ -1,8 +1,8 @@
 #pragma once
 // The progress gauge: a bar in the active-caption colour on button face and
-// the whole percentage in white, no border. The installation blocks the
-// message loop, so the gauge paints itself at once whenever the percentage it
-// shows changes, and only then.
+// the whole percentage, white over the bar and dark beside it; no border.
+// The installation blocks the message loop, so the gauge paints itself at
+// once whenever the percentage it shows changes, and only then.
 #include "core/progress.h"
 #include "toolkit/painted.h"
 

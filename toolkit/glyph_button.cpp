@@ -34,7 +34,27 @@ void GlyphButton::SetDefaultLook(bool isDefault) {
     ::InvalidateRect(Handle(), nullptr, TRUE);
 }
 
+SIZE GlyphButton::GlyphSize() const { return SIZE{Scale(m_imageSize.cx), Scale(m_imageSize.cy)}; }
+
 void GlyphButton::DrawGlyph(HDC dc, int x, int y, bool disabled) const {
+    // Composed on the button face at the bitmap's own size first: only an
+    // opaque picture scales smoothly, and the face is what shows around the glyph.
+    const int width = m_imageSize.cx;
+    const int height = m_imageSize.cy;
+    win::UniqueMemoryDc composed(::CreateCompatibleDC(dc));
+    win::UniqueBitmap canvas(::CreateCompatibleBitmap(dc, width, height));
+    if (!composed || !canvas) return;
+    SelectGuard selectCanvas(composed.Get(), canvas.Get());
+    const RECT all{0, 0, width, height};
+    ::FillRect(composed.Get(), &all, ::GetSysColorBrush(COLOR_BTNFACE));
+    ComposeGlyph(composed.Get(), disabled);
+    const SIZE drawn = GlyphSize();
+    DrawScaled(dc, RECT{x, y, x + drawn.cx, y + drawn.cy}, composed.Get(), all);
+}
+
+void GlyphButton::ComposeGlyph(HDC dc, bool disabled) const {
+    constexpr int x = 0;
+    constexpr int y = 0;
     const int width = m_imageSize.cx;
     const int height = m_imageSize.cy;
     win::UniqueMemoryDc source(::CreateCompatibleDC(dc));
@@ -91,14 +111,15 @@ void GlyphButton::DrawItem(const DRAWITEMSTRUCT& item) {
     SIZE text{};
     if (!caption.empty()) ::GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &text);
     const bool hasGlyph = m_glyph && m_imageSize.cx > 0;
+    const SIZE glyph = GlyphSize();
     const int spacing = hasGlyph && !caption.empty() ? Scale(4) : 0;
-    const int total = (hasGlyph ? m_imageSize.cx : 0) + spacing + text.cx;
+    const int total = (hasGlyph ? glyph.cx : 0) + spacing + text.cx;
     const int shift = pushed ? 1 : 0;
     int x = rect.left + (rect.right - rect.left - total) / 2 + shift;
     const int middle = (rect.top + rect.bottom) / 2 + shift;
     if (hasGlyph) {
-        DrawGlyph(dc, x, middle - m_imageSize.cy / 2, disabled);
-        x += m_imageSize.cx + spacing;
+        DrawGlyph(dc, x, middle - glyph.cy / 2, disabled);
+        x += glyph.cx + spacing;
     }
     if (!caption.empty()) {
         ::SetBkMode(dc, TRANSPARENT);

@@ -11,7 +11,7 @@ Picture::Picture(Parent& parent, const Bounds& bounds) : PaintedControl(parent, 
     CreateToolkit(kPaintedClass, WS_VISIBLE, 0, {});
 }
 
-void Picture::SetImage(const void* bytes, size_t size) {
+Picture::Source Picture::Decode(const void* bytes, size_t size, int sourceDpi) {
     // The stream keeps its own copy of the bytes.
     win::ComPtr<IStream> stream;
     stream.Reset(::SHCreateMemStream(static_cast<const BYTE*>(bytes), static_cast<UINT>(size)));
@@ -26,28 +26,68 @@ void Picture::SetImage(const void* bytes, size_t size) {
         win::ThrowOsError(L"Cannot load the picture", static_cast<DWORD>(E_UNEXPECTED));
     BITMAP info{};
     ::GetObjectW(reinterpret_cast<HBITMAP>(static_cast<UINT_PTR>(handle)), sizeof info, &info);
-    m_picture = std::move(picture);
-    m_size = SIZE{info.bmWidth, info.bmHeight};
+    return Source{std::move(picture), SIZE{info.bmWidth, info.bmHeight}, sourceDpi > 0 ? sourceDpi : 96};
+}
+
+void Picture::SetImage(const void* bytes, size_t size, int sourceDpi) {
+    Source decoded = Decode(bytes, size, sourceDpi);
+    m_sources.clear();
+    m_sources.push_back(std::move(decoded));
     ::InvalidateRect(Handle(), nullptr, TRUE);
 }
 
-void Picture::SetImageResource(HINSTANCE module, const wchar_t* name, const wchar_t* type) {
-    const HRSRC found = ::FindResourceW(module, name, type);
+void Picture::AddImage(const void* bytes, size_t size, int sourceDpi) {
+    m_sources.push_back(Decode(bytes, size, sourceDpi));
+    ::InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+std::pair<const void*, size_t> Picture::ResourceBytes(HINSTANCE module, const wchar_t* name) {
+    const HRSRC found = ::FindResourceW(module, name, RT_RCDATA);
     const HGLOBAL loaded = found ? ::LoadResource(module, found) : nullptr;
     const void* bytes = loaded ? ::LockResource(loaded) : nullptr;
     if (!bytes) win::ThrowLastError(L"Cannot find the picture");
-    SetImage(bytes, ::SizeofResource(module, found));
+    return {bytes, ::SizeofResource(module, found)};
+}
+
+void Picture::SetImageResource(HINSTANCE module, const wchar_t* name, int sourceDpi) {
+    const auto [bytes, size] = ResourceBytes(module, name);
+    SetImage(bytes, size, sourceDpi);
+}
+
+void Picture::AddImageResource(HINSTANCE module, const wchar_t* name, int sourceDpi) {
+    const auto [bytes, size] = ResourceBytes(module, name);
+    AddImage(bytes, size, sourceDpi);
+}
+
+SIZE Picture::ImageSize() const {
+    if (m_sources.empty()) return SIZE{};
+    const Source& first = m_sources.front();
+    return SIZE{::MulDiv(first.pixels.cx, 96, first.dpi), ::MulDiv(first.pixels.cy, 96, first.dpi)};
+}
+
+const Picture::Source* Picture::SourceFor(SIZE drawn) const {
+    const Source* best = nullptr;
+    for (const Source& source : m_sources) {
+        const bool large = source.pixels.cx >= drawn.cx && source.pixels.cy >= drawn.cy;
+        const bool bestLarge = best && best->pixels.cx >= drawn.cx && best->pixels.cy >= drawn.cy;
+        if (!best || (large && (!bestLarge || source.pixels.cx < best->pixels.cx)) ||
+            (!large && !bestLarge && source.pixels.cx > best->pixels.cx))
+            best = &source;
+    }
+    return best;
 }
 
 void Picture::Paint(HDC dc, const RECT& client) {
     ::FillRect(dc, &client, BackBrush());
+    const SIZE drawn = DrawnSize();
+    const Source* source = SourceFor(drawn);
     OLE_HANDLE handle = 0;
-    if (!m_picture || FAILED(m_picture->get_Handle(&handle))) return;
-    win::UniqueMemoryDc source(::CreateCompatibleDC(dc));
-    if (!source) return;
+    if (!source || FAILED(source->picture->get_Handle(&handle))) return;
+    win::UniqueMemoryDc sourceDc(::CreateCompatibleDC(dc));
+    if (!sourceDc) return;
     // The picture object owns the bitmap.
-    SelectGuard select(source.Get(), reinterpret_cast<HBITMAP>(static_cast<UINT_PTR>(handle)));
-    ::BitBlt(dc, 0, 0, m_size.cx, m_size.cy, source.Get(), 0, 0, SRCCOPY);
+    SelectGuard select(sourceDc.Get(), reinterpret_cast<HBITMAP>(static_cast<UINT_PTR>(handle)));
+    DrawScaled(dc, RECT{0, 0, drawn.cx, drawn.cy}, sourceDc.Get(), RECT{0, 0, source->pixels.cx, source->pixels.cy});
 }
 
 }  // namespace toolkit
