@@ -5,3 +5,21 @@ set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
 set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
 add_subdirectory(${SETUP_GOOGLETEST_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+
+# The shipped program's compiler uses the win32 thread model, which has no
+# std::mutex in this GCC. The tests are built by that same compiler, so that
+# they exercise the very code that ships; GoogleTest's porting hook supplies
+# the one class it would build on std::mutex.
+include(CheckCXXSourceCompiles)
+check_cxx_source_compiles("#include <mutex>
+int main() { std::mutex m; m.lock(); m.unlock(); return 0; }" SETUP_HAS_STD_MUTEX)
+if(NOT SETUP_HAS_STD_MUTEX)
+    # First on GoogleTest's own search path and on that of every user of it.
+    set(_hook ${CMAKE_CURRENT_LIST_DIR}/gtest-win32-threads)
+    foreach(_target gtest gtest_main)
+        foreach(_property INCLUDE_DIRECTORIES INTERFACE_INCLUDE_DIRECTORIES)
+            get_target_property(_dirs ${_target} ${_property})
+            set_target_properties(${_target} PROPERTIES ${_property} "${_hook};${_dirs}")
+        endforeach()
+    endforeach()
+endif()

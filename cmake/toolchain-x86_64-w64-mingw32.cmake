@@ -1,6 +1,6 @@
 # Cross build for 64-bit Windows: the build the tests run under Wine.
-# The posix thread model: GoogleTest needs std::mutex, which the win32 model of
-# this compiler lacks. Linked statically, it adds no DLL.
+# The posix thread model, where the shipped 32-bit build has the win32 one: the
+# sources are kept building under both. Linked statically, it adds no DLL.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR AMD64)
 set(MINGW_TRIPLET x86_64-w64-mingw32)

@@ -21,18 +21,23 @@ configure() {  # <dir> <toolchain> [targets...]
     cmake --build "$build/$dir" --target "$@"
 }
 
-# The shipped program is the 32-bit one; Wine here runs 64-bit programs only,
-# so the wizard shown is the 64-bit build of the same sources.
-configure win32 toolchain-i686-w64-mingw32.cmake setup
-configure win64 toolchain-x86_64-w64-mingw32.cmake setup uiprobe
+# The wizard shown is the shipped 32-bit program. A machine whose kernel runs
+# no 32-bit code can only show its 64-bit twin, built from the same sources.
+if reason=$("$root/scripts/probe-i386.sh" wine); then
+    dir=win32 toolchain=toolchain-i686-w64-mingw32.cmake
+else
+    echo "Cannot run the shipped 32-bit program here ($reason): showing the 64-bit build instead"
+    dir=win64 toolchain=toolchain-x86_64-w64-mingw32.cmake
+fi
+configure $dir $toolchain setup uiprobe
 
-exe="$build/win64/setup/setup.exe"
-payload=$(sed -n 's/^SETUP_PAYLOAD_DIR:PATH=//p' "$build/win64/CMakeCache.txt")
+exe="$build/$dir/setup/setup.exe"
+payload=$(sed -n 's/^SETUP_PAYLOAD_DIR:PATH=//p' "$build/$dir/CMakeCache.txt")
 driver=(python3 "$root/tests/acceptance/scenarios.py" --exe "$exe"
-        --probe "$build/win64/tests/acceptance/uiprobe.exe" --payload "$payload"
+        --probe "$build/$dir/tests/acceptance/uiprobe.exe" --payload "$payload"
         --work "$build/run-setup" --keep)
 
-echo "Built: $build/win32/setup/setup.exe (shipped, 32-bit) and $exe (shown here)"
+echo "Built and shown: $exe"
 if [ -n "${DISPLAY:-}" ]; then
     exec "${driver[@]}" show
 fi

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the platform-free core natively under
-# AddressSanitizer and UBSan, the 64-bit Windows build under Wine on a virtual
-# X server, and the shipped 32-bit setup.exe with its release checks.
+# AddressSanitizer and UBSan, then every Wine suite on the shipped 32-bit
+# setup.exe and the unit suites on its 64-bit twin, on a virtual X server.
+# Where this machine cannot run 32-bit code the 32-bit suites say so and
+# report themselves skipped.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${SETUP_BUILD_DIR:-$root/build}
@@ -17,14 +19,16 @@ configure() {  # <dir> [cmake args...]
 }
 
 configure native
-configure win64 -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-x86_64-w64-mingw32.cmake"
 configure win32 -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-i686-w64-mingw32.cmake"
+configure win64 -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-x86_64-w64-mingw32.cmake"
 
 status=0
 (cd "$build/native" && ctest --output-on-failure -j "$jobs") || status=1
-# One X server for all the Windows tests; each Wine process opens its windows there.
-(cd "$build/win64" && xvfb-run --auto-servernum --server-args='-screen 0 1280x1024x24' \
-    ctest --output-on-failure -j "$jobs") || status=1
-(cd "$build/win32" && ctest --output-on-failure) || status=1
-WINEPREFIX="$build/win64/wineprefix" wineserver -k 2>/dev/null || true
+# One X server per build for its Windows tests; each Wine process opens its windows there.
+for dir in win32 win64; do
+    echo "== Wine suites of the $dir build"
+    (cd "$build/$dir" && xvfb-run --auto-servernum --server-args='-screen 0 1280x1024x24' \
+        ctest --output-on-failure -j "$jobs") || status=1
+    WINEPREFIX="$build/$dir/wineprefix" wineserver -k 2>/dev/null || true
+done
 exit $status

@@ -64,6 +64,8 @@ struct InvalidValueTraits {
 };
 
 using UniqueFile = Unique<InvalidValueTraits<::CloseHandle>>;
+// Threads, processes, events: null on failure.
+using UniqueHandle = Unique<NullTraits<HANDLE, ::CloseHandle>>;
 using UniqueFind = Unique<InvalidValueTraits<::FindClose>>;
 using UniqueKey = Unique<NullTraits<HKEY, ::RegCloseKey>>;
 using UniqueModule = Unique<NullTraits<HMODULE, ::FreeLibrary>>;

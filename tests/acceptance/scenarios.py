@@ -21,7 +21,7 @@ import time
 import traceback
 
 sys.dont_write_bytecode = True  # the driver runs from the source tree
-from harness import Failure, Session, check, equal, find_control, make_template, snapshot, wait_for
+from harness import WINE_ENV, Failure, Session, check, equal, find_control, make_template, snapshot, wait_for
 
 SKIP = 77
 
@@ -710,11 +710,19 @@ def main():
     parser.add_argument("--shots")
     parser.add_argument("--env", action="append", default=[])
     parser.add_argument("--keep", action="store_true", help="keep the prefixes afterwards")
+    parser.add_argument("--winearch", choices=("win64", "win32"), default="win64",
+                        help="the Windows the prefix plays: 64-bit (the usual) or 32-bit only")
     parser.add_argument("scenarios", nargs="+")
     args = parser.parse_args()
     if args.scenarios == ["list"]:
         print("\n".join(SCENARIOS))
         return 0
+    build = os.environ.get("SETUP_BUILD_LABEL") or "build of " + args.exe
+    skip_reason = os.environ.get("SETUP_WINE_SKIP_REASON")
+    if skip_reason:
+        print(f"SKIPPED on the {build}: {skip_reason}")
+        return SKIP
+    WINE_ENV["WINEARCH"] = args.winearch
     for tool in ("wine", "Xvfb", "xdotool", "import"):
         if not shutil.which(tool):
             print(f"{tool} is missing")
@@ -741,11 +749,11 @@ def main():
             else:
                 print(f"PASS {name} ({time.monotonic() - started:.0f} s)")
         except Failure as failure:
-            print(f"FAIL {name}: {failure}")
+            print(f"FAIL {name} on the {build}, {args.winearch} prefix: {failure}")
             status = 1
         except Exception:
             traceback.print_exc()
-            print(f"FAIL {name}: the driver itself failed")
+            print(f"FAIL {name} on the {build}, {args.winearch} prefix: the driver itself failed")
             status = 1
         finally:
             if not passed and ctx._session:

@@ -6,11 +6,12 @@
 #include <shlobj.h>
 #include <shobjidl.h>
 
-#include <thread>
+#include <functional>
 
 #include "core/errors.h"
 #include "engine/MyTools.h"
 #include "engine_test_support.h"
+#include "win/unique.h"
 
 namespace {
 
@@ -29,6 +30,20 @@ std::wstring ShellFolder(int csidl) {
     wchar_t path[MAX_PATH] = L"";
     ::SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path);
     return path;
+}
+
+// A plain Windows thread: the shipped program's compiler (its win32 thread
+// model) has no std::thread. The start routine is WINAPI: on 32-bit Windows
+// a routine of the wrong calling convention corrupts the stack.
+DWORD WINAPI RunFunction(void* function) {
+    (*static_cast<std::function<void()>*>(function))();
+    return 0;
+}
+
+void RunOnOwnThread(std::function<void()>& function) {
+    const win::UniqueHandle thread{CreateThread(nullptr, 0, RunFunction, &function, 0, nullptr)};
+    ASSERT_NE(thread.Get(), nullptr);
+    WaitForSingleObject(thread.Get(), INFINITE);
 }
 
 class CreateShortcutTest : public ::testing::Test {
@@ -122,13 +137,14 @@ TEST_F(CreateShortcutTest, NoShellLinkObjectIsAnError) {
     PointShellFoldersAtTheTestFolder();
     // A thread that never initialised the component library cannot create it.
     std::wstring message;
-    std::thread([&] {
+    std::function<void()> attempt = [&] {
         try {
             CreateFor(L"Tarvo.exe", true);
         } catch (const core::Error& error) {
             message = error.Message();
         }
-    }).join();
+    };
+    RunOnOwnThread(attempt);
     EXPECT_EQ(message.rfind(L"Unable to create the shell link object: ", 0), 0u);
     EXPECT_FALSE(fs::exists(m_desktop / L"Tarvo.lnk"));
 }

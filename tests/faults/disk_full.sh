@@ -6,6 +6,10 @@
 # Exit code 77 (skipped) when the machine does not let this user mount.
 set -u
 wine_run=$1 prefix=$2 mount_dir=$3 tests=$4
+if [ -n "${SETUP_WINE_SKIP_REASON:-}" ]; then
+    echo "SKIPPED on the ${SETUP_BUILD_LABEL:-this build}: $SETUP_WINE_SKIP_REASON"
+    exit 77
+fi
 size_kb=8192  # the payload twice (an earlier installation and the new one) with room to spare
 
 letter=
