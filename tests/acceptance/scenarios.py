@@ -65,6 +65,15 @@ FAILURE_LINES = {
 }
 
 
+def scaled(rect, dpi):
+    """A place in pixels at 96 DPI as the windows place it at dpi: each edge
+    scaled and rounded, as the toolkit does."""
+    def edge(v):
+        return (v * dpi + 48) // 96
+    x, y, w, h = rect
+    return (edge(x), edge(y), edge(x + w) - edge(x), edge(y + h) - edge(y))
+
+
 def lines_of(text):
     lines = text.replace("\r\n", "\n").split("\n")
     while lines and lines[-1] == "":
@@ -100,6 +109,7 @@ class Wizard:
         self.exe = exe
         self.payload = payload
         self.title = os.path.splitext(os.path.basename(exe))[0]
+        self.dpi = session.dpi
 
     # ---- seeing ----
 
@@ -107,7 +117,15 @@ class Wizard:
         return self.s.controls(title or self.title)
 
     def control(self, rect, title=None, kinds=None):
-        return find_control(self.controls(title), rect, kinds)
+        return find_control(self.controls(title), scaled(rect, self.dpi), kinds)
+
+    def framed(self, rect, title=None):
+        """Whether the button at rect shows the default frame: its outermost
+        top-left pixel is black (without the frame it is the light 3-D edge)."""
+        cx, cy = self.s.wait_window(title or self.title)["client"][:2]
+        x, y = scaled(rect, self.dpi)[:2]
+        _, _, rgb = self.s.grab_ppm(cx + x, cy + y, 1, 1)
+        return rgb[:3] == bytes((0, 0, 0))
 
     def message_lines(self):
         return lines_of(self.control(M1)["text"])
@@ -129,10 +147,10 @@ class Wizard:
     def state(self):
         """Next, Browse and the bottom-right button, as the user sees them."""
         controls = self.controls()
-        bottom = find_control(controls, BTN_KONIEC)
+        bottom = find_control(controls, scaled(BTN_KONIEC, self.dpi))
         return {
-            "next": find_control(controls, BTN_DALEJ)["enabled"],
-            "browse": find_control(controls, BUTTON1)["enabled"],
+            "next": find_control(controls, scaled(BTN_DALEJ, self.dpi))["enabled"],
+            "browse": find_control(controls, scaled(BUTTON1, self.dpi))["enabled"],
             "bottom": bottom["text"].replace("&", ""),
         }
 
@@ -143,7 +161,7 @@ class Wizard:
         self.wait_message(WELCOME + [f"version {self.payload.version}"])
 
     def click(self, rect, title=None):
-        self.s.click(title or self.title, *rect)
+        self.s.click(title or self.title, *scaled(rect, self.dpi))
 
     def next(self):
         self.click(BTN_DALEJ)
@@ -228,14 +246,15 @@ class Wizard:
         field's background, straight below). One picture for both: this runs
         while the program is held still."""
         cx, cy = origin or self.s.wait_window(self.title)["client"][:2]
-        top = G1[1] + 3
-        face_y = EDIT1[1] + EDIT1[3] // 2
-        face_x = EDIT1[0] + EDIT1[2] - 5
-        w, h, rgb = self.s.grab_ppm(cx + G1[0] + 3, cy + top, G1[2] - 6, face_y - top + 1)
+        g1, edit1 = scaled(G1, self.dpi), scaled(EDIT1, self.dpi)
+        top = g1[1] + 3
+        face_y = edit1[1] + edit1[3] // 2
+        face_x = edit1[0] + edit1[2] - 5
+        w, h, rgb = self.s.grab_ppm(cx + g1[0] + 3, cy + top, g1[2] - 6, face_y - top + 1)
         if len(rgb) < w * h * 3:
             return [], b""
         row = [rgb[i * 3:i * 3 + 3] for i in range(w)]
-        at = ((h - 1) * w + (face_x - G1[0] - 3)) * 3
+        at = ((h - 1) * w + (face_x - g1[0] - 3)) * 3
         return row, rgb[at:at + 3]
 
     def gauge_fill(self, origin=None):
@@ -369,6 +388,19 @@ def check_nothing_written(s, before, home_before):
     equal(changed, [], "files changed in the prefix")
     equal(snapshot(s.home), home_before, "files in the home folder")
     equal(s.reg_query(r"HKCU\SOFTWARE\Borland"), None, r"key HKCU\SOFTWARE\Borland")
+
+
+def check_installation(s, payload, folder, desktop, startmenu):
+    check_installed(s, payload, folder)
+    check_locale_value(s, folder)
+    check_links(s, folder, desktop=desktop, startmenu=startmenu)
+
+
+def close_by_enter(s, wiz):
+    """After a successful run: Enter presses OK and the program ends."""
+    wait_for("OK in place of Annuller", lambda: wiz.state()["bottom"] == "OK", 10)
+    s.key(wiz.title, "Return")
+    equal(s.wait_exit(), 0, "exit code after Enter on OK")
 
 
 # ---- the scenarios -----------------------------------------------------------
@@ -561,12 +593,8 @@ def second_install(ctx):
     wiz.wait_success()
     s.key(SHORTCUTS, "Return")
     s.wait_gone(SHORTCUTS)
-    wait_for("OK in place of Annuller", lambda: wiz.state()["bottom"] == "OK", 10)
-    s.key(wiz.title, "Return")
-    equal(s.wait_exit(), 0, "exit code after Enter on OK")
-    check_installed(s, ctx.payload, DEFAULT_FOLDER)
-    check_locale_value(s, DEFAULT_FOLDER)
-    check_links(s, DEFAULT_FOLDER, desktop=True, startmenu=True)
+    close_by_enter(s, wiz)
+    check_installation(s, ctx.payload, DEFAULT_FOLDER, desktop=True, startmenu=True)
 
 
 def upgrade_disk_full(ctx):
@@ -604,9 +632,85 @@ def upgrade_disk_full(ctx):
     check_locale_value(s, folder)
 
 
+def keyboard_only(ctx):
+    """An installation made with the keyboard alone: Tab, the arrow keys, Space
+    and Enter. The default frame stands on the button Enter presses."""
+    s, wiz = ctx.session(), ctx.wizard()
+    wiz.start()
+    equal((wiz.framed(BTN_DALEJ), wiz.framed(BTN_KONIEC)), (True, False), "frames on Næste, Annuller at start")
+    s.key(wiz.title, "Tab")
+    equal((wiz.framed(BTN_DALEJ), wiz.framed(BTN_KONIEC)), (False, True), "frames after Tab to Annuller")
+    s.key(wiz.title, "shift+Tab")
+    equal((wiz.framed(BTN_DALEJ), wiz.framed(BTN_KONIEC)), (True, False), "frames after Shift+Tab back")
+    s.key(wiz.title, "Return")
+    s.wait_window(LICENCE)
+    # The agreement has the focus; Tab reaches the chosen "Acceptere ikke",
+    # the Left arrow chooses "Accepter ", Tab reaches "Næste ", Space presses it.
+    s.key(LICENCE, "Tab", "Left")
+    wait_for('"Accepter " chosen by the arrow key',
+             lambda: wiz.control(RADIO_ACCEPT, LICENCE)["checked"] == 1, 5)
+    equal(wiz.control(LIC_NEXT, LICENCE)["enabled"], True, '"Næste " enabled')
+    s.key(LICENCE, "Tab", "space")
+    s.wait_gone(LICENCE)
+    wiz.wait_success()
+    # Shift+Tab from "Yes" reaches "I startmenu"; Space clears it; the frame
+    # stays on "Yes", which Enter presses from there.
+    equal(wiz.framed(SC_YES, SHORTCUTS), True, '"Yes" framed when the dialog opens')
+    s.key(SHORTCUTS, "shift+Tab", "space")
+    wait_for('"I startmenu" cleared', lambda: not wiz.control(CHECK_STARTMENU, SHORTCUTS)["checked"], 5)
+    equal(wiz.framed(SC_YES, SHORTCUTS), True, '"Yes" framed while a check box has the focus')
+    s.key(SHORTCUTS, "Return")
+    s.wait_gone(SHORTCUTS)
+    close_by_enter(s, wiz)
+    check_installation(s, ctx.payload, DEFAULT_FOLDER, desktop=True, startmenu=False)
+
+
+def pictures_150(ctx):
+    """Every window at 150 % (144 DPI), by the keyboard: the pictures beside
+    the 100 % ones, with -150 in their names; the run installs as usual."""
+    s = ctx.session(dpi=144)
+    wiz = ctx.wizard()
+    blocker = s.unix_path(r"c:\Program Files\Morvik")
+    with open(blocker, "wb") as f:
+        f.write(b"a file where a folder would go")
+    wiz.start()
+    s.screenshot("01-welcome-150", wiz.title)
+    # "Gennemse..." is one Tab stop back from "Næste".
+    s.key(wiz.title, "shift+Tab", "space")
+    s.wait_window(FOLDER_DIALOG)
+    s.screenshot("07-folder-dialog-150", FOLDER_DIALOG)
+    s.key(FOLDER_DIALOG, "Escape")
+    s.wait_gone(FOLDER_DIALOG)
+    s.key(wiz.title, "Tab", "Return")
+    s.wait_window(LICENCE)
+    s.screenshot("02-licence-150", LICENCE)
+    s.key(LICENCE, "Tab", "Left")
+    wait_for('"Accepter " chosen', lambda: wiz.control(RADIO_ACCEPT, LICENCE)["checked"] == 1, 5)
+    s.screenshot("03-licence-accepted-150", LICENCE)
+    s.key(LICENCE, "Return")
+    s.wait_window(ERROR_BOX)
+    s.screenshot("09-folder-error-150", ERROR_BOX)
+    s.key(ERROR_BOX, "Return")
+    s.wait_gone(ERROR_BOX)
+    os.remove(blocker)
+    s.key(wiz.title, "Return")
+    s.wait_window(LICENCE)
+    s.key(LICENCE, "Return")
+    s.wait_gone(LICENCE)
+    wiz.wait_success()
+    s.screenshot("05-success-shortcuts-150", wiz.title)
+    s.key(SHORTCUTS, "Return")
+    s.wait_gone(SHORTCUTS)
+    wait_for("OK in place of Annuller", lambda: wiz.state()["bottom"] == "OK", 10)
+    wiz.check_gauge_full()
+    s.screenshot("06-installed-150", wiz.title)
+    close_by_enter(s, wiz)
+    check_installation(s, ctx.payload, DEFAULT_FOLDER, desktop=True, startmenu=True)
+
+
 SCENARIOS = {f.__name__: f for f in (
     default_path, nothing_written, browse_new_folder, folder_error, fail_copy, fail_rename,
-    second_install, upgrade_disk_full)}
+    second_install, upgrade_disk_full, keyboard_only, pictures_150)}
 
 
 # ---- the run command's walk-through -----------------------------------------
@@ -682,13 +786,13 @@ class Context:
         self.payload = Payload(args.payload)
         self._session = None
 
-    def session(self, display=None):
+    def session(self, display=None, dpi=96):
         template = os.path.join(self.args.work, "template-prefix")
         make_template(template)
         env = dict(kv.split("=", 1) for kv in self.args.env)
         shots = os.path.join(self.args.shots) if self.args.shots else None
         self._session = Session(os.path.join(self.args.work, self.name), template,
-                                self.args.probe, shots, env, display)
+                                self.args.probe, shots, env, display, dpi)
         if self.args.keep:
             self._session.keep = True
         return self._session
