@@ -184,7 +184,7 @@ TEST(Memo, FitsItsFontSoThatNoLineWraps) {
 
 TEST(ReadOnlyText, ShowsAFocusRectangleOnlyWhileFocused) {
     Form form({L"Focus", 320, 120, BorderKind::FixedSingle, clSkyBlue});
-    Memo memo{form, {10, 10, 200, 60}};
+    Memo memo{form, {10, 10, 200, 60}, {.verticalScrollBar = true}};
     ReadOnlyEdit edit{form, {10, 80, 200, 21}, L"c:\\x"};
     Button button{form, {230, 10, 75, 25}, L"OK"};
     memo.SetColor(clSkyBlue);

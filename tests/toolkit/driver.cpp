@@ -229,7 +229,8 @@ int RunWindowTests(int argc, char** argv) {
     // Windows must neither stretch its windows nor tell it 96 DPI.
     ::SetProcessDPIAware();
     wchar_t wanted[16] = {};
-    if (::GetEnvironmentVariableW(kDpiVariable, wanted, 16) && std::wcstol(wanted, nullptr, 10) != toolkit::SystemDpi()) {
+    if (::GetEnvironmentVariableW(kDpiVariable, wanted, 16) &&
+        std::wcstol(wanted, nullptr, 10) != toolkit::SystemDpi()) {
         std::fprintf(stderr, "the tests were to run at %ls DPI but run at %d\n", wanted, toolkit::SystemDpi());
         return 1;
     }

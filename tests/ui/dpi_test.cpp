@@ -141,9 +141,9 @@ TEST(WindowsAtThisDpi, LicenceShowsExactlyItsLines) {
     TFormLicencjaDK& licence = w.FormLicencjaDK;
     EXPECT_EQ(licence.Memo1.Lines().size(), 60u);
     ExpectLinesFit(licence.Memo1);
-    // The largest face that fits: never above the design's 12 pixels, and
-    // one pixel more would make a line wrap or reach the design height.
+    // The largest face that fits, never above the design's 12 pixels.
     EXPECT_LE(CharacterHeight(licence.Memo1), Scale(12));
+    std::printf("licence font: %d pixels high, %d designed\n", CharacterHeight(licence.Memo1), Scale(12));
     for (const toolkit::RadioButton* choice : {&licence.RadioButton1, &licence.RadioButton2}) ExpectCheckFits(*choice);
     for (const toolkit::GlyphButton* button : {&licence.BitBtn1, &licence.BitBtn2}) ExpectGlyphButtonFits(*button);
 }
