@@ -69,8 +69,8 @@ int wmain(int argc, wchar_t** argv) {
         sampler = CreateThread(nullptr, 0, Sampler, nullptr, 0, nullptr);
     }
     SamplingProgress progress;
-    const bool prepared = PrepareTargetFolder(target);
-    const core::InstallResult result = prepared ? InstallInto(module, target, progress) : core::InstallResult::CopyFailed;
+    const bool prepared = MyTools::PrepareTargetFolder(target);
+    const core::InstallResult result = prepared ? MyTools::InstallInto(module, target, progress) : core::InstallResult::CopyFailed;
     if (sampler) {
         g_sampling = false;
         WaitForSingleObject(sampler, INFINITE);

@@ -16,6 +16,7 @@
 #include "bench/bench_util.h"
 #include "core/progress.h"
 #include "engine/MyTools.h"
+#include "win/file_system.h"
 
 namespace {
 
@@ -28,8 +29,8 @@ Timing TimeOurs(HMODULE module, const std::wstring& target) {
     core::ProgressModel progress;
     const double start = bench::NowMs();
     // The main window makes sure of the folder before the run starts.
-    if (!PrepareTargetFolder(target)) return {bench::NowMs() - start, 0};
-    const core::InstallResult result = InstallInto(module, target, progress);
+    if (!MyTools::PrepareTargetFolder(target)) return {bench::NowMs() - start, 0};
+    const core::InstallResult result = MyTools::InstallInto(module, target, progress);
     return {bench::NowMs() - start, static_cast<int>(result)};
 }
 
@@ -84,8 +85,8 @@ int wmain(int argc, wchar_t** argv) {
         for (int run = warmUp ? 0 : 1; run <= runs; ++run) {
             const std::wstring oursTarget = work + L"\\ours";
             const std::wstring copyTarget = work + L"\\copy";
-            bench::RemoveTree(oursTarget);
-            bench::RemoveTree(copyTarget);
+            win::RemoveTree(oursTarget);
+            win::RemoveTree(copyTarget);
             Timing a, b;
             if (run % 2 == 0) {
                 a = TimeOurs(module, oursTarget);
@@ -106,8 +107,8 @@ int wmain(int argc, wchar_t** argv) {
                 copy.push_back(b.ms);
             }
         }
-        bench::RemoveTree(work + L"\\ours");
-        bench::RemoveTree(work + L"\\copy");
+        win::RemoveTree(work + L"\\ours");
+        win::RemoveTree(work + L"\\copy");
         const double oursMedian = Median(ours), copyMedian = Median(copy);
         std::printf("median\t%s\tfiles=%zu\tours=%.3f\tcopy=%.3f\tratio=%.3f\n", label.c_str(), files.size(),
                     oursMedian, copyMedian, oursMedian / copyMedian);

@@ -1,7 +1,6 @@
 #pragma once
 // Small pieces the benchmark programs share: a clock, the process's memory
-// figures, the catalogue of a payload folder and a way to clear a folder
-// between runs. None of it is timed.
+// figures and the catalogue of a payload folder. None of it is timed.
 #include <windows.h>
 
 #include <string>
@@ -22,9 +21,6 @@ MemorySample SampleMemory();
 // The catalogue lines of a payload folder (every file line, the version line
 // dropped), read from its file.lst the way the installer splits it.
 std::vector<std::wstring> CatalogueFiles(const std::wstring& folder);
-
-// Removes folder and everything below it; a missing folder is no error.
-void RemoveTree(const std::wstring& folder);
 
 // The tail of a wide string as UTF-8, for printing.
 std::string Utf8(const std::wstring& text);

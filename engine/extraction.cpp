@@ -1,11 +1,13 @@
 // Unpacking the payload: the catalogue drives a loop that writes one entry per
 // file and stops at the first file that cannot be written.
+#include "engine/extraction.h"
+
 #include <cstdint>
 
 #include "core/entry_name.h"
 #include "core/errors.h"
 #include "core/file_name.h"
-#include "engine/MyTools.h"
+#include "engine/file_system.h"
 #include "engine/payload_store.h"
 #include "engine/whole_file.h"
 
@@ -25,11 +27,11 @@ std::uint16_t Counter16(std::size_t value) {
 bool ExtractResourceFile(HMODULE module, const std::wstring& folder, const std::wstring& entryName,
                          const std::wstring& relativePath) {
     try {
-        const engine::PayloadEntry entry = engine::FindPayloadEntry(module, entryName);
+        const PayloadEntry entry = FindPayloadEntry(module, entryName);
         const std::wstring subFolder = core::ExtractFolderPart(relativePath);
         if (!subFolder.empty()) ForceDirectories(folder + subFolder);
         // Straight from the mapped image in one write: no copy of the bytes.
-        engine::WriteWholeFile(folder + relativePath, entry.data, entry.size);
+        WriteWholeFile(folder + relativePath, entry.data, entry.size);
         return true;
     } catch (...) {
         return false;

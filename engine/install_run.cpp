@@ -1,7 +1,13 @@
 // The installation run: every step runs whatever the earlier ones gave, and a
 // later failure overwrites the code of an earlier one, so the registry outranks
 // the renames and the renames outrank the copying.
-#include "engine/MyTools.h"
+#include "engine/install_run.h"
+
+#include "engine/extraction.h"
+#include "engine/file_system.h"
+#include "engine/payload_store.h"
+#include "engine/registry.h"
+#include "win/file_system.h"
 
 namespace {
 
@@ -26,42 +32,41 @@ constexpr LanguageModule kLanguageModules[] = {
     {L"\\Sekvo.dk", L"\\Sekvo.dll"},
 };
 
-bool FileExists(const std::wstring& path) {
-    const DWORD attributes = ::GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 }  // namespace
 
+namespace MyTools {
+
 bool PrepareTargetFolder(const std::wstring& folder) {
-    if (!MyTools::DirectoryExists(folder)) MyTools::ForceDirectories(folder);
-    return MyTools::DirectoryExists(folder);
+    if (!DirectoryExists(folder)) ForceDirectories(folder);
+    return DirectoryExists(folder);
 }
 
 core::InstallResult InstallInto(const std::wstring& folder, core::ProgressModel& progress) {
-    return InstallInto(MyTools::PayloadModule(), folder, progress);
+    return InstallInto(PayloadModule(), folder, progress);
 }
 
 core::InstallResult InstallInto(HMODULE module, const std::wstring& folder, core::ProgressModel& progress) {
     using core::InstallResult;
     InstallResult code = InstallResult::CopyFailed;
-    if (MyTools::UnpackAllFiles(module, folder, progress)) code = InstallResult::Installed;
+    if (UnpackAllFiles(module, folder, progress)) code = InstallResult::Installed;
 
-    for (const wchar_t* name : kObsoleteFiles) MyTools::DeleteFile(folder + name);
+    for (const wchar_t* name : kObsoleteFiles) DeleteFile(folder + name);
     for (const LanguageModule& module : kLanguageModules) {
-        if (FileExists(folder + module.fresh)) MyTools::DeleteFile(folder + module.installed);
+        if (win::IsFile(folder + module.fresh)) DeleteFile(folder + module.installed);
     }
 
     // The service application loads its texts from tarvo.dll and its events
     // from Sekvo.dll; extraction wrote them under their ".dk" names.
     for (const LanguageModule& module : kLanguageModules) {
-        if (!MyTools::RenameFile(folder + module.fresh, folder + module.installed)) code = InstallResult::RenameFailed;
+        if (!RenameFile(folder + module.fresh, folder + module.installed)) code = InstallResult::RenameFailed;
     }
 
     // The runtime of the service application looks up its own full path under
     // this key and loads the file of the same name with the stored extension.
-    if (!MyTools::WriteRegString(L"SOFTWARE\\Borland\\Locales", folder + L"\\tarvo.exe", L"DLL")) {
+    if (!WriteRegString(L"SOFTWARE\\Borland\\Locales", folder + L"\\tarvo.exe", L"DLL")) {
         code = InstallResult::RegistryFailed;
     }
     return code;
 }
+
+}  // namespace MyTools

@@ -1,9 +1,8 @@
 #include "engine/registry.h"
 
-#include "engine/MyTools.h"
 #include "win/os_error.h"
 
-namespace engine {
+namespace MyTools {
 
 win::UniqueKey CreateUserKey(const std::wstring& keyPath) {
     win::UniqueKey key;
@@ -32,13 +31,9 @@ std::wstring ReadStringValue(HKEY key, const std::wstring& subKey, const std::ws
     return std::wstring();
 }
 
-}  // namespace engine
-
-namespace MyTools {
-
 bool WriteRegString(const std::wstring& keyPath, const std::wstring& valueName, const std::wstring& data) {
     try {
-        const win::UniqueKey key = engine::CreateUserKey(keyPath);
+        const win::UniqueKey key = CreateUserKey(keyPath);
         // The byte count includes the terminating null, as REG_SZ requires.
         const DWORD bytes = static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t));
         return ::RegSetValueExW(key.Get(), valueName.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),

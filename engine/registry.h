@@ -1,12 +1,12 @@
 #pragma once
-// Keys of the current user's hive.
+// Keys and string values of the current user's hive.
 #include <windows.h>
 
 #include <string>
 
 #include "win/unique.h"
 
-namespace engine {
+namespace MyTools {
 
 // Opens keyPath under HKEY_CURRENT_USER with full access, creating it and its
 // missing parents. Raises core::OsError when it can be neither.
@@ -16,4 +16,8 @@ win::UniqueKey CreateUserKey(const std::wstring& keyPath);
 // when the sub-key or the value is absent or holds no string.
 std::wstring ReadStringValue(HKEY key, const std::wstring& subKey, const std::wstring& valueName);
 
-}  // namespace engine
+// Writes one REG_SZ value under keyPath of the current user's hive, creating
+// the key; false on any failure. Never raises.
+bool WriteRegString(const std::wstring& keyPath, const std::wstring& valueName, const std::wstring& data);
+
+}  // namespace MyTools

@@ -1,12 +1,14 @@
 // Shell links on the desktop and in a Start-menu group. The component library
 // must already be initialised on the calling thread (the toolkit does it at
 // program start).
+#include "engine/shortcut.h"
+
 #include <shlobj.h>
 #include <shobjidl.h>
 
 #include "core/errors.h"
 #include "core/file_name.h"
-#include "engine/MyTools.h"
+#include "engine/file_system.h"
 #include "engine/registry.h"
 #include "win/os_error.h"
 #include "win/unique.h"
@@ -21,7 +23,7 @@ constexpr const wchar_t* kExplorerKey = L"Software\\MicroSoft\\Windows\\CurrentV
 // or empty the shell itself is asked, so that a link never lands in the root
 // of the current drive.
 std::wstring LinkFolder(HKEY explorer, const wchar_t* valueName, int shellFolder, const wchar_t* whatFolder) {
-    std::wstring folder = explorer ? engine::ReadStringValue(explorer, L"Shell Folders", valueName) : std::wstring();
+    std::wstring folder = explorer ? ReadStringValue(explorer, L"Shell Folders", valueName) : std::wstring();
     if (!folder.empty()) return folder;
     wchar_t path[MAX_PATH] = L"";
     const HRESULT hr = ::SHGetFolderPathW(nullptr, shellFolder, nullptr, SHGFP_TYPE_CURRENT, path);
@@ -51,7 +53,7 @@ void CreateShortcut(const std::wstring& targetPath, const std::wstring& argument
     // then names the folders.
     win::UniqueKey explorer;
     try {
-        explorer = engine::CreateUserKey(kExplorerKey);
+        explorer = CreateUserKey(kExplorerKey);
     } catch (const core::OsError&) {
     }
 

@@ -5,49 +5,27 @@
 
 #include "core/file_name.h"
 #include "win/os_error.h"
+#include "win/scope_exit.h"
 #include "win/unique.h"
 
-namespace engine {
+namespace MyTools {
 
 namespace {
-
-// The new file beside the target: closed, and removed unless the move took it
-// over, whichever way the write ends.
-class FreshFile {
-public:
-    FreshFile(win::UniqueFile file, std::wstring path) : m_file(std::move(file)), m_path(std::move(path)) {}
-    FreshFile(const FreshFile&) = delete;
-    FreshFile& operator=(const FreshFile&) = delete;
-    ~FreshFile() {
-        m_file.Reset();  // a file still open cannot be deleted
-        if (!m_moved) ::DeleteFileW(m_path.c_str());
-    }
-    HANDLE Handle() const { return m_file.Get(); }
-    const std::wstring& Path() const { return m_path; }
-    // Closing can be where a delayed write fails, so it is checked.
-    BOOL Close() { return ::CloseHandle(m_file.Release()); }
-    void Moved() { m_moved = true; }
-
-private:
-    win::UniqueFile m_file;
-    std::wstring m_path;
-    bool m_moved = false;
-};
 
 // A fresh file in the target's own folder, so the final move never crosses
 // volumes. CREATE_NEW never opens a file that is already there, so a payload
 // file that happens to carry such a name is never touched: the next number is
 // tried instead.
-FreshFile CreateFresh(const std::wstring& target) {
+win::UniqueFile CreateFresh(const std::wstring& target, std::wstring& path) {
     const std::wstring folder = core::ExtractFolderPart(target);
     for (unsigned attempt = 0;; ++attempt) {
         wchar_t name[48];
         std::swprintf(name, std::size(name), L"~pk%lx-%u.tmp", static_cast<unsigned long>(::GetCurrentProcessId()),
                       attempt);
-        std::wstring path = folder + name;
+        path = folder + name;
         win::UniqueFile file(
             ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (file) return FreshFile(std::move(file), std::move(path));
+        if (file) return file;
         const DWORD code = ::GetLastError();
         if ((code != ERROR_FILE_EXISTS && code != ERROR_ALREADY_EXISTS) || attempt >= 100) {
             win::ThrowOsError(L"Unable to create a file beside " + target, code);
@@ -58,15 +36,23 @@ FreshFile CreateFresh(const std::wstring& target) {
 }  // namespace
 
 void WriteWholeFile(const std::wstring& path, const void* data, DWORD size, WriteFunction write) {
-    FreshFile fresh = CreateFresh(path);
+    std::wstring freshPath;
+    win::UniqueFile fresh = CreateFresh(path, freshPath);
+    // Unless the move takes the new file over, it goes, however the write ends;
+    // a file still open cannot be deleted.
+    win::ScopeExit removeFresh([&] {
+        fresh.Reset();
+        ::DeleteFileW(freshPath.c_str());
+    });
     DWORD written = 0;
-    win::CheckBool(write(fresh.Handle(), data, size, &written, nullptr), L"Unable to write " + path);
+    win::CheckBool(write(fresh.Get(), data, size, &written, nullptr), L"Unable to write " + path);
     if (written != size) win::ThrowOsError(L"Unable to write " + path, ERROR_WRITE_FAULT);
-    win::CheckBool(fresh.Close(), L"Unable to write " + path);
+    // Closing can be where a delayed write fails, so it is checked.
+    win::CheckBool(::CloseHandle(fresh.Release()), L"Unable to write " + path);
     win::CheckBool(
-        ::MoveFileExW(fresh.Path().c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH),
+        ::MoveFileExW(freshPath.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH),
         L"Unable to replace " + path);
-    fresh.Moved();
+    removeFresh.Release();
 }
 
-}  // namespace engine
+}  // namespace MyTools

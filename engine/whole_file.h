@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace engine {
+namespace MyTools {
 
 // The shape of ::WriteFile; tests hand in one that fails halfway.
 using WriteFunction = BOOL(WINAPI*)(HANDLE, LPCVOID, DWORD, LPDWORD, LPOVERLAPPED);
@@ -15,4 +15,4 @@ using WriteFunction = BOOL(WINAPI*)(HANDLE, LPCVOID, DWORD, LPDWORD, LPOVERLAPPE
 // is left untouched. Raises core::OsError with the reason.
 void WriteWholeFile(const std::wstring& path, const void* data, DWORD size, WriteFunction write = ::WriteFile);
 
-}  // namespace engine
+}  // namespace MyTools

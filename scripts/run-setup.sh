@@ -33,7 +33,7 @@ configure $dir $toolchain setup uiprobe
 
 exe="$build/$dir/setup/setup.exe"
 payload=$(sed -n 's/^SETUP_PAYLOAD_DIR:PATH=//p' "$build/$dir/CMakeCache.txt")
-driver=(python3 "$root/tests/acceptance/scenarios.py" --exe "$exe"
+driver=(python3 "$root/tests/acceptance/run_setup.py" --exe "$exe"
         --probe "$build/$dir/tests/acceptance/uiprobe.exe" --payload "$payload"
         --work "$build/run-setup" --keep)
 

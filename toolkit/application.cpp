@@ -7,6 +7,7 @@
 #include "core/file_name.h"
 #include "toolkit/form.h"
 #include "win/os_error.h"
+#include "win/paths.h"
 
 namespace toolkit {
 
@@ -28,18 +29,7 @@ void Application::Run(Form& mainForm) {
     }
 }
 
-std::wstring ApplicationTitle() {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (length < path.size()) {
-            path.resize(length);
-            break;
-        }
-        path.resize(path.size() * 2);
-    }
-    return core::ExtractFileBaseName(path);
-}
+std::wstring ApplicationTitle() { return core::ExtractFileBaseName(win::ModulePath()); }
 
 void DispatchFormMessage(MSG& message) {
     const HWND root = message.hwnd ? ::GetAncestor(message.hwnd, GA_ROOT) : nullptr;

@@ -2,23 +2,21 @@
 
 #include <windows.h>
 #include <commctrl.h>
-#include <shlobj.h>
 
 #include <vector>
 
 #include "toolkit/application.h"
 #include "toolkit/controls.h"
 #include "toolkit/form.h"
+#include "win/file_system.h"
 #include "win/os_error.h"
+#include "win/paths.h"
+#include "win/scope_exit.h"
+#include "win/strings.h"
 
 namespace toolkit {
 
 namespace {
-
-bool FolderExists(const std::wstring& path) {
-    const DWORD attributes = ::GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
 
 std::wstring WithBackslash(std::wstring path) {
     if (!path.empty() && path.back() != L'\\') path += L'\\';
@@ -27,24 +25,13 @@ std::wstring WithBackslash(std::wstring path) {
 
 // Absolute, and without a trailing backslash unless it is a drive root.
 std::wstring Normalised(const std::wstring& path) {
-    std::wstring full(MAX_PATH, L'\0');
-    DWORD length = ::GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-    if (length >= full.size()) {
-        full.resize(length);
-        length = ::GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-    }
-    if (length == 0 || length > full.size()) return path;
-    full.resize(length);
+    std::wstring full = win::FullPath(path);
+    if (full.empty()) return path;
     while (full.size() > 3 && full.back() == L'\\') full.pop_back();
     return full;
 }
 
-std::wstring CurrentFolder() {
-    const DWORD length = ::GetCurrentDirectoryW(0, nullptr);
-    std::wstring folder(length, L'\0');
-    folder.resize(::GetCurrentDirectoryW(length, folder.data()));
-    return Normalised(folder);
-}
+std::wstring CurrentFolder() { return Normalised(win::CurrentFolder()); }
 
 // "C:\" of a drive path; "\\server\share\" of a network path.
 std::wstring RootOf(const std::wstring& path) {
@@ -71,17 +58,6 @@ std::vector<std::wstring> SubfolderNames(const std::wstring& folder) {
     return names;
 }
 
-// Drives that are not ready (an empty optical drive) give an empty list, not
-// the system's "insert a disk" box.
-class QuietDriveErrors {
-public:
-    QuietDriveErrors() { ::SetThreadErrorMode(SEM_FAILCRITICALERRORS, &m_old); }
-    ~QuietDriveErrors() { ::SetThreadErrorMode(m_old, nullptr); }
-
-private:
-    DWORD m_old = 0;
-};
-
 class TextField : public Control {
 public:
     TextField(Parent& parent, const Bounds& bounds) : Control(parent, bounds) {
@@ -96,8 +72,8 @@ class DriveList : public Control {
 public:
     DriveList(Parent& parent, const Bounds& bounds) : Control(parent, bounds) {
         CreateStandard(WC_COMBOBOXW, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE | WS_GROUP, 0, {});
-        std::wstring drives(::GetLogicalDriveStringsW(0, nullptr) + 1, L'\0');
-        drives.resize(::GetLogicalDriveStringsW(static_cast<DWORD>(drives.size()), drives.data()));
+        const std::wstring drives =
+            win::GrowingString([](wchar_t* buffer, DWORD size) { return ::GetLogicalDriveStringsW(size, buffer); });
         for (size_t start = 0; start < drives.size();) {
             const size_t end = drives.find(L'\0', start);
             const std::wstring drive = drives.substr(start, end - start);
@@ -219,7 +195,11 @@ private:
         data.hItem = item;
         TreeView_GetItem(Handle(), &data);
         if (data.lParam) return;
-        QuietDriveErrors quiet;
+        // Drives that are not ready (an empty optical drive) give an empty
+        // list, not the system's "insert a disk" box.
+        DWORD oldMode = 0;
+        ::SetThreadErrorMode(SEM_FAILCRITICALERRORS, &oldMode);
+        win::ScopeExit restoreMode([oldMode] { ::SetThreadErrorMode(oldMode, nullptr); });
         const std::vector<std::wstring> names = SubfolderNames(PathOf(item));
         for (const std::wstring& name : names) Insert(item, name);
         data.mask = TVIF_PARAM | TVIF_CHILDREN;
@@ -242,7 +222,7 @@ public:
         m_drives.OnChange = [this] { OpenOn(m_drives.Selected()); };
 
         const std::wstring wanted = Normalised(start.empty() ? CurrentFolder() : start);
-        OpenOn(FolderExists(wanted) ? wanted : CurrentFolder());
+        OpenOn(win::IsFolder(wanted) ? wanted : CurrentFolder());
     }
 
     const std::wstring& Chosen() const { return m_chosen; }
@@ -259,17 +239,15 @@ private:
         const std::wstring typed = m_name.Caption();
         if (typed.find_first_not_of(L' ') == std::wstring::npos) return;
         const std::wstring folder = Normalised(typed);
-        if (!FolderExists(folder)) {
+        if (!win::IsFolder(folder)) {
             if (ShowMessageBox(Handle(), kCreateFolderQuestion, kCreateFolderCaption, MB_YESNO | MB_ICONQUESTION) !=
                 IDYES) {
                 m_name.SetFocus();
                 return;
             }
-            // Every missing parent at once; no window, so the shell shows no box of its own.
-            const int code = ::SHCreateDirectoryExW(nullptr, folder.c_str(), nullptr);
-            if (code != ERROR_SUCCESS && !FolderExists(folder)) {
-                ShowErrorBox(Handle(), L"Cannot create the folder " + folder + L": " +
-                                           win::SystemMessage(static_cast<DWORD>(code)));
+            const DWORD code = win::CreateFolderWithParents(folder);
+            if (code != ERROR_SUCCESS) {
+                ShowErrorBox(Handle(), L"Cannot create the folder " + folder + L": " + win::SystemMessage(code));
                 m_name.SetFocus();
                 return;
             }

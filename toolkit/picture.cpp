@@ -4,6 +4,7 @@
 
 #include "toolkit/dc_guard.h"
 #include "win/os_error.h"
+#include "win/resource.h"
 
 namespace toolkit {
 
@@ -41,22 +42,20 @@ void Picture::AddImage(const void* bytes, size_t size, int sourceDpi) {
     ::InvalidateRect(Handle(), nullptr, TRUE);
 }
 
-std::pair<const void*, size_t> Picture::ResourceBytes(HINSTANCE module, const wchar_t* name) {
-    const HRSRC found = ::FindResourceW(module, name, RT_RCDATA);
-    const HGLOBAL loaded = found ? ::LoadResource(module, found) : nullptr;
-    const void* bytes = loaded ? ::LockResource(loaded) : nullptr;
+win::ResourceBytes Picture::PictureBytes(HINSTANCE module, const wchar_t* name) {
+    const std::optional<win::ResourceBytes> bytes = win::FindResourceBytes(module, name, RT_RCDATA);
     if (!bytes) win::ThrowLastError(L"Cannot find the picture");
-    return {bytes, ::SizeofResource(module, found)};
+    return *bytes;
 }
 
 void Picture::SetImageResource(HINSTANCE module, const wchar_t* name, int sourceDpi) {
-    const auto [bytes, size] = ResourceBytes(module, name);
-    SetImage(bytes, size, sourceDpi);
+    const win::ResourceBytes bytes = PictureBytes(module, name);
+    SetImage(bytes.data, bytes.size, sourceDpi);
 }
 
 void Picture::AddImageResource(HINSTANCE module, const wchar_t* name, int sourceDpi) {
-    const auto [bytes, size] = ResourceBytes(module, name);
-    AddImage(bytes, size, sourceDpi);
+    const win::ResourceBytes bytes = PictureBytes(module, name);
+    AddImage(bytes.data, bytes.size, sourceDpi);
 }
 
 SIZE Picture::ImageSize() const {

@@ -11,6 +11,7 @@
 #include <olectl.h>
 
 #include "toolkit/painted.h"
+#include "win/resource.h"
 
 namespace toolkit {
 
@@ -42,7 +43,8 @@ private:
         int dpi;
     };
     static Source Decode(const void* bytes, size_t size, int sourceDpi);
-    static std::pair<const void*, size_t> ResourceBytes(HINSTANCE module, const wchar_t* name);
+    // A raw-data resource; raises core::OsError when the module has none.
+    static win::ResourceBytes PictureBytes(HINSTANCE module, const wchar_t* name);
     // The smallest source at least as large as the picture is drawn, else the largest.
     const Source* SourceFor(SIZE drawn) const;
 

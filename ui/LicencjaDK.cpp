@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "content/content_ids.h"
-#include "engine/MyTools.h"
+#include "engine/payload_store.h"
 
 TFormLicencjaDK::TFormLicencjaDK()
     : Form({L"LICENSAFTALE", 476, 468, toolkit::BorderKind::ToolWindow, toolkit::clBtnFace}) {

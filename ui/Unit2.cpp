@@ -5,22 +5,13 @@
 #include "content/content_ids.h"
 #include "core/errors.h"
 #include "core/outcome.h"
+#include "engine/file_system.h"
+#include "engine/install_run.h"
 #include "ui/LicencjaDK.h"
 #include "ui/Unit3.h"
+#include "win/scope_exit.h"
 
 namespace {
-
-// Puts the working folder back however the folder dialog ends.
-class WorkingFolderKeeper {
-public:
-    WorkingFolderKeeper() : m_folder(MyTools::GetCurrentDir()) {}
-    ~WorkingFolderKeeper() { MyTools::SetCurrentDir(m_folder); }
-    WorkingFolderKeeper(const WorkingFolderKeeper&) = delete;
-    WorkingFolderKeeper& operator=(const WorkingFolderKeeper&) = delete;
-
-private:
-    std::wstring m_folder;
-};
 
 void AddBlankLines(toolkit::Memo& memo, int count) {
     for (int i = 0; i < count; ++i) memo.Add(L" ");
@@ -64,14 +55,14 @@ void TForm2::FormCreate() {
     std::vector<std::wstring> list;
     MyTools::LoadResourceList(m_payload, L"file_lst", list);
     if (list.empty()) throw core::ListIndexError(-1);
-    PackageVersion = list.back();
+    MyTools::PackageVersion = list.back();
 }
 
 void TForm2::FormShow() { RG1Click(); }
 
 void TForm2::RG1Click() {
     M1.SetLines({L" ", L" ", L"Dette vil installere service softwaren", L"til Orbant alarmcentralerne", L" ",
-                 L"Morvik ORBANT", L" ", L"- Tarvo -", L" ", L"version " + PackageVersion});
+                 L"Morvik ORBANT", L" ", L"- Tarvo -", L" ", L"version " + MyTools::PackageVersion});
     GroupBox1.SetCaption(L"Destinationsmappe:");
     Button1.SetCaption(L"Gennemse...");
     BtnDalej.SetCaption(L"N\u00e6ste");
@@ -90,7 +81,8 @@ void TForm2::Button1Click() {
     if (!MyTools::DirectoryExists(start)) start = MyTools::GetSystemDir().substr(0, 3);
     if (start.empty()) start = L"c:\\";
 
-    WorkingFolderKeeper keeper;
+    // The working folder is put back however the folder dialog ends.
+    win::ScopeExit restoreWorkingFolder([folder = MyTools::GetCurrentDir()] { MyTools::SetCurrentDir(folder); });
     MyTools::SetCurrentDir(start);
     std::wstring chosen = start;
     if (toolkit::SelectDirectory(chosen)) Edit1.SetCaption(chosen);
@@ -98,7 +90,7 @@ void TForm2::Button1Click() {
 
 void TForm2::BtnDalejClick() {
     if (!m_licence.ShowLicenceAgreement()) return;
-    if (!PrepareTargetFolder(Edit1.Caption())) {
+    if (!MyTools::PrepareTargetFolder(Edit1.Caption())) {
         toolkit::ShowErrorBox(Handle(), L"Unable to create folder: " + Edit1.Caption() + L". \rChose another one.");
         return;
     }
@@ -110,7 +102,7 @@ void TForm2::BtnDalejClick() {
     // The run blocks the message loop: what is shown now must be painted now.
     Update();
 
-    const core::InstallResult code = InstallInto(m_payload, Edit1.Caption(), G1);
+    const core::InstallResult code = MyTools::InstallInto(m_payload, Edit1.Caption(), G1);
     if (core::Succeeded(code)) {
         M1.Clear();
         AddBlankLines(M1, 4);

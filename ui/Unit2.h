@@ -3,7 +3,7 @@
 // with the payload version, the target folder with Browse, Next and Cancel.
 #include <windows.h>
 
-#include "engine/MyTools.h"
+#include "engine/payload_store.h"
 #include "toolkit/toolkit.h"
 
 class TForm3;

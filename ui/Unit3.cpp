@@ -1,7 +1,7 @@
 #include "ui/Unit3.h"
 
 #include "content/content_ids.h"
-#include "engine/MyTools.h"
+#include "engine/shortcut.h"
 #include "ui/Unit2.h"
 
 TForm3::TForm3(TForm2& main)

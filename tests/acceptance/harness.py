@@ -50,6 +50,18 @@ def equal(actual, expected, what):
         raise Failure(f"{what}:\n  expected {expected!r}\n  actual   {actual!r}")
 
 
+def holds(what, probe, seconds=0.5, interval=0.1):
+    """Checks that probe stays true for a while. For what must not happen (a
+    key that must do nothing) there is no event to wait for; the program gets
+    this long to do it wrongly."""
+    deadline = time.monotonic() + seconds
+    while True:
+        check(probe(), f"{what} no longer holds")
+        if time.monotonic() > deadline:
+            return
+        time.sleep(interval)
+
+
 def wait_for(what, probe, timeout=20.0, interval=0.3):
     """Calls probe until it returns something true; that value is the result."""
     deadline = time.monotonic() + timeout
@@ -314,25 +326,25 @@ class Session:
         return ids[-1].decode()
 
     def focus(self, title):
+        """Gives title the keyboard focus and waits until the program has it."""
         self.xdo("windowfocus", "--sync", self.x_window(title))
-        time.sleep(0.2)
+        wait_for(f'"{title}" in the foreground', lambda: (self.window(title) or {}).get("foreground"), 10,
+                 interval=0.1)
 
     def key(self, title, *keys):
-        """Presses keys in the window title (it is given the focus first)."""
+        """Presses keys, in order, in the window title (it is given the focus first)."""
         self.focus(title)
-        for k in keys:
-            self.xdo("key", "--clearmodifiers", k)
-            time.sleep(0.15)
+        self.xdo("key", "--clearmodifiers", *keys)
 
     def type_text(self, title, text):
         self.focus(title)
         self.xdo("type", "--delay", "30", "--clearmodifiers", text)
 
     def click_at(self, x, y):
+        """A click there; the X server hands the program the move before the
+        press, so what follows waits only for what the click must bring."""
         self.xdo("mousemove", "--sync", str(x), str(y))
-        time.sleep(0.05)
         self.xdo("click", "1")
-        time.sleep(0.3)
 
     def click(self, title, x, y, w, h):
         """Clicks the middle of the rectangle x, y, w, h of title's client area."""

@@ -3,340 +3,24 @@
 
     scenarios.py --exe setup.exe --probe uiprobe.exe --payload DIR --work DIR
                  [--shots DIR] [--env NAME=VALUE ...] SCENARIO...
-    scenarios.py ... walk     the default choices, a picture of each window, and
-                              a report of what went where (the run command)
     scenarios.py list
 
-Exit code 0 when every named scenario held, 1 when one did not, 77 when a
-scenario cannot run on this machine.
+The wizard's layout and page object are in wizard.py, the Wine session in
+harness.py, the command line in command.py; run_setup.py is the run command.
 """
 
-import argparse
 import os
-import shutil
-import signal
-import subprocess
 import sys
-import time
-import traceback
 
 sys.dont_write_bytecode = True  # the driver runs from the source tree
-from harness import WINE_ENV, Failure, Session, check, equal, find_control, make_template, snapshot, wait_for
-
-SKIP = 77
-
-# ---- what the product shows: places in pixels at 96 DPI, client coordinates ----
-
-M1 = (220, 4, 332, 209)             # the message area, inside Panel2 at 219,3
-G1 = (220, 213, 332, 22)            # the progress gauge, docked under it
-EDIT1 = (219 + 7, 238 + 16, 243, 21)
-BUTTON1 = (219 + 254, 238 + 15, 78, 25)
-BTN_DALEJ = (378, 288, 75, 24)
-BTN_KONIEC = (477, 288, 75, 24)     # BtnOK shares the place
-
-LICENCE = "LICENSAFTALE"
-RADIO_ACCEPT = (4 + 12, 426 + 1 + 12, 113, 17)
-RADIO_DECLINE = (4 + 143, 426 + 1 + 12, 113, 17)
-LIC_NEXT = (289, 426 + 9, 75, 25)
-LIC_CANCEL = (389, 426 + 9, 75, 25)
-
-SHORTCUTS = "Genvej"
-CHECK_DESKTOP = (0 + 17, 2 + 19, 97, 17)
-CHECK_STARTMENU = (0 + 112, 2 + 20, 97, 17)
-SC_YES = (21, 57, 75, 25)
-SC_NO = (120, 58, 75, 25)
-
-SKY_BLUE = bytes((166, 202, 240))  # clSkyBlue, the main window's and the message area's colour
-
-FOLDER_DIALOG = "Select Directory"
-ERROR_BOX = "Error"
-DEFAULT_FOLDER = r"c:\Program Files\Morvik\ORBANT"
-CREATE_QUESTION = "The specified directory does not exist. Create it?"
-LOCALES = r"HKCU\SOFTWARE\Borland\Locales"
-
-WELCOME = [" ", " ", "Dette vil installere service softwaren", "til Orbant alarmcentralerne", " ",
-           "Morvik ORBANT", " ", "- Tarvo -", " "]
-SUCCESS = [" "] * 4 + ["TARVO vellykket installeret."]
-COPYING = [" "] * 4 + ["Copy files to target folder..."]
-FAILURE_LINES = {
-    -333: "Errors encountered during copying.",
-    -444: "Errors encountered during installing English language version.",
-    -222: "Errors encountered during creating registry keys.",
-}
-
-
-def scaled(rect, dpi):
-    """A place in pixels at 96 DPI as the windows place it at dpi: each edge
-    scaled and rounded, as the toolkit does."""
-    def edge(v):
-        return (v * dpi + 48) // 96
-    x, y, w, h = rect
-    return (edge(x), edge(y), edge(x + w) - edge(x), edge(y + h) - edge(y))
-
-
-def lines_of(text):
-    lines = text.replace("\r\n", "\n").split("\n")
-    while lines and lines[-1] == "":
-        lines.pop()
-    return lines
-
-
-class Payload:
-    """What the catalogue promises: the files as they must end up in the folder."""
-
-    def __init__(self, folder):
-        self.folder = folder
-        with open(os.path.join(folder, "file.lst"), "rb") as f:
-            lines = lines_of(f.read().decode("cp1252"))
-        self.version = lines[-1]
-        self.installed = {}          # name in the target folder -> source file
-        for line in lines[:-1]:
-            if line.lower() == "file.lst":
-                continue
-            stem, ext = os.path.splitext(line)
-            name = stem + ".dll" if ext.lower() == ".dk" else line
-            self.installed[name] = os.path.join(folder, *line.split("\\"))
-
-    def total_size(self):
-        return sum(os.path.getsize(p) for p in self.installed.values())
-
-
-class Wizard:
-    """The setup program, seen and pressed from outside."""
-
-    def __init__(self, session, exe, payload):
-        self.s = session
-        self.exe = exe
-        self.payload = payload
-        self.title = os.path.splitext(os.path.basename(exe))[0]
-        self.dpi = session.dpi
-
-    # ---- seeing ----
-
-    def controls(self, title=None):
-        return self.s.controls(title or self.title)
-
-    def control(self, rect, title=None, kinds=None):
-        return find_control(self.controls(title), scaled(rect, self.dpi), kinds)
-
-    def framed(self, rect, title=None):
-        """Whether the button at rect shows the default frame: its outermost
-        top-left pixel is black (without the frame it is the light 3-D edge)."""
-        cx, cy = self.s.wait_window(title or self.title)["client"][:2]
-        x, y = scaled(rect, self.dpi)[:2]
-        _, _, rgb = self.s.grab_ppm(cx + x, cy + y, 1, 1)
-        return rgb[:3] == bytes((0, 0, 0))
-
-    def message_lines(self):
-        return lines_of(self.control(M1)["text"])
-
-    def folder_text(self):
-        return self.control(EDIT1)["text"]
-
-    def wait_message(self, expected, timeout=60):
-        seen = []
-
-        def probe():
-            seen[:] = [self.message_lines()]
-            return seen[0] == expected
-        try:
-            wait_for(f"message area {expected!r}", probe, timeout, interval=0.5)
-        except Failure:
-            raise Failure(f"message area:\n  expected {expected!r}\n  actual   {seen and seen[0]!r}")
-
-    def state(self):
-        """Next, Browse and the bottom-right button, as the user sees them."""
-        controls = self.controls()
-        bottom = find_control(controls, scaled(BTN_KONIEC, self.dpi))
-        return {
-            "next": find_control(controls, scaled(BTN_DALEJ, self.dpi))["enabled"],
-            "browse": find_control(controls, scaled(BUTTON1, self.dpi))["enabled"],
-            "bottom": bottom["text"].replace("&", ""),
-        }
-
-    # ---- doing ----
-
-    def start(self):
-        self.s.start(self.exe, self.title)
-        self.wait_message(WELCOME + [f"version {self.payload.version}"])
-
-    def click(self, rect, title=None):
-        self.s.click(title or self.title, *scaled(rect, self.dpi))
-
-    def next(self):
-        self.click(BTN_DALEJ)
-        self.s.wait_window(LICENCE)
-
-    def accept_licence(self):
-        self.click(RADIO_ACCEPT, LICENCE)
-        wait_for('"Næste " enabled', lambda: self.control(LIC_NEXT, LICENCE)["enabled"], 5)
-
-    def licence_next(self):
-        self.click(LIC_NEXT, LICENCE)
-        self.s.wait_gone(LICENCE)
-
-    def install(self, shots=False):
-        """Next, accept, "Næste ": up to the shortcut dialog of a successful run."""
-        self.next()
-        if shots:
-            self.s.screenshot("02-licence", LICENCE)
-        self.accept_licence()
-        if shots:
-            self.s.screenshot("03-licence-accepted", LICENCE)
-        self.click(LIC_NEXT, LICENCE)
-        if shots:
-            self.catch_progress()
-        self.s.wait_gone(LICENCE)
-        self.wait_success()
-
-    def wait_success(self):
-        """Waits for the shortcut dialog; an error box or failure lines end the wait."""
-        def outcome():
-            titles = [w["title"] for w in self.s.windows()]
-            if SHORTCUTS in titles:
-                return SHORTCUTS
-            if ERROR_BOX in titles:
-                texts = [c["text"] for c in self.s.controls(ERROR_BOX) if c["text"]]
-                raise Failure(f"an error box instead of success: {texts!r}")
-            if self.message_lines()[-1:] == ["Setup failed."]:
-                raise Failure(f"the run failed: {self.message_lines()!r}")
-            return None
-        wait_for("the shortcut dialog after a successful run", outcome, 60, interval=0.5)
-        self.wait_message(SUCCESS)
-
-    def shortcuts(self, desktop=True, startmenu=True, answer="yes"):
-        for rect, wanted in ((CHECK_DESKTOP, desktop), (CHECK_STARTMENU, startmenu)):
-            if bool(self.control(rect, SHORTCUTS)["checked"]) != wanted:
-                self.click(rect, SHORTCUTS)
-            equal(bool(self.control(rect, SHORTCUTS)["checked"]), wanted, "check box state")
-        self.click(SC_YES if answer == "yes" else SC_NO, SHORTCUTS)
-        self.s.wait_gone(SHORTCUTS)
-
-    def finish(self):
-        """OK (after success) or Exit (after failure): the program must end."""
-        self.click(BTN_KONIEC)
-        code = self.s.wait_exit()
-        equal(code, 0, "exit code of the program")
-
-    def browse_to(self, folder, expect_question=False, shots=False):
-        """Browse, type folder into the folder dialog, confirm (Yes to creating it)."""
-        self.click(BUTTON1)
-        dialog = self.s.wait_window(FOLDER_DIALOG)
-        if shots:
-            self.s.screenshot("07-folder-dialog", FOLDER_DIALOG)
-        field = folder_name_field(self.s.controls(FOLDER_DIALOG))
-        self.s.click_at(dialog["client"][0] + field["rect"][0] + field["rect"][2] // 2,
-                        dialog["client"][1] + field["rect"][1] + field["rect"][3] // 2)
-        self.s.key(FOLDER_DIALOG, "End", "shift+Home", "BackSpace")
-        self.s.type_text(FOLDER_DIALOG, folder)
-        press_button(self.s, FOLDER_DIALOG, "OK")
-        if expect_question:
-            box = wait_for("the question to create the folder",
-                           lambda: window_with_text(self.s, CREATE_QUESTION), 10)
-            if shots:
-                self.s.screenshot("08-folder-create-question", box)
-            press_button(self.s, box, "Yes")
-            self.s.wait_gone(box)
-        self.s.wait_gone(FOLDER_DIALOG)
-        wait_for(f"folder field {folder!r}", lambda: self.folder_text() == folder, 5)
-
-    def gauge_row(self, origin=None):
-        """The pixels of one row of the gauge, above its percentage text and
-        clear of its edges, and the button-face colour beside it (the folder
-        field's background, straight below). One picture for both: this runs
-        while the program is held still."""
-        cx, cy = origin or self.s.wait_window(self.title)["client"][:2]
-        g1, edit1 = scaled(G1, self.dpi), scaled(EDIT1, self.dpi)
-        top = g1[1] + 3
-        face_y = edit1[1] + edit1[3] // 2
-        face_x = edit1[0] + edit1[2] - 5
-        w, h, rgb = self.s.grab_ppm(cx + g1[0] + 3, cy + top, g1[2] - 6, face_y - top + 1)
-        if len(rgb) < w * h * 3:
-            return [], b""
-        row = [rgb[i * 3:i * 3 + 3] for i in range(w)]
-        at = ((h - 1) * w + (face_x - g1[0] - 3)) * 3
-        return row, rgb[at:at + 3]
-
-    def gauge_fill(self, origin=None):
-        """How much of the gauge is drawn as bar: 0.0 to 1.0, or None when the
-        row is not a bar followed by button face."""
-        pixels, face = self.gauge_row(origin)
-        if not pixels:
-            return None
-        bar = len(pixels)
-        while bar > 0 and pixels[bar - 1] == face:
-            bar -= 1
-        if bar and len(set(pixels[:bar])) != 1:
-            return None
-        if bar and pixels[0] in (face, SKY_BLUE):
-            return None    # the panel behind a hidden gauge, or not a bar at all
-        return bar / len(pixels)
-
-    def check_gauge_full(self):
-        pixels, face = self.gauge_row()
-        check(self.gauge_fill() == 1.0,
-              f"the gauge is not at 100 % (colours in its row: {sorted(set(pixels))[:4]}, "
-              f"button face {face})")
-
-    def catch_progress(self):
-        """Stops the program now and then while it installs, looks at the gauge,
-        and keeps a picture of it half-way. A picture only; nothing is checked.
-        Under Wine the drawing of a busy program reaches the screen late, and
-        the whole run takes a few milliseconds, so mostly no picture between
-        0 and 100 % is found."""
-        pid = self.s.program.pid
-        origin = self.s.wait_window(self.title)["client"][:2]
-        deadline = time.monotonic() + 5
-        try:
-            while time.monotonic() < deadline:
-                os.kill(pid, signal.SIGSTOP)
-                try:
-                    fill = self.gauge_fill(origin)
-                    if fill is not None and 0.05 < fill < 0.95:
-                        self.s.screenshot("04-progress", self.title)
-                        return True
-                    if fill == 1.0:
-                        return False
-                finally:
-                    os.kill(pid, signal.SIGCONT)
-                # A moment of running between two looks: the whole run
-                # takes a few milliseconds.
-                time.sleep(0.0002)
-        except ProcessLookupError:
-            pass
-        return False
-
-
-def folder_name_field(controls):
-    """The folder dialog's one-line text field (its look is the toolkit's own)."""
-    by_hwnd = {c["hwnd"]: c for c in controls}
-    fields = [c for c in controls if c["visible"] and c["class"].lower() == "edit"
-              and not (c["style"] & 0x4)                      # ES_MULTILINE
-              and "combo" not in by_hwnd.get(c["parent"], {"class": ""})["class"].lower()]
-    check(fields, "the folder dialog has no folder-name field")
-    return max(fields, key=lambda c: c["rect"][2])
-
-
-def window_with_text(session, text, skip=("",)):
-    for w in session.windows():
-        if w["title"] in skip:
-            continue
-        try:
-            if any(c["text"] == text for c in session.controls(w["title"])):
-                return w["title"]
-        except Failure:
-            continue
-    return None
-
-
-def press_button(session, title, caption):
-    win = session.wait_window(title)
-    for c in session.controls(title):
-        if c["visible"] and c["text"].replace("&", "") == caption:
-            x, y, w, h = c["rect"]
-            session.click_at(win["client"][0] + x + w // 2, win["client"][1] + y + h // 2)
-            return
-    raise Failure(f'no button "{caption}" in "{title}"')
+import command
+from command import SKIP
+from harness import check, equal, holds, snapshot, wait_for
+# The whole layout, so that every scenario names places as the wizard does.
+from wizard import (BTN_DALEJ, BTN_KONIEC, BUTTON1, CHECK_DESKTOP, CHECK_STARTMENU, COPYING, CREATE_QUESTION,
+                    DEFAULT_FOLDER, EDIT1, ERROR_BOX, FAILURE_LINES, FOLDER_DIALOG, G1, LIC_CANCEL, LIC_NEXT,
+                    LICENCE, LOCALES, M1, RADIO_ACCEPT, RADIO_DECLINE, SC_NO, SC_YES, SHORTCUTS, SUCCESS,
+                    WELCOME, folder_name_field, press_button, shell_folders, window_with_text)
 
 
 # ---- checks of what the program left behind -------------------------------
@@ -355,10 +39,6 @@ def check_locale_value(s, folder):
     values = s.reg_query(LOCALES)
     check(values is not None, f"no key {LOCALES}")
     equal(values, {folder + "\\tarvo.exe": "DLL"}, f"values under {LOCALES}")
-
-
-def shell_folders(s):
-    return s.probe("folders")[0]
 
 
 def check_links(s, folder, desktop, startmenu):
@@ -438,8 +118,7 @@ def nothing_written(ctx):
     equal(wiz.control(RADIO_DECLINE, LICENCE)["checked"], 1, '"Acceptere ikke" chosen at start')
     equal(wiz.control(LIC_NEXT, LICENCE)["enabled"], False, '"Næste " enabled at start')
     s.key(LICENCE, "Return")
-    time.sleep(0.5)
-    check(s.window(LICENCE), "Enter closed the licence dialog while Næste was disabled")
+    holds("the licence dialog open after Enter while Næste is disabled", lambda: s.window(LICENCE))
     wiz.click(LIC_CANCEL, LICENCE)
     s.wait_gone(LICENCE)
     # Accepted, then left by Esc: the choice is kept for the next showing.
@@ -452,8 +131,8 @@ def nothing_written(ctx):
     equal(wiz.control(LIC_NEXT, LICENCE)["enabled"], True, '"Næste " kept enabled')
     s.click_close_box(LICENCE)
     s.wait_gone(LICENCE)
-    time.sleep(0.5)
-    equal(wiz.message_lines(), WELCOME + [f"version {ctx.payload.version}"], "message area")
+    holds("the welcome text after the close box",
+          lambda: wiz.message_lines() == WELCOME + [f"version {ctx.payload.version}"])
     equal(wiz.state(), {"next": True, "browse": True, "bottom": "Annuller"}, "state after declining")
     wiz.click(BTN_KONIEC)
     equal(s.wait_exit(), 0, "exit code after Annuller")
@@ -484,10 +163,9 @@ def browse_new_folder(ctx):
     s.screenshot("08-folder-create-question", box)
     press_button(s, box, "No")
     s.wait_gone(box)
-    time.sleep(1.0)
-    check(s.window(FOLDER_DIALOG), "No to creating the folder closed the folder dialog")
-    check(any(c["visible"] and c["text"].replace("&", "") == "OK"
-              for c in s.controls(FOLDER_DIALOG)), "No to creating the folder closed the folder dialog")
+    # The dialog puts the focus back in its name field: it stays open.
+    wait_for("the folder name field focused again after No",
+             lambda: s.window(FOLDER_DIALOG) and folder_name_field(s.controls(FOLDER_DIALOG))["focused"], 10)
     check(not os.path.exists(s.unix_path(folder)), "No to creating the folder created it")
     press_button(s, FOLDER_DIALOG, "OK")
     box = wait_for("the question, a second time", lambda: window_with_text(s, CREATE_QUESTION), 10)
@@ -713,166 +391,5 @@ SCENARIOS = {f.__name__: f for f in (
     second_install, upgrade_disk_full, keyboard_only, pictures_150)}
 
 
-# ---- the run command's walk-through -----------------------------------------
-
-def walk(ctx):
-    """The default choices, with a picture of each window and a report."""
-    s, wiz = ctx.session(), ctx.wizard()
-    wiz.start()
-    s.screenshot("01-welcome", wiz.title)
-    wiz.install(shots=True)
-    s.screenshot("05-success-shortcuts", wiz.title)
-    wiz.shortcuts()
-    s.screenshot("06-installed", wiz.title)
-    wiz.finish()
-    report(s, DEFAULT_FOLDER)
-
-
-class UserDisplay:
-    """The display the user looks at; it is not ours to close."""
-
-    def __init__(self, name):
-        self.name = name
-
-    def close(self):
-        pass
-
-
-def show(ctx):
-    """The wizard on the user's own display, for the user to press; then a report."""
-    s = ctx.session(display=UserDisplay(os.environ["DISPLAY"]))
-    wiz = ctx.wizard()
-    s.start(wiz.exe, wiz.title)
-    print(f"The wizard is open on {os.environ['DISPLAY']}; it installs into a Wine prefix "
-          f"of its own: {s.prefix}", flush=True)
-    s.program.wait()
-    s.sync()
-    folder = installed_folder(s)
-    if folder:
-        report(s, folder)
-    else:
-        print("Nothing was installed.")
-
-
-def installed_folder(s):
-    """The folder of the run, as the locale value names it."""
-    for name in (s.reg_query(LOCALES) or {}):
-        if name.lower().endswith("\\tarvo.exe"):
-            return name[: -len("\\tarvo.exe")]
-    return None
-
-
-def report(s, folder):
-    print(f"Installed into {folder} (on this machine {s.unix_path(folder)}):")
-    for name in sorted(os.listdir(s.unix_path(folder))):
-        print(f"  {name:12} {os.path.getsize(os.path.join(s.unix_path(folder), name)):>9} bytes")
-    print(f"Registry, {LOCALES}:")
-    for name, data in (s.reg_query(LOCALES) or {}).items():
-        print(f"  {name} = {data}")
-    places = shell_folders(s)
-    print("Links:")
-    for link in (places["desktop"] + r"\Tarvo.lnk", places["programs"] + r"\Morvik\Tarvo.lnk"):
-        if os.path.isfile(s.unix_path(link)):
-            print(f"  {link} -> {s.probe('link', link)[0]['path']}")
-    print(f"Wine prefix: {s.prefix}")
-    if s.shots:
-        print(f"Pictures of each window: {s.shots}")
-
-
-class Context:
-    def __init__(self, args, name):
-        self.args = args
-        self.name = name
-        self.payload = Payload(args.payload)
-        self._session = None
-
-    def session(self, display=None, dpi=96):
-        template = os.path.join(self.args.work, "template-prefix")
-        make_template(template)
-        env = dict(kv.split("=", 1) for kv in self.args.env)
-        shots = os.path.join(self.args.shots) if self.args.shots else None
-        self._session = Session(os.path.join(self.args.work, self.name), template,
-                                self.args.probe, shots, env, display, dpi)
-        if self.args.keep:
-            self._session.keep = True
-        return self._session
-
-    def wizard(self):
-        return Wizard(self._session, self.args.exe, self.payload)
-
-    def close(self):
-        if self._session:
-            self._session.close()
-
-
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--exe", required=True)
-    parser.add_argument("--probe", required=True)
-    parser.add_argument("--payload", required=True)
-    parser.add_argument("--work", required=True)
-    parser.add_argument("--shots")
-    parser.add_argument("--env", action="append", default=[])
-    parser.add_argument("--keep", action="store_true", help="keep the prefixes afterwards")
-    parser.add_argument("--winearch", choices=("win64", "win32"), default="win64",
-                        help="the Windows the prefix plays: 64-bit (the usual) or 32-bit only")
-    parser.add_argument("scenarios", nargs="+")
-    args = parser.parse_args()
-    if args.scenarios == ["list"]:
-        print("\n".join(SCENARIOS))
-        return 0
-    build = os.environ.get("SETUP_BUILD_LABEL") or "build of " + args.exe
-    skip_reason = os.environ.get("SETUP_WINE_SKIP_REASON")
-    if skip_reason:
-        print(f"SKIPPED on the {build}: {skip_reason}")
-        return SKIP
-    WINE_ENV["WINEARCH"] = args.winearch
-    for tool in ("wine", "Xvfb", "xdotool", "import"):
-        if not shutil.which(tool):
-            print(f"{tool} is missing")
-            return SKIP
-    with open(args.exe, "rb") as exe:
-        image = exe.read()
-    # Until the windows are built, the program is an entry point that ends at
-    # once; the scenarios wait for one whose texts include the wizard's own.
-    if any(text.encode("utf-16-le") not in image for text in ("Genvej", "Gennemse...")):
-        print(f"{args.exe} has no wizard windows yet: nothing to drive")
-        return SKIP
-    status = 0
-    for name in args.scenarios:
-        scenario = {"walk": walk, "show": show}.get(name) or SCENARIOS[name]
-        ctx = Context(args, name)
-        started = time.monotonic()
-        passed = False
-        try:
-            result = scenario(ctx)
-            passed = True
-            if result == SKIP:
-                print(f"SKIP {name}")
-                status = status or SKIP
-            else:
-                print(f"PASS {name} ({time.monotonic() - started:.0f} s)")
-        except Failure as failure:
-            print(f"FAIL {name} on the {build}, {args.winearch} prefix: {failure}")
-            status = 1
-        except Exception:
-            traceback.print_exc()
-            print(f"FAIL {name} on the {build}, {args.winearch} prefix: the driver itself failed")
-            status = 1
-        finally:
-            if not passed and ctx._session:
-                # Beside the prefix that is kept for a look, not among the
-                # pictures of the documentation.
-                try:
-                    picture = ctx._session.screenshot("screen-at-failure", folder=ctx._session.work)
-                    print(f"The screen at the failure, and the prefix: {picture}")
-                except (OSError, subprocess.SubprocessError, Failure):
-                    pass
-            ctx.close()
-            if passed and not args.keep and ctx._session:
-                shutil.rmtree(ctx._session.work, ignore_errors=True)
-    return status
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(command.main(SCENARIOS, "Acceptance scenarios: the setup program driven end to end"))

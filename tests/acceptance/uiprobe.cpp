@@ -110,9 +110,18 @@ BOOL CALLBACK ListTopLevel(HWND wnd, LPARAM)
     std::snprintf(head, sizeof head, "{\"hwnd\":%llu,\"pid\":%lu,",
                   static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(wnd)), pid);
     Emit(head + std::string("\"title\":") + Json(title) + ",\"class\":" + Json(ClassOf(wnd)) +
-         ",\"enabled\":" + Bool(IsWindowEnabled(wnd)) + ",\"window\":" + RectJson(window) +
+         ",\"enabled\":" + Bool(IsWindowEnabled(wnd)) +
+         ",\"foreground\":" + Bool(GetForegroundWindow() == wnd) + ",\"window\":" + RectJson(window) +
          ",\"client\":" + RectJson(clientOnScreen) + "}");
     return TRUE;
+}
+
+// The focus of the thread that owns wnd: the control the keys go to.
+HWND FocusOf(HWND wnd)
+{
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    return GetGUIThreadInfo(GetWindowThreadProcessId(wnd, nullptr), &info) ? info.hwndFocus : nullptr;
 }
 
 struct ControlWalk {
@@ -144,7 +153,8 @@ BOOL CALLBACK ListControl(HWND wnd, LPARAM param)
     // "visible" is the control's own flag, not whether its parent shows it.
     Emit(head + std::string("\"class\":") + Json(cls) + ",\"text\":" + Json(TextOf(wnd)) +
          ",\"visible\":" + Bool((style & WS_VISIBLE) != 0) + ",\"enabled\":" +
-         Bool(IsWindowEnabled(wnd)) + ",\"checked\":" + check + ",\"rect\":" + RectJson(r) +
+         Bool(IsWindowEnabled(wnd)) + ",\"focused\":" + Bool(FocusOf(wnd) == wnd) +
+         ",\"checked\":" + check + ",\"rect\":" + RectJson(r) +
          styleText + "}");
     return TRUE;
 }

@@ -7,18 +7,18 @@
 #include "core/errors.h"
 #include "engine/MyTools.h"
 #include "engine/whole_file.h"
-#include "engine_test_support.h"
+#include "test_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using engine_test::CountingProgress;
-using engine_test::HasEntryBytes;
-using engine_test::FilesBelow;
-using engine_test::LoadFixture;
-using engine_test::ReadBytes;
-using engine_test::TempFolder;
-using engine_test::WriteBytes;
+using test_support::CountingProgress;
+using test_support::HasEntryBytes;
+using test_support::FilesBelow;
+using test_support::LoadFixture;
+using test_support::ReadBytes;
+using test_support::TempFolder;
+using test_support::WriteBytes;
 
 struct Written {
     std::wstring file;
@@ -204,7 +204,7 @@ BOOL WINAPI FailWithoutReason(HANDLE, LPCVOID, DWORD, LPDWORD, LPOVERLAPPED) {
 
 struct FailedWriteCase {
     const char* name;
-    engine::WriteFunction write;
+    MyTools::WriteFunction write;
     unsigned long code;
 };
 
@@ -216,7 +216,7 @@ TEST_P(WriteWholeFileFailure, LeavesTheEarlierFileAndNoTemporaryFile) {
     WriteBytes(file, kOld);
     const std::string replacement(300000, 'n');
     try {
-        engine::WriteWholeFile(file.wstring(), replacement.data(), static_cast<DWORD>(replacement.size()),
+        MyTools::WriteWholeFile(file.wstring(), replacement.data(), static_cast<DWORD>(replacement.size()),
                                GetParam().write);
         FAIL() << "no error raised";
     } catch (const core::OsError& error) {
@@ -243,7 +243,7 @@ TEST(WriteWholeFile, NeverTouchesAFileThatCarriesTheTemporaryName) {
     }() + L"-0.tmp";
     WriteBytes(target.Path() / taken, kOld);
     const std::string bytes = "new content";
-    engine::WriteWholeFile((target.Path() / L"a.txt").wstring(), bytes.data(), static_cast<DWORD>(bytes.size()));
+    MyTools::WriteWholeFile((target.Path() / L"a.txt").wstring(), bytes.data(), static_cast<DWORD>(bytes.size()));
     EXPECT_EQ(ReadBytes(target.Path() / L"a.txt"), bytes);
     EXPECT_EQ(ReadBytes(target.Path() / taken), kOld);
     EXPECT_EQ(FilesBelow(target.Path()).size(), 2u);

@@ -3,14 +3,14 @@
 
 #include "core/errors.h"
 #include "engine/MyTools.h"
-#include "engine_test_support.h"
+#include "test_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using engine_test::ReadBytes;
-using engine_test::TempFolder;
-using engine_test::WriteBytes;
+using test_support::ReadBytes;
+using test_support::TempFolder;
+using test_support::WriteBytes;
 
 TEST(DirectoryExists, OnlyForFolders) {
     TempFolder folder;

@@ -6,21 +6,21 @@
 
 #include "core/errors.h"
 #include "engine/MyTools.h"
-#include "engine_test_support.h"
+#include "test_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using core::InstallResult;
-using engine_test::CountingProgress;
-using engine_test::HasEntryBytes;
-using engine_test::FilesBelow;
-using engine_test::LoadFixture;
-using engine_test::ReadBytes;
-using engine_test::ReadValue;
-using engine_test::RedirectedUserHive;
-using engine_test::TempFolder;
-using engine_test::WriteBytes;
+using test_support::CountingProgress;
+using test_support::HasEntryBytes;
+using test_support::FilesBelow;
+using test_support::LoadFixture;
+using test_support::ReadBytes;
+using test_support::ReadValue;
+using test_support::RedirectedUserHive;
+using test_support::TempFolder;
+using test_support::WriteBytes;
 
 constexpr const wchar_t* kLocales = L"SOFTWARE\\Borland\\Locales";
 
@@ -44,7 +44,7 @@ TEST_P(InstallIntoTest, CodeOfTheLastFailingStep) {
     TempFolder target;
     CountingProgress progress;
 
-    EXPECT_EQ(InstallInto(module.Get(), target.Text(), progress), c.code);
+    EXPECT_EQ(MyTools::InstallInto(module.Get(), target.Text(), progress), c.code);
 
     std::vector<std::wstring> expected = c.files;
     std::sort(expected.begin(), expected.end());
@@ -87,7 +87,7 @@ TEST(InstallInto, TwiceIntoOneFolderWithFilesOfEarlierVersions) {
 
     for (int run = 1; run <= 2; ++run) {
         CountingProgress progress;
-        EXPECT_EQ(InstallInto(module.Get(), target.Text(), progress), InstallResult::Installed) << "run " << run;
+        EXPECT_EQ(MyTools::InstallInto(module.Get(), target.Text(), progress), InstallResult::Installed) << "run " << run;
         EXPECT_EQ(progress.Position(), 10);
         // The second run overwrites tarvo.dk's stale namesakes and renames afresh.
         EXPECT_EQ(FilesBelow(target.Path()),
@@ -121,7 +121,7 @@ TEST(InstallInto, FailedUpgradeKeepsTheEarlierLanguageModules) {
         WriteBytes(target.Path() / L"Sekvo.dll", "earlier events");
 
         CountingProgress progress;
-        EXPECT_NE(InstallInto(module.Get(), target.Text(), progress), InstallResult::Installed);
+        EXPECT_NE(MyTools::InstallInto(module.Get(), target.Text(), progress), InstallResult::Installed);
         if (c.tarvoReplaced) {
             EXPECT_TRUE(HasEntryBytes(target.Path() / L"tarvo.dll", module.Get(), L"TARVO_DK"));
         } else {
@@ -138,11 +138,11 @@ TEST(InstallInto, FailedUpgradeKeepsTheEarlierLanguageModules) {
 TEST(PrepareTargetFolder, CreatesTheFolderWithItsParents) {
     TempFolder folder;
     WriteBytes(folder.Path() / L"afile", "x");
-    EXPECT_TRUE(PrepareTargetFolder(folder.Text()));
-    EXPECT_TRUE(PrepareTargetFolder(folder.Text() + L"\\Morvik\\Tarvo"));
+    EXPECT_TRUE(MyTools::PrepareTargetFolder(folder.Text()));
+    EXPECT_TRUE(MyTools::PrepareTargetFolder(folder.Text() + L"\\Morvik\\Tarvo"));
     EXPECT_TRUE(fs::is_directory(folder.Path() / L"Morvik" / L"Tarvo"));
-    EXPECT_FALSE(PrepareTargetFolder(folder.Text() + L"\\afile\\Tarvo"));
-    EXPECT_THROW(PrepareTargetFolder(L""), core::Error);
+    EXPECT_FALSE(MyTools::PrepareTargetFolder(folder.Text() + L"\\afile\\Tarvo"));
+    EXPECT_THROW(MyTools::PrepareTargetFolder(L""), core::Error);
 }
 
 }  // namespace

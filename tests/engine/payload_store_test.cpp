@@ -3,13 +3,13 @@
 
 #include "core/errors.h"
 #include "engine/MyTools.h"
-#include "engine_test_support.h"
+#include "test_support.h"
 
 namespace {
 
-using engine_test::LoadFixture;
+using test_support::LoadFixture;
 
-TEST(PackageVersion, HoldsFiveUnderscoresUntilTheCatalogueIsRead) { EXPECT_EQ(PackageVersion, L"_____"); }
+TEST(PackageVersion, HoldsFiveUnderscoresUntilTheCatalogueIsRead) { EXPECT_EQ(MyTools::PackageVersion, L"_____"); }
 
 struct CatalogueCase {
     const wchar_t* fixture;

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/MyTools.h"
-#include "engine_test_support.h"
+#include "test_support.h"
 
 namespace {
 
-using engine_test::ReadValue;
-using engine_test::RedirectedUserHive;
+using test_support::ReadValue;
+using test_support::RedirectedUserHive;
 
 constexpr const wchar_t* kLocales = L"SOFTWARE\\Borland\\Locales";
 

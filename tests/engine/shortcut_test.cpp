@@ -10,15 +10,15 @@
 
 #include "core/errors.h"
 #include "engine/MyTools.h"
-#include "engine_test_support.h"
+#include "test_support.h"
 #include "win/unique.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using engine_test::RedirectedUserHive;
-using engine_test::TempFolder;
-using engine_test::WriteBytes;
+using test_support::RedirectedUserHive;
+using test_support::TempFolder;
+using test_support::WriteBytes;
 
 constexpr const wchar_t* kShellFolders =
     L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";

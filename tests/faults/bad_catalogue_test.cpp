@@ -8,19 +8,19 @@
 #include <algorithm>
 
 #include "engine/MyTools.h"
-#include "engine_test_support.h"
+#include "test_support.h"
 #include "fault_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using core::InstallResult;
-using engine_test::CountingProgress;
-using engine_test::FilesBelow;
-using engine_test::LoadFixture;
-using engine_test::ReadBytes;
-using faults::RedirectedUserHive;
-using engine_test::TempFolder;
+using test_support::CountingProgress;
+using test_support::FilesBelow;
+using test_support::LoadFixture;
+using test_support::ReadBytes;
+using test_support::RedirectedUserHive;
+using test_support::TempFolder;
 
 struct CatalogueCase {
     const char* name;
@@ -47,7 +47,7 @@ TEST_P(BadCatalogue, ExactRunTimeOutcome) {
     MyTools::LoadResourceList(module.Get(), L"file_lst", lines);
     EXPECT_EQ(lines.back(), c.version);
 
-    const InstallResult code = InstallInto(module.Get(), target.wstring(), progress);
+    const InstallResult code = MyTools::InstallInto(module.Get(), target.wstring(), progress);
 
     EXPECT_EQ(code, c.code);
     EXPECT_EQ(progress.Position(), c.position);

@@ -9,15 +9,15 @@
 #include <vector>
 
 #include "engine/MyTools.h"
-#include "engine_test_support.h"
+#include "test_support.h"
 #include "fault_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using core::InstallResult;
-using engine_test::LoadFixture;
-using faults::RedirectedUserHive;
+using test_support::LoadFixture;
+using test_support::RedirectedUserHive;
 using faults::Snapshot;
 
 constexpr ULONGLONG kPage = 4096;
@@ -82,11 +82,11 @@ TEST_P(DiskFullTest, StopsAtTheFileAndLosesNothing) {
     const auto payload = LoadFixture(L"faults_payload");
     RedirectedUserHive hive;
     const std::wstring target = m_root + L"Morvik\\ORBANT";
-    ASSERT_TRUE(PrepareTargetFolder(target));
+    ASSERT_TRUE(MyTools::PrepareTargetFolder(target));
     const Snapshot before = c.upgrade ? faults::WriteEarlierInstallation(target, payload.Get()) : Snapshot();
 
     // Half of the file fits; the write fills the disk part-way through it.
-    const ULONGLONG size = engine_test::EntryBytes(payload.Get(), faults::kPayloadFiles[c.stopAt].entry).size();
+    const ULONGLONG size = test_support::EntryBytes(payload.Get(), faults::kPayloadFiles[c.stopAt].entry).size();
     const ULONGLONG leave = size / 2 / kPage * kPage;
     faults::WatchedProgress progress;
     if (c.stopAt == 0) {
@@ -97,7 +97,7 @@ TEST_P(DiskFullTest, StopsAtTheFileAndLosesNothing) {
         };
     }
 
-    const InstallResult code = InstallInto(payload.Get(), target, progress);
+    const InstallResult code = MyTools::InstallInto(payload.Get(), target, progress);
 
     EXPECT_EQ(code, faults::CodeAfterStop(c.stopAt));
     EXPECT_FALSE(core::Succeeded(code));
@@ -109,7 +109,7 @@ TEST_P(DiskFullTest, StopsAtTheFileAndLosesNothing) {
 
     // With the space back, running the installation again completes it.
     faults::WatchedProgress again;
-    EXPECT_EQ(InstallInto(payload.Get(), target, again), InstallResult::Installed);
+    EXPECT_EQ(MyTools::InstallInto(payload.Get(), target, again), InstallResult::Installed);
     const Snapshot complete = faults::ExpectedAfterStop(before, payload.Get(), faults::kFileCount);
     const Snapshot final = faults::SnapshotOf(target);
     EXPECT_TRUE(final == complete) << faults::Differences(final, complete);

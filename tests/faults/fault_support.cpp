@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "win/unique.h"
-#include "engine_test_support.h"
+#include "test_support.h"
 
 namespace faults {
 
@@ -56,29 +56,7 @@ void AddFilesBelow(const std::wstring& folder, const std::wstring& prefix, Snaps
     ::FindClose(find);
 }
 
-void RemoveTree(const std::wstring& folder) {
-    WIN32_FIND_DATAW data;
-    const HANDLE find = ::FindFirstFileW((folder + L"\\*").c_str(), &data);
-    if (find != INVALID_HANDLE_VALUE) {
-        do {
-            const std::wstring name = data.cFileName;
-            if (name == L"." || name == L"..") continue;
-            const std::wstring path = folder + L"\\" + name;
-            ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-                RemoveTree(path);
-            } else {
-                ::DeleteFileW(path.c_str());
-            }
-        } while (::FindNextFileW(find, &data));
-        ::FindClose(find);
-    }
-    ::RemoveDirectoryW(folder.c_str());
-}
-
 }  // namespace
-
-TreeRemover::~TreeRemover() { RemoveTree(m_folder); }
 
 Snapshot SnapshotOf(const fs::path& folder) {
     Snapshot files;
@@ -89,9 +67,9 @@ Snapshot SnapshotOf(const fs::path& folder) {
 Snapshot WriteEarlierInstallation(const fs::path& folder, HMODULE payload) {
     for (const PayloadFile& file : kPayloadFiles) {
         if (!file.installed) continue;
-        engine_test::WriteBytes(folder / file.installed, engine_test::EntryBytes(payload, file.entry) + kEarlierTrailer);
+        test_support::WriteBytes(folder / file.installed, test_support::EntryBytes(payload, file.entry) + kEarlierTrailer);
     }
-    engine_test::WriteBytes(folder / L"settings.dat", "the user's own settings");
+    test_support::WriteBytes(folder / L"settings.dat", "the user's own settings");
     return SnapshotOf(folder);
 }
 
@@ -99,7 +77,7 @@ Snapshot ExpectedAfterStop(const Snapshot& before, HMODULE payload, int stopAt) 
     Snapshot expected = before;
     for (int k = 0; k < stopAt && k < kFileCount; ++k) {
         const PayloadFile& file = kPayloadFiles[k];
-        if (file.installed) expected[file.installed] = engine_test::EntryBytes(payload, file.entry);
+        if (file.installed) expected[file.installed] = test_support::EntryBytes(payload, file.entry);
     }
     return expected;
 }

@@ -48,25 +48,8 @@ Snapshot ExpectedAfterStop(const Snapshot& before, HMODULE payload, int stopAt);
 // The code of a run stopped there, with the registry writable.
 core::InstallResult CodeAfterStop(int stopAt);
 
-// Removes a folder and all below it through the W calls, however long its
-// paths, when it goes out of scope.
-class TreeRemover {
-public:
-    explicit TreeRemover(std::wstring folder) : m_folder(std::move(folder)) {}
-    TreeRemover(const TreeRemover&) = delete;
-    TreeRemover& operator=(const TreeRemover&) = delete;
-    ~TreeRemover();
-
-private:
-    std::wstring m_folder;
-};
-
 // Differences between two snapshots, one line each, readable in a failure.
 std::string Differences(const Snapshot& actual, const Snapshot& expected);
-
-// The shared hive, whose key is named after the process as the fault cases
-// need: they run beside the other suites.
-using test_support::RedirectedUserHive;
 
 // A progress indicator that calls back with the position after each file.
 class WatchedProgress : public core::ProgressModel {

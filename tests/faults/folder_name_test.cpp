@@ -6,18 +6,20 @@
 
 #include "driver.h"
 #include "engine/MyTools.h"
-#include "engine_test_support.h"
+#include "test_support.h"
 #include "fault_support.h"
 #include "toolkit/folder_dialog.h"
+#include "win/file_system.h"
+#include "win/scope_exit.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using core::InstallResult;
-using engine_test::CountingProgress;
-using engine_test::LoadFixture;
-using faults::RedirectedUserHive;
-using engine_test::TempFolder;
+using test_support::CountingProgress;
+using test_support::LoadFixture;
+using test_support::RedirectedUserHive;
+using test_support::TempFolder;
 using faults::Snapshot;
 
 constexpr const wchar_t* kLocales = L"SOFTWARE\\Borland\\Locales";
@@ -41,7 +43,7 @@ std::vector<std::wstring> LocaleValueNames(HKEY hive) {
 // names the folder exactly (no code page 1252 rendering with question marks).
 void ExpectInstalledWholeInto(const std::wstring& folder, HMODULE payload, const RedirectedUserHive& hive) {
     CountingProgress progress;
-    const InstallResult code = InstallInto(payload, folder, progress);
+    const InstallResult code = MyTools::InstallInto(payload, folder, progress);
     const Snapshot after = faults::SnapshotOf(folder);
     const Snapshot expected = faults::ExpectedAfterStop({}, payload, faults::kFileCount);
     EXPECT_EQ(code, InstallResult::Installed);
@@ -76,9 +78,11 @@ TEST_P(LongFolderName, InstallsWholeOrFails) {
     TempFolder base;
     const std::wstring folder = FolderOfLength(base.Text(), GetParam());
     ASSERT_EQ(folder.size(), GetParam());
-    const faults::TreeRemover remover(base.Text() + L"\\" + folder.substr(base.Text().size() + 1, 40));
+    // The standard library's folder walk gives up beyond 260 characters.
+    const std::wstring top = base.Text() + L"\\" + folder.substr(base.Text().size() + 1, 40);
+    const win::ScopeExit removeTop([&top] { win::RemoveTree(top); });
 
-    ASSERT_TRUE(PrepareTargetFolder(folder));
+    ASSERT_TRUE(MyTools::PrepareTargetFolder(folder));
     ExpectInstalledWholeInto(folder, payload.Get(), hive);
 }
 
@@ -106,19 +110,7 @@ Typed TypeIntoFolderDialog(const std::wstring& start, const std::wstring& text) 
                                ::PostMessageW(driver::FindChild(dialog, L"Button", L"OK"), BM_CLICK, 0, 0);
                                return true;
                            },
-                           [&] {
-                               const HWND box = driver::FindMessageBox();
-                               if (!box) return false;
-                               driver::PressDialogButton(box, IDYES);
-                               return true;
-                           },
-                           [&] {
-                               const HWND box = driver::FindMessageBox();
-                               if (!box) return false;
-                               result.error = driver::MessageBoxText(box);
-                               driver::PressDialogButton(box, IDOK);
-                               return true;
-                           },
+                           driver::AnswerMessageBox(IDYES), driver::AnswerMessageBox(IDOK, nullptr, &result.error),
                            [&] {
                                if (driver::FindMessageBox()) return false;
                                ::PostMessageW(FolderDialog(), WM_CLOSE, 0, 0);
@@ -149,7 +141,7 @@ TEST_P(TypedFolderName, InstallsIntoTheFolderUnderItsExactName) {
     EXPECT_EQ(result.folder, typed);
     EXPECT_TRUE(fs::is_directory(fs::path(typed)));
 
-    ASSERT_TRUE(PrepareTargetFolder(result.folder));
+    ASSERT_TRUE(MyTools::PrepareTargetFolder(result.folder));
     ExpectInstalledWholeInto(result.folder, payload.Get(), hive);
 }
 
@@ -165,13 +157,15 @@ INSTANTIATE_TEST_SUITE_P(Scripts, TypedFolderName,
 TEST_P(LongFolderName, TypedIntoTheFolderDialog) {
     TempFolder base;
     const std::wstring typed = FolderOfLength(base.Text(), GetParam());
-    const faults::TreeRemover remover(base.Text() + L"\\" + typed.substr(base.Text().size() + 1, 40));
+    // The standard library's folder walk gives up beyond 260 characters.
+    const std::wstring top = base.Text() + L"\\" + typed.substr(base.Text().size() + 1, 40);
+    const win::ScopeExit removeTop([&top] { win::RemoveTree(top); });
     const Typed result = TypeIntoFolderDialog(base.Text(), typed);
     const auto payload = LoadFixture(L"faults_payload");
     RedirectedUserHive hive;
     ASSERT_TRUE(result.chosen) << fs::path(result.error).string();
     EXPECT_EQ(result.folder, typed);
-    ASSERT_TRUE(PrepareTargetFolder(result.folder));
+    ASSERT_TRUE(MyTools::PrepareTargetFolder(result.folder));
     ExpectInstalledWholeInto(result.folder, payload.Get(), hive);
 }
 
@@ -184,7 +178,7 @@ TEST(MissingDrive, PrepareTargetFolderFailsSoTheFolderErrorIsShown) {
     ASSERT_FALSE(drives & (1u << (letter - L'A'))) << "no free drive letter";
     const std::wstring folder = std::wstring{letter} + L":\\Program Files\\Morvik\\ORBANT";
 
-    EXPECT_FALSE(PrepareTargetFolder(folder));
+    EXPECT_FALSE(MyTools::PrepareTargetFolder(folder));
     EXPECT_FALSE(MyTools::DirectoryExists(std::wstring{letter} + L":\\"));
 }
 

@@ -7,14 +7,14 @@
 #include "core/errors.h"
 #include "engine/MyTools.h"
 #include "win/unique.h"
-#include "engine_test_support.h"
+#include "test_support.h"
 #include "fault_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using faults::RedirectedUserHive;
-using engine_test::TempFolder;
+using test_support::RedirectedUserHive;
+using test_support::TempFolder;
 
 constexpr const wchar_t* kShellFolders = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 

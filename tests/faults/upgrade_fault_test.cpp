@@ -7,18 +7,18 @@
 
 #include "engine/MyTools.h"
 #include "win/unique.h"
-#include "engine_test_support.h"
+#include "test_support.h"
 #include "fault_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using core::InstallResult;
-using engine_test::CountingProgress;
-using engine_test::LoadFixture;
-using engine_test::ReadValue;
-using faults::RedirectedUserHive;
-using engine_test::TempFolder;
+using test_support::CountingProgress;
+using test_support::LoadFixture;
+using test_support::ReadValue;
+using test_support::RedirectedUserHive;
+using test_support::TempFolder;
 using faults::Snapshot;
 
 constexpr const wchar_t* kLocales = L"SOFTWARE\\Borland\\Locales";
@@ -32,7 +32,7 @@ protected:
 
     InstallResult Install() {
         CountingProgress progress;
-        return InstallInto(m_payload.Get(), m_target.Text(), progress);
+        return MyTools::InstallInto(m_payload.Get(), m_target.Text(), progress);
     }
 
     void ExpectStoppedAt(int stopAt) {
@@ -176,7 +176,7 @@ TEST_F(UpgradeFault, AReadOnlyEarlierLanguageModuleStaysAndTheRenameFails) {
 
     Snapshot expected = faults::ExpectedAfterStop(m_before, m_payload.Get(), faults::kFileCount);
     expected[L"tarvo.dll"] = m_before.at(L"tarvo.dll");
-    expected[L"tarvo.dk"] = engine_test::EntryBytes(m_payload.Get(), L"TARVO_DK");
+    expected[L"tarvo.dk"] = test_support::EntryBytes(m_payload.Get(), L"TARVO_DK");
     const Snapshot after = faults::SnapshotOf(m_target.Path());
     EXPECT_TRUE(after == expected) << faults::Differences(after, expected);
 }
@@ -185,7 +185,7 @@ TEST_F(UpgradeFault, AReadOnlyEarlierLanguageModuleStaysAndTheRenameFails) {
 // Windows (it marks customised folders); Wine does not even keep it.
 TEST_F(UpgradeFault, AReadOnlyTargetFolderTakesTheInstallation) {
     const ReadOnly readOnly(m_target.Path());
-    EXPECT_TRUE(PrepareTargetFolder(m_target.Text()));
+    EXPECT_TRUE(MyTools::PrepareTargetFolder(m_target.Text()));
     EXPECT_EQ(Install(), InstallResult::Installed);
     ExpectStoppedAt(faults::kFileCount);
 }
@@ -199,7 +199,7 @@ TEST(RegistryFault, EveryFileIsWrittenAndTheUserIsToldOfTheRegistry) {
     const Snapshot before = faults::WriteEarlierInstallation(target.Path(), payload.Get());
     CountingProgress progress;
 
-    const InstallResult code = InstallInto(payload.Get(), target.Text(), progress);
+    const InstallResult code = MyTools::InstallInto(payload.Get(), target.Text(), progress);
 
     EXPECT_EQ(code, InstallResult::RegistryFailed);
     EXPECT_FALSE(core::Succeeded(code));

@@ -6,6 +6,11 @@
 #include <shobjidl.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include "win/paths.h"
+#include "win/resource.h"
 
 namespace test_support {
 
@@ -15,11 +20,9 @@ namespace {
 
 constexpr const wchar_t* kShellFolders = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 
-fs::path ProgramFolder() {
-    wchar_t path[MAX_PATH];
-    const DWORD length = ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-    return fs::path(std::wstring(path, length)).parent_path();
-}
+// Every test program lies in a folder of its suite beside the one that holds
+// the fixture modules, each built once for all suites.
+fs::path FixtureFolder() { return fs::path(win::ModulePath()).parent_path().parent_path() / L"fixtures"; }
 
 std::wstring TestKey() { return L"Software\\PanelSetupTests-" + std::to_wstring(::GetCurrentProcessId()); }
 
@@ -31,10 +34,37 @@ void RemoveTestKey() {
 }  // namespace
 
 win::UniqueModule LoadFixture(const std::wstring& name) {
-    const fs::path path = ProgramFolder() / (name + L".dll");
+    const fs::path path = FixtureFolder() / (name + L".dll");
     win::UniqueModule module(::LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
     if (!module) ADD_FAILURE() << "cannot load fixture " << path.string();
     return module;
+}
+
+std::string EntryBytes(HMODULE module, const std::wstring& entryName) {
+    const auto entry = win::FindResourceBytes(module, entryName.c_str(), RT_RCDATA);
+    if (!entry) return "<no entry>";
+    return std::string(static_cast<const char*>(entry->data), entry->size);
+}
+
+::testing::AssertionResult HasEntryBytes(const fs::path& file, HMODULE module, const std::wstring& entryName) {
+    const std::string written = ReadBytes(file);
+    const std::string entry = EntryBytes(module, entryName);
+    if (written == entry) return ::testing::AssertionSuccess();
+    std::size_t at = 0;
+    while (at < written.size() && at < entry.size() && written[at] == entry[at]) ++at;
+    return ::testing::AssertionFailure() << file.string() << " has " << written.size() << " bytes, the entry "
+                                         << entry.size() << "; they differ from byte " << at;
+}
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return "<no file>";
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
 }
 
 TempFolder::TempFolder() {

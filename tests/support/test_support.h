@@ -1,7 +1,10 @@
 #pragma once
-// What the Windows suites share: fixture modules, throw-away folders, a
-// redirected user hive and reading values and folders back.
+// What the Windows suites share: fixture modules and their entries,
+// throw-away folders, a redirected user hive, and reading files, values,
+// folders and links back.
 #include <windows.h>
+
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <optional>
@@ -9,12 +12,33 @@
 #include <string>
 #include <vector>
 
+#include "core/progress.h"
 #include "win/unique.h"
 
 namespace test_support {
 
-// A resource-only module built beside the test program, loaded as data.
+// A resource-only module of the build's fixture folder, loaded as data.
 win::UniqueModule LoadFixture(const std::wstring& name);
+
+// The bytes of a raw-data entry of a module.
+std::string EntryBytes(HMODULE module, const std::wstring& entryName);
+
+// Whether a file holds exactly the bytes of an entry; on a mismatch it says
+// where, instead of printing megabytes.
+::testing::AssertionResult HasEntryBytes(const std::filesystem::path& file, HMODULE module,
+                                         const std::wstring& entryName);
+
+std::string ReadBytes(const std::filesystem::path& path);
+void WriteBytes(const std::filesystem::path& path, const std::string& bytes);
+
+// A progress indicator that counts its changes.
+class CountingProgress : public core::ProgressModel {
+public:
+    int changes = 0;
+
+protected:
+    void PercentChanged(int) override { ++changes; }
+};
 
 // A fresh folder under the temporary folder, removed with all it holds.
 class TempFolder {

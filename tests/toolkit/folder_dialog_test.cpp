@@ -37,16 +37,7 @@ protected:
         };
     }
     // Answers the question box, noting its text.
-    driver::Script::Step Answer(int button) {
-        return [this, button] {
-            const HWND box = driver::FindMessageBox();
-            if (!box) return false;
-            question = driver::MessageBoxText(box);
-            questionCaption = driver::WindowText(box);
-            driver::PressDialogButton(box, button);
-            return true;
-        };
-    }
+    driver::Script::Step Answer(int button) { return driver::AnswerMessageBox(button, &questionCaption, &question); }
 
     fs::path root;
     std::wstring question;
@@ -156,14 +147,7 @@ TEST_F(FolderDialogTest, AFolderThatCannotBeMadeIsReportedAndTheDialogStaysOpen)
     std::wstring error, errorCaption;
     bool openAfterError = false;
     driver::Script script({TypeAndConfirm(wanted.wstring()), Answer(IDYES),
-                           [&] {
-                               const HWND box = driver::FindMessageBox();
-                               if (!box) return false;
-                               error = driver::MessageBoxText(box);
-                               errorCaption = driver::WindowText(box);
-                               driver::PressDialogButton(box, IDOK);
-                               return true;
-                           },
+                           driver::AnswerMessageBox(IDOK, &errorCaption, &error),
                            [&] {
                                if (driver::FindMessageBox()) return false;
                                const HWND dialog = Dialog();

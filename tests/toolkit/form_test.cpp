@@ -263,14 +263,7 @@ TEST(ErrorReport, AnEscapingExceptionIsShownAndTheProgramGoesOn) {
         std::wstring caption;
         // The modal result is set before the handler runs: the dialog still closes.
         const int result = ShowWith(dialog, {Do([&] { ::PostMessageW(dialog.Yes.Handle(), BM_CLICK, 0, 0); }),
-                                             [&] {
-                                                 const HWND box = driver::FindMessageBox();
-                                                 if (!box) return false;
-                                                 text = driver::MessageBoxText(box);
-                                                 caption = driver::WindowText(box);
-                                                 driver::PressDialogButton(box, IDOK);
-                                                 return true;
-                                             }});
+                                             driver::AnswerMessageBox(IDOK, &caption, &text)});
         EXPECT_EQ(result, mrYes);
         EXPECT_EQ(text, c.text);
         EXPECT_EQ(caption, L"toolkit_tests");
@@ -279,13 +272,7 @@ TEST(ErrorReport, AnEscapingExceptionIsShownAndTheProgramGoesOn) {
 
 TEST(ErrorReport, GuardedReportsWhatEscapes) {
     std::wstring text;
-    driver::Script script({[&] {
-        const HWND box = driver::FindMessageBox();
-        if (!box) return false;
-        text = driver::MessageBoxText(box);
-        driver::PressDialogButton(box, IDOK);
-        return true;
-    }});
+    driver::Script script({driver::AnswerMessageBox(IDOK, nullptr, &text)});
     Guarded([] { throw core::Error(L"Catalogue unreadable"); });
     EXPECT_TRUE(script.Finished());
     EXPECT_EQ(text, L"Catalogue unreadable");

@@ -4,17 +4,17 @@
 
 #include "ui_test_support.h"
 
+using namespace test_support;
 using namespace ui_test;
 
 namespace {
 
 // Shows the dialog as the main window's Next does, while the steps act on it.
 bool ShowWith(TFormLicencjaDK& licence, std::vector<Step> steps) {
-    Watchdog watchdog;
     driver::Script script(std::move(steps));
     const bool accepted = licence.ShowLicenceAgreement();
     EXPECT_TRUE(script.Finished());
-    EXPECT_FALSE(watchdog.Fired());
+    EXPECT_FALSE(script.TimedOut());
     EXPECT_FALSE(licence.Visible());
     return accepted;
 }

@@ -7,8 +7,10 @@
 #include <fstream>
 #include <memory>
 
+#include "engine/file_system.h"
 #include "ui_test_support.h"
 
+using namespace test_support;
 using namespace ui_test;
 namespace fs = std::filesystem;
 
@@ -91,7 +93,7 @@ TEST(MainWindow, ShowsTheWelcomeTextAndTheDanishCaptions) {
                            })});
     // The executable's base name: ui_tests.exe gives ui_tests.
     EXPECT_EQ(caption, L"ui_tests");
-    EXPECT_EQ(PackageVersion, L"1.05.001");
+    EXPECT_EQ(MyTools::PackageVersion, L"1.05.001");
     ExpectReady(ready);
     EXPECT_EQ(group, L"Destinationsmappe:");
     EXPECT_EQ(browse, L"Gennemse...");
@@ -135,11 +137,11 @@ class MainWindowStartFailure : public testing::TestWithParam<StartFailure> {};
 TEST_P(MainWindowStartFailure, IsReportedAndTheWindowOpensWithoutVersion) {
     const StartFailure& c = GetParam();
     const win::UniqueModule payload = LoadFixture(c.fixture);
-    PackageVersion = L"_____";  // as at program start
+    MyTools::PackageVersion = L"_____";  // as at program start
     std::wstring boxCaption, boxText;
     std::unique_ptr<Windows> w;
     {
-        driver::Script script({AnswerMessageBox(IDOK, &boxCaption, &boxText)});
+        driver::Script script({driver::AnswerMessageBox(IDOK, &boxCaption, &boxText)});
         w = std::make_unique<Windows>(payload.Get());
         EXPECT_TRUE(script.Finished());
     }
@@ -160,12 +162,12 @@ TEST_P(MainWindowStartFailure, IsReportedAndTheWindowOpensWithoutVersion) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MainWindowStartFailure,
-    testing::Values(StartFailure{"NoCatalogue", L"ui_fixture_no_catalogue", L"Resource file_lst not found"},
-                    StartFailure{"EmptyCatalogue", L"ui_fixture_empty_catalogue", L"List index out of bounds (-1)"}),
+    testing::Values(StartFailure{"NoCatalogue", L"fixture_no_catalogue", L"Resource file_lst not found"},
+                    StartFailure{"EmptyCatalogue", L"fixture_empty_catalogue", L"List index out of bounds (-1)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MainWindow, DecliningTheLicenceChangesNothingAndKeepsTheChoice) {
-    RedirectedUserHive hive;
+    UserHive hive;
     TempFolder temp;
     const fs::path target = temp.Path() / L"ORBANT";
     Windows w;
@@ -198,20 +200,20 @@ TEST(MainWindow, DecliningTheLicenceChangesNothingAndKeepsTheChoice) {
 }
 
 TEST(MainWindow, FolderErrorThenAnotherFolder) {
-    RedirectedUserHive hive;
+    UserHive hive;
     TempFolder temp;
     // A file stands where the folder would go.
     std::ofstream(temp.Path() / L"blocker") << "a file";
     const std::wstring blocked = (temp.Path() / L"blocker" / L"ORBANT").wstring();
     const fs::path good = temp.Path() / L"ORBANT";
-    const win::UniqueModule payload = LoadFixture(L"ui_fixture_full");
+    const win::UniqueModule payload = LoadFixture(L"fixture_full");
     Windows w(payload.Get());
     w.Form2.Edit1.SetCaption(blocked);
     std::wstring boxCaption, boxText;
     State afterError, installed;
     std::vector<Step> steps = {Ready(w.Form2, [&] { Click(w.Form2.BtnDalej); })};
     Append(steps, AcceptLicence(w.FormLicencjaDK));
-    Append(steps, {AnswerMessageBox(IDOK, &boxCaption, &boxText),
+    Append(steps, {driver::AnswerMessageBox(IDOK, &boxCaption, &boxText),
                    Ready(w.Form2,
                          [&] {
                              afterError = State::Of(w.Form2);
@@ -237,7 +239,7 @@ TEST(MainWindow, FolderErrorThenAnotherFolder) {
 }
 
 TEST(MainWindow, InstallsCreatesTheChosenLinksAndEndsOnOk) {
-    RedirectedUserHive hive;
+    UserHive hive;
     TempFolder temp;
     const fs::path target = temp.Path() / L"Morvik" / L"ORBANT";
     Windows w;  // the real payload
@@ -288,7 +290,7 @@ TEST(MainWindow, InstallsCreatesTheChosenLinksAndEndsOnOk) {
 struct FailedRun {
     const char* name;
     const wchar_t* fixture;
-    RedirectedUserHive::Kind hive;
+    UserHive::Kind hive;
     const wchar_t* line;
 };
 
@@ -296,7 +298,7 @@ class MainWindowFailedRun : public testing::TestWithParam<FailedRun> {};
 
 TEST_P(MainWindowFailedRun, AddsTheCodeLineBelowTheCopyText) {
     const FailedRun& c = GetParam();
-    RedirectedUserHive hive(c.hive);
+    UserHive hive(c.hive);
     TempFolder temp;
     const win::UniqueModule payload = LoadFixture(c.fixture);
     Windows w(payload.Get());
@@ -326,11 +328,11 @@ TEST_P(MainWindowFailedRun, AddsTheCodeLineBelowTheCopyText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Codes, MainWindowFailedRun,
-    testing::Values(FailedRun{"CopyFailed", L"ui_fixture_missing_late", RedirectedUserHive::Kind::Writable,
+    testing::Values(FailedRun{"CopyFailed", L"fixture_missing_late", UserHive::Kind::Writable,
                               L"Errors encountered during copying."},
-                    FailedRun{"RenameFailed", L"ui_fixture_missing_tarvo_dk", RedirectedUserHive::Kind::Writable,
+                    FailedRun{"RenameFailed", L"fixture_missing_tarvo_dk", UserHive::Kind::Writable,
                               L"Errors encountered during installing English language version."},
-                    FailedRun{"RegistryFailed", L"ui_fixture_full", RedirectedUserHive::Kind::Volatile,
+                    FailedRun{"RegistryFailed", L"fixture_full", UserHive::Kind::Volatile,
                               L"Errors encountered during creating registry keys."}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -367,7 +369,7 @@ TEST_P(MainWindowBrowse, StartsWhereTheFieldPointsAndRestoresTheWorkingFolder) {
             ::SetWindowTextW(name, typed.c_str());
             ::PostMessageW(driver::FindChild(dialog, L"Button", L"OK"), BM_CLICK, 0, 0);
         })};
-    if (c.typed && !fs::exists(typed)) steps.push_back(AnswerMessageBox(IDYES, nullptr, nullptr));
+    if (c.typed && !fs::exists(typed)) steps.push_back(driver::AnswerMessageBox(IDYES, nullptr, nullptr));
     steps.push_back(Ready(w.Form2, [&] {
         fieldAfter = w.Form2.Edit1.Caption();
         Click(w.Form2.BtnKoniec);

@@ -6,6 +6,7 @@
 
 #include "ui_test_support.h"
 
+using namespace test_support;
 using namespace ui_test;
 namespace fs = std::filesystem;
 
@@ -23,11 +24,10 @@ protected:
 
     // Shows the dialog as the main window does after a successful run.
     int ShowWith(std::vector<Step> steps) {
-        Watchdog watchdog;
         driver::Script script(std::move(steps));
         const int result = m_windows.Form3.ShowModal();
         EXPECT_TRUE(script.Finished());
-        EXPECT_FALSE(watchdog.Fired());
+        EXPECT_FALSE(script.TimedOut());
         EXPECT_FALSE(m_windows.Form3.Visible());
         return result;
     }
@@ -44,7 +44,7 @@ protected:
     fs::path DesktopLink() const { return m_hive.Desktop() / L"Tarvo.lnk"; }
     fs::path GroupLink() const { return m_hive.Programs() / L"Morvik" / L"Tarvo.lnk"; }
 
-    RedirectedUserHive m_hive;
+    UserHive m_hive;
     TempFolder m_folder;
     fs::path m_app = m_folder.Path() / L"Morvik ORBANT";
     Windows m_windows;
@@ -115,7 +115,7 @@ TEST_F(ShortcutDialogTest, ALinkErrorIsReportedAndTheDialogClosesWithoutTheSecon
     const fs::path gone = m_folder.Path() / L"gone";
     m_hive.SetShellFolder(L"Desktop", gone.wstring());
     std::wstring caption, text;
-    EXPECT_EQ(ShowWith({Shown([](TForm3& d) { Click(d.BitBtn1); }), AnswerMessageBox(IDOK, &caption, &text)}),
+    EXPECT_EQ(ShowWith({Shown([](TForm3& d) { Click(d.BitBtn1); }), driver::AnswerMessageBox(IDOK, &caption, &text)}),
               toolkit::mrOk);
     EXPECT_EQ(caption, L"ui_tests");
     EXPECT_EQ(text.rfind(L"Unable to save the shortcut " + gone.wstring(), 0), 0u) << testing::PrintToString(text);

@@ -14,42 +14,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr DWORD kMainWindowTimeoutMs = 30000;
-
-Watchdog* g_watchdog = nullptr;  // one at a time; the timer has no room for a pointer
-
-BOOL CALLBACK CloseOne(HWND window, LPARAM) {
-    if (!::IsWindowVisible(window)) return TRUE;
-    ::PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
-    ::PostMessageW(window, WM_CLOSE, 0, 0);
-    return TRUE;
-}
+constexpr DWORD kMainWindowTimeoutMs = 25000;
 
 }  // namespace
 
-Watchdog::Watchdog(DWORD timeoutMs) : m_timer(::SetTimer(nullptr, 0, timeoutMs, &Watchdog::Tick)) {
-    g_watchdog = this;
-}
-
-Watchdog::~Watchdog() {
-    ::KillTimer(nullptr, m_timer);
-    g_watchdog = nullptr;
-}
-
-void CALLBACK Watchdog::Tick(HWND, UINT, UINT_PTR, DWORD) {
-    if (!g_watchdog) return;
-    g_watchdog->m_fired = true;
-    ::EnumThreadWindows(::GetCurrentThreadId(), &CloseOne, 0);
-}
-
 void RunMainWindow(TForm2& form, std::vector<Step> steps) {
-    Watchdog watchdog(kMainWindowTimeoutMs);
-    driver::Script script(std::move(steps), kMainWindowTimeoutMs - 5000);
+    driver::Script script(std::move(steps), kMainWindowTimeoutMs);
     form.Show();
     while (!form.Closed() && toolkit::HandleOneMessage()) {
     }
     EXPECT_TRUE(script.Finished()) << "the script did not run to its end";
-    EXPECT_FALSE(watchdog.Fired()) << "the windows did not close in time";
+    EXPECT_FALSE(script.TimedOut()) << "the windows did not close in time";
 }
 
 Step Do(std::function<void()> action) {
@@ -64,17 +39,6 @@ Step OnWindow(const std::wstring& caption, std::function<void(HWND)> action) {
         const HWND window = driver::FindThreadWindow(toolkit::kFormClass, caption);
         if (!window || !::IsWindowEnabled(window)) return false;
         action(window);
-        return true;
-    };
-}
-
-Step AnswerMessageBox(int id, std::wstring* caption, std::wstring* text) {
-    return [=] {
-        const HWND box = driver::FindMessageBox();
-        if (!box) return false;
-        if (caption) *caption = driver::WindowText(box);
-        if (text) *text = driver::MessageBoxText(box);
-        driver::PressDialogButton(box, id);
         return true;
     };
 }
@@ -94,6 +58,5 @@ std::vector<Step> AcceptLicence(TFormLicencjaDK& licence) {
                 return true;
             }};
 }
-
 
 }  // namespace ui_test

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,11 +11,14 @@
 
 #include "toolkit/application.h"
 #include "toolkit/graphics.h"
+#include "win/paths.h"
 
 namespace driver {
 
 namespace {
+
 Script* g_current = nullptr;  // one script at a time; the timer has no room for a pointer
+std::vector<Watchdog*> g_watchdogs;  // found by their timers
 
 struct Search {
     std::wstring className;
@@ -50,12 +54,30 @@ BOOL CALLBACK CloseOne(HWND window, LPARAM) {
     ::PostMessageW(window, WM_CLOSE, 0, 0);
     return TRUE;
 }
+
 }  // namespace
 
+Watchdog::Watchdog(DWORD timeoutMs)
+    : m_deadline(::GetTickCount() + timeoutMs), m_timer(::SetTimer(nullptr, 0, 100, &Watchdog::Tick)) {
+    g_watchdogs.push_back(this);
+}
+
+Watchdog::~Watchdog() {
+    ::KillTimer(nullptr, m_timer);
+    g_watchdogs.erase(std::find(g_watchdogs.begin(), g_watchdogs.end(), this));
+}
+
+void CALLBACK Watchdog::Tick(HWND, UINT, UINT_PTR timer, DWORD) {
+    for (Watchdog* watchdog : g_watchdogs) {
+        if (watchdog->m_timer != timer || static_cast<LONG>(::GetTickCount() - watchdog->m_deadline) <= 0) continue;
+        watchdog->m_fired = true;
+        ::EnumThreadWindows(::GetCurrentThreadId(), &CloseOne, 0);
+    }
+}
+
 Script::Script(std::vector<Step> steps, DWORD timeoutMs)
-    : m_steps(std::move(steps)), m_deadline(::GetTickCount() + timeoutMs) {
+    : m_steps(std::move(steps)), m_watchdog(timeoutMs), m_timer(::SetTimer(nullptr, 0, 30, &Script::Tick)) {
     g_current = this;
-    m_timer = ::SetTimer(nullptr, 0, 30, &Script::Tick);
 }
 
 Script::~Script() {
@@ -68,14 +90,21 @@ void CALLBACK Script::Tick(HWND, UINT, UINT_PTR, DWORD) {
 }
 
 void Script::Run() {
-    if (m_running || Finished()) return;
+    if (m_running || Finished() || m_watchdog.Fired()) return;
     m_running = true;
-    if (static_cast<LONG>(::GetTickCount() - m_deadline) > 0) {
-        ::EnumThreadWindows(::GetCurrentThreadId(), &CloseOne, 0);
-    } else if (m_steps[m_next]()) {
-        ++m_next;
-    }
+    if (m_steps[m_next]()) ++m_next;
     m_running = false;
+}
+
+Script::Step AnswerMessageBox(int id, std::wstring* caption, std::wstring* text) {
+    return [=] {
+        const HWND box = FindMessageBox();
+        if (!box) return false;
+        if (caption) *caption = WindowText(box);
+        if (text) *text = MessageBoxText(box);
+        PressDialogButton(box, id);
+        return true;
+    };
 }
 
 HWND FindThreadWindow(const std::wstring& className, const std::wstring& caption) {
@@ -133,10 +162,8 @@ void Pump() {
 }
 
 bool AvoidWindowManagerWaits() {
-    wchar_t path[MAX_PATH];
-    const DWORD length = ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-    if (length == 0 || length == MAX_PATH) return false;
-    const std::wstring full(path, length);
+    const std::wstring full = win::ModulePath();
+    if (full.empty()) return false;
     const std::wstring name = full.substr(full.find_last_of(L"\\/") + 1);
     const std::wstring keyPath = L"Software\\Wine\\AppDefaults\\" + name + L"\\X11 Driver";
     HKEY key = nullptr;

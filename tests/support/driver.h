@@ -10,9 +10,29 @@
 
 namespace driver {
 
+// Ends a test that lost its way instead of letting it hang in a modal loop:
+// once the time is up it closes every window of the thread (answering No or
+// Cancel where it can), again and again until it goes out of scope.
+class Watchdog {
+public:
+    explicit Watchdog(DWORD timeoutMs);
+    ~Watchdog();
+    Watchdog(const Watchdog&) = delete;
+    Watchdog& operator=(const Watchdog&) = delete;
+
+    bool Fired() const { return m_fired; }
+
+private:
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR timer, DWORD);
+
+    DWORD m_deadline;
+    UINT_PTR m_timer;
+    bool m_fired = false;
+};
+
 // A step returns true when it is done; the script then moves to the next
-// one. A script that does not finish in time closes every window of the
-// thread so the test ends (and fails on Finished()).
+// one. A script that does not finish in time stops, and its watchdog closes
+// the thread's windows so the test ends (and fails on Finished()).
 class Script {
 public:
     using Step = std::function<bool()>;
@@ -22,6 +42,8 @@ public:
     Script& operator=(const Script&) = delete;
 
     bool Finished() const { return m_next == m_steps.size(); }
+    // The windows were still open when the time was up.
+    bool TimedOut() const { return m_watchdog.Fired(); }
 
 private:
     static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD);
@@ -29,10 +51,14 @@ private:
 
     std::vector<Step> m_steps;
     size_t m_next = 0;
-    DWORD m_deadline;
+    Watchdog m_watchdog;
     UINT_PTR m_timer;
     bool m_running = false;
 };
+
+// A step that waits for a message box of the thread, notes its caption and
+// text where asked, and presses the button with that id.
+Script::Step AnswerMessageBox(int id, std::wstring* caption = nullptr, std::wstring* text = nullptr);
 
 // A visible top-level window of this thread with that class (and caption, when given).
 HWND FindThreadWindow(const std::wstring& className, const std::wstring& caption = {});

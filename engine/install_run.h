@@ -1,0 +1,22 @@
+#pragma once
+// The installation run: the target folder made ready, then the payload
+// unpacked, files of earlier versions removed, the language modules renamed
+// and registered, all condensed into one outcome code.
+#include <windows.h>
+
+#include <string>
+
+#include "core/outcome.h"
+#include "core/progress.h"
+
+namespace MyTools {
+
+// Whether folder exists, after creating it with its parents when it did not;
+// raises core::Error only for the empty folder.
+bool PrepareTargetFolder(const std::wstring& folder);
+
+// Never raises.
+core::InstallResult InstallInto(const std::wstring& folder, core::ProgressModel& progress);
+core::InstallResult InstallInto(HMODULE module, const std::wstring& folder, core::ProgressModel& progress);
+
+}  // namespace MyTools

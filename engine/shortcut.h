@@ -1,0 +1,14 @@
+#pragma once
+// Shell links on the desktop and in a Start-menu group.
+#include <string>
+
+namespace MyTools {
+
+// One shell link on the desktop or in the Start-menu group; raises core::Error
+// with the reason when the link cannot be written. The calling thread must
+// have initialised COM. Where the user's "Shell Folders" value is absent or
+// empty the shell names the folder; the link never lands in a drive root.
+void CreateShortcut(const std::wstring& targetPath, const std::wstring& arguments, const std::wstring& workingFolder,
+                    const std::wstring& groupName, bool onDesktop);
+
+}  // namespace MyTools

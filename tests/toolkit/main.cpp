@@ -1,4 +1,0 @@
-// The toolkit's tests run on one user-interface thread, as the program does.
-#include "driver.h"
-
-int main(int argc, char** argv) { return driver::RunWindowTests(argc, argv); }

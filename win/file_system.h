@@ -1,0 +1,26 @@
+#pragma once
+// Folders and files as every layer above asks about them. Names are compared
+// by the file system itself, without regard to letter case.
+#include <windows.h>
+
+#include <string>
+
+namespace win {
+
+// Whether path names an existing folder (IsFolder) or an existing file that is
+// not a folder (IsFile).
+bool IsFolder(const std::wstring& path);
+bool IsFile(const std::wstring& path);
+
+// Creates path and every missing parent; an existing folder is left alone.
+// Returns ERROR_SUCCESS when the folder exists afterwards, else the system's
+// code for the deepest level that could not be made (for a missing drive, the
+// folder itself: "The system cannot find the path specified."). Shows no box
+// of its own.
+DWORD CreateFolderWithParents(const std::wstring& path);
+
+// Removes folder and everything below it, read-only files included; what
+// cannot be removed stays. A missing folder is no error.
+void RemoveTree(const std::wstring& folder);
+
+}  // namespace win

@@ -1,0 +1,22 @@
+#pragma once
+// The paths a process knows about itself: its modules' files and its working
+// folder, and a path made absolute against that folder.
+#include <windows.h>
+
+#include <string>
+
+namespace win {
+
+// The full path of a module's file; nullptr names the running executable.
+// The empty string when the system cannot say.
+std::wstring ModulePath(HMODULE module = nullptr);
+
+// The process's working folder; the empty string when the system cannot say.
+std::wstring CurrentFolder();
+bool SetCurrentFolder(const std::wstring& path);
+
+// path made absolute against the working folder, "." and ".." resolved; the
+// empty string when the system refuses it.
+std::wstring FullPath(const std::wstring& path);
+
+}  // namespace win
