@@ -16,6 +16,7 @@ packages=(
     fonts-dejavu-core
     googletest
     file python3
+    openssl osslsigncode
 )
 packages+=("$@")
 

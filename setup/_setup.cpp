@@ -1,6 +1,11 @@
-// The program entry: the application, then the three windows in the order the
-// program needs them, then the message loop until the main window closes.
+// The program entry: the DLL search narrowed, the payload checked, the
+// application, then the three windows in the order the program needs them,
+// then the message loop until the main window closes.
 #include <windows.h>
+
+#include "core/payload_digests.h"
+#include "engine/payload_check.h"
+#include "win/dll_search.h"
 
 #include "ui/LicencjaDK.h"
 #include "ui/Unit2.h"
@@ -20,6 +25,16 @@ struct SetupWindows {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    // Before anything can load a DLL by name: the program runs elevated from
+    // a folder that others can write into.
+    win::NarrowDllSearch();
+    win::PreloadSystemDlls();
+    // A damaged download must not install as a success; nothing is written
+    // and no window opens before this.
+    if (const auto damaged = MyTools::FindDamagedEntry(::GetModuleHandleW(nullptr))) {
+        ::MessageBoxW(nullptr, core::DamagedSetupText(*damaged).c_str(), L"Error", MB_ICONERROR | MB_OK);
+        return 2;
+    }
     try {
         // COM on this, the user-interface thread: shortcut creation needs it.
         toolkit::Application application;

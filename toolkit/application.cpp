@@ -6,6 +6,7 @@
 #include "core/errors.h"
 #include "core/file_name.h"
 #include "toolkit/form.h"
+#include "win/dll_search.h"
 #include "win/os_error.h"
 #include "win/paths.h"
 
@@ -15,8 +16,14 @@ Application::Application() {
     const HRESULT hr = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     win::CheckHr(hr, L"Cannot initialise COM");
     m_comStarted = true;
+    // Looked up, not imported: the common controls are no KnownDLL, and an
+    // import would be resolved beside the program before any of its code runs.
+    using InitCommonControlsExFn = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
+    const auto init = reinterpret_cast<InitCommonControlsExFn>(
+        reinterpret_cast<void*>(::GetProcAddress(win::CommonControls(), "InitCommonControlsEx")));
+    win::CheckBool(init != nullptr, L"Cannot initialise the common controls");
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_TREEVIEW_CLASSES | ICC_PROGRESS_CLASS};
-    ::InitCommonControlsEx(&controls);
+    init(&controls);
 }
 
 Application::~Application() {

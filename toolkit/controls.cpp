@@ -6,6 +6,7 @@
 
 #include "toolkit/application.h"
 #include "toolkit/dc_guard.h"
+#include "toolkit/subclass.h"
 #include "win/os_error.h"
 
 namespace toolkit {
@@ -217,11 +218,11 @@ ReadOnlyText::ReadOnlyText(Parent& parent, const Bounds& bounds, DWORD style, DW
                            const std::wstring& text)
     : Control(parent, bounds) {
     CreateStandard(L"EDIT", style | ES_READONLY | WS_VISIBLE | kGroupStart, exStyle, text);
-    if (!::SetWindowSubclass(Handle(), &ReadOnlyText::TextProc, 0, 0)) win::ThrowLastError(L"Cannot create a control");
+    Subclass(Handle(), &ReadOnlyText::TextProc, 0, 0);
 }
 
 ReadOnlyText::~ReadOnlyText() {
-    if (Handle()) ::RemoveWindowSubclass(Handle(), &ReadOnlyText::TextProc, 0);
+    if (Handle()) RemoveSubclass(Handle(), &ReadOnlyText::TextProc, 0);
 }
 
 namespace {
@@ -268,31 +269,31 @@ LRESULT CALLBACK ReadOnlyText::TextProc(HWND window, UINT message, WPARAM wParam
         // A read-only text wants no keys the form uses: Enter, Esc and Tab go
         // to the default button, the cancel button and the next control. Nor
         // is its text selected when Tab reaches it.
-        return ::DefSubclassProc(window, message, wParam, lParam) &
+        return DefSubclass(window, message, wParam, lParam) &
                ~static_cast<LRESULT>(DLGC_WANTALLKEYS | DLGC_WANTMESSAGE | DLGC_WANTTAB | DLGC_HASSETSEL);
     case WM_PAINT: {
         if (!focused) break;
         UniqueRegion painted(::CreateRectRgn(0, 0, 0, 0));
         if (!painted || ::GetUpdateRgn(window, painted.Get(), FALSE) == ERROR) break;
-        const LRESULT result = ::DefSubclassProc(window, message, wParam, lParam);
+        const LRESULT result = DefSubclass(window, message, wParam, lParam);
         DrawTextFocus(window, painted.Get());
         return result;
     }
     case WM_SETFOCUS:
     case WM_KILLFOCUS: {
-        const LRESULT result = ::DefSubclassProc(window, message, wParam, lParam);
+        const LRESULT result = DefSubclass(window, message, wParam, lParam);
         ::InvalidateRect(window, nullptr, TRUE);
         return result;
     }
     default:
         if (!focused || !MayScroll(message)) break;
-        const LRESULT firstBefore = ::DefSubclassProc(window, EM_GETFIRSTVISIBLELINE, 0, 0);
-        const LRESULT result = ::DefSubclassProc(window, message, wParam, lParam);
-        if (::DefSubclassProc(window, EM_GETFIRSTVISIBLELINE, 0, 0) != firstBefore)
+        const LRESULT firstBefore = DefSubclass(window, EM_GETFIRSTVISIBLELINE, 0, 0);
+        const LRESULT result = DefSubclass(window, message, wParam, lParam);
+        if (DefSubclass(window, EM_GETFIRSTVISIBLELINE, 0, 0) != firstBefore)
             ::InvalidateRect(window, nullptr, TRUE);
         return result;
     }
-    return ::DefSubclassProc(window, message, wParam, lParam);
+    return DefSubclass(window, message, wParam, lParam);
 }
 
 ReadOnlyEdit::ReadOnlyEdit(Parent& parent, const Bounds& bounds, const std::wstring& text)

@@ -55,6 +55,7 @@ def main(scenarios, description):
     parser.add_argument("--work", required=True)
     parser.add_argument("--shots")
     parser.add_argument("--env", action="append", default=[])
+    parser.add_argument("--planted", help="folder of the DLLs the planting scenario puts beside the program")
     parser.add_argument("--keep", action="store_true", help="keep the prefixes afterwards")
     parser.add_argument("--winearch", choices=("win64", "win32"), default="win64",
                         help="the Windows the prefix plays: 64-bit (the usual) or 32-bit only")

@@ -201,9 +201,9 @@ class Session:
 
     # ---- lifetime -------------------------------------------------------
 
-    def start(self, exe, title):
+    def start(self, exe, title, cwd=None):
         check(self.program is None or self.program.poll() is not None, "program already running")
-        self.program = subprocess.Popen(["wine", exe], env=self.env, cwd=self.work,
+        self.program = subprocess.Popen(["wine", exe], env=self.env, cwd=cwd or self.work,
                                         stdout=self.log, stderr=self.log,
                                         preexec_fn=_die_with_parent)
         self.title = title

@@ -10,17 +10,18 @@ harness.py, the command line in command.py; run_setup.py is the run command.
 """
 
 import os
+import shutil
 import sys
 
 sys.dont_write_bytecode = True  # the driver runs from the source tree
 import command
 from command import SKIP
-from harness import check, equal, holds, snapshot, wait_for
+from harness import Failure, check, equal, holds, snapshot, wait_for
 # The whole layout, so that every scenario names places as the wizard does.
 from wizard import (BTN_DALEJ, BTN_KONIEC, BUTTON1, CHECK_DESKTOP, CHECK_STARTMENU, COPYING, CREATE_QUESTION,
                     DEFAULT_FOLDER, EDIT1, ERROR_BOX, FAILURE_LINES, FOLDER_DIALOG, G1, LIC_CANCEL, LIC_NEXT,
                     LICENCE, LOCALES, M1, RADIO_ACCEPT, RADIO_DECLINE, SC_NO, SC_YES, SHORTCUTS, SUCCESS,
-                    WELCOME, folder_name_field, press_button, shell_folders, window_with_text)
+                    WELCOME, Wizard, folder_name_field, press_button, shell_folders, window_with_text)
 
 
 # ---- checks of what the program left behind -------------------------------
@@ -310,6 +311,94 @@ def upgrade_disk_full(ctx):
     check_locale_value(s, folder)
 
 
+def damaged_copy(image, source, at_fraction, flip):
+    """image with the bytes of one packed file spoiled: the file's bytes stand
+    in the program unchanged, so they are found by content."""
+    with open(source, "rb") as f:
+        content = f.read()
+    start = image.find(content)
+    check(start >= 0 and image.find(content, start + 1) < 0,
+          f"{source} does not appear exactly once in the program")
+    at = start + int(len(content) * at_fraction)
+    spoiled = bytearray(image)
+    spoiled[at:at + len(flip)] = bytes(b ^ x for b, x in zip(image[at:at + len(flip)], flip))
+    return bytes(spoiled)
+
+
+def damaged_payload(ctx):
+    """Copies of setup.exe with one packed file damaged refuse to start: one
+    error box naming the entry, before any window; OK ends; nothing written."""
+    s = ctx.session()
+    with open(ctx.args.exe, "rb") as f:
+        image = f.read()
+    cases = [
+        # 16 bytes inverted in the middle of the service application.
+        ("TARVO_EXE", ctx.payload.installed["Tarvo.exe"], 0.5, b"\xff" * 16),
+        # One bit of the catalogue, which decides what is installed where.
+        ("FILE_LST", os.path.join(ctx.payload.folder, "file.lst"), 0.0, b"\x01"),
+    ]
+    s.wine("cmd", "/c", "exit")
+    s.sync()
+    before = snapshot(os.path.join(s.prefix, "drive_c"))
+    home_before = snapshot(s.home)
+    for entry, source, at, flip in cases:
+        folder = os.path.join(s.work, "damaged-" + entry)
+        os.makedirs(folder)
+        exe = os.path.join(folder, "setup.exe")
+        with open(exe, "wb") as f:
+            f.write(damaged_copy(image, source, at, flip))
+        s.start(exe, ERROR_BOX)
+        equal([w["title"] for w in s.windows()], [ERROR_BOX], f"windows shown with {entry} damaged")
+        texts = [c["text"] for c in s.controls(ERROR_BOX) if c["visible"] and c["text"]]
+        expected = (f"The setup program is damaged: {entry} is not as it was packed.\n"
+                    "Please download the setup program again.")
+        check(any(t.replace("\r\n", "\n") == expected for t in texts),
+              f"error box text:\n  expected {expected!r}\n  shown    {texts!r}")
+        if entry == "TARVO_EXE":
+            s.screenshot("12-damaged", ERROR_BOX)
+        s.key(ERROR_BOX, "Return")
+        equal(s.wait_exit(), 2, f"exit code with {entry} damaged")
+    check_nothing_written(s, before, home_before)
+
+
+def dll_planting(ctx):
+    """A whole installation from a Downloads folder that also holds DLLs of the
+    names Windows loads by name, with Wine told to prefer those (as Windows
+    does for every name that is no KnownDLL): none of them may be loaded."""
+    s = ctx.session()
+    downloads = s.unix_path(r"c:\Downloads")
+    os.makedirs(downloads)
+    names = sorted(n for n in os.listdir(ctx.args.planted) if n.lower().endswith(".dll"))
+    check(names, f"no planted DLLs in {ctx.args.planted}")
+    for name in names:
+        shutil.copy(os.path.join(ctx.args.planted, name), downloads)
+    exe = os.path.join(downloads, "setup.exe")
+    shutil.copy(ctx.args.exe, exe)
+    stems = ",".join(os.path.splitext(n)[0] for n in names)
+    s.env["WINEDLLOVERRIDES"] = f"{s.env['WINEDLLOVERRIDES']};{stems}=n,b"
+    wiz = Wizard(s, exe, ctx.payload)
+
+    def loaded():
+        return sorted(n[: -len(".loaded")] for n in os.listdir(downloads) if n.endswith(".loaded"))
+    try:
+        # Started as Explorer starts it: the Downloads folder is also the working folder.
+        s.start(exe, wiz.title, cwd=downloads)
+        wiz.wait_message(WELCOME + [f"version {ctx.payload.version}"])
+        # Browse changes the working folder for a while; the folder dialog
+        # loads the shell's modules meanwhile.
+        wiz.browse_to(r"c:\Downloads\Tarvo", expect_question=True)
+        wiz.install()
+        wiz.shortcuts(desktop=True, startmenu=True)
+        wiz.finish()
+    except Failure as failure:
+        # A planted DLL that lacks what the system expects of it mostly ends
+        # the program: the DLL is the finding, the failure only its result.
+        check(not loaded(), f"planted DLLs were loaded: {loaded()} (and then: {failure})")
+        raise
+    equal(loaded(), [], "planted DLLs that were loaded")
+    check_installed(s, ctx.payload, r"c:\Downloads\Tarvo")
+
+
 def keyboard_only(ctx):
     """An installation made with the keyboard alone: Tab, the arrow keys, Space
     and Enter. The default frame stands on the button Enter presses."""
@@ -388,7 +477,7 @@ def pictures_150(ctx):
 
 SCENARIOS = {f.__name__: f for f in (
     default_path, nothing_written, browse_new_folder, folder_error, fail_copy, fail_rename,
-    second_install, upgrade_disk_full, keyboard_only, pictures_150)}
+    second_install, upgrade_disk_full, damaged_payload, dll_planting, keyboard_only, pictures_150)}
 
 
 if __name__ == "__main__":

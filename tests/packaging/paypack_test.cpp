@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/payload_digests.h"
 #include "res_reader.h"
 
 namespace fs = std::filesystem;
@@ -40,6 +41,22 @@ std::string Replace(std::string text, const std::string& from, const std::string
 }
 
 std::u16string Wide(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
+
+// The last record is the digest list: every entry before it, in order, with
+// the SHA-256 of the bytes packed for it.
+void ExpectDigestList(const std::vector<ResRecord>& records) {
+    ASSERT_GE(records.size(), 3u);
+    const ResRecord& list = records.back();
+    EXPECT_FALSE(list.typeIsId);
+    EXPECT_EQ(list.typeName, Wide(core::kDigestListType));
+    EXPECT_EQ(list.name, Wide(core::kDigestListName));
+    std::string expected;
+    for (std::size_t i = 1; i + 1 < records.size(); ++i) {
+        expected += std::string(records[i].name.begin(), records[i].name.end()) + " " +
+                    core::ToHex(core::Sha256::Of(records[i].data.data(), records[i].data.size())) + "\r\n";
+    }
+    EXPECT_EQ(list.data, expected);
+}
 
 struct PackRun {
     int status;
@@ -274,7 +291,8 @@ TEST_P(GoodCatalogue, PacksEveryEntryByteForByte) {
     EXPECT_EQ(run.errors, "");
 
     const std::vector<ResRecord> records = ReadResFile(ReadFile(Res()));
-    ASSERT_EQ(records.size(), c.entries.size() + 1);
+    ASSERT_EQ(records.size(), c.entries.size() + 2);
+    ExpectDigestList(records);
     const ResRecord& empty = records[0];
     EXPECT_TRUE(empty.typeIsId && empty.typeId == 0 && empty.nameIsId && empty.nameId == 0);
     EXPECT_EQ(empty.headerSize, 32u);
@@ -311,7 +329,7 @@ TEST_F(Paypack, PadsEachRecordWithoutTouchingTheData) {
     const std::string res = ReadFile(Res());
     EXPECT_EQ(res.size() % 4, 0u);
     const std::vector<ResRecord> records = ReadResFile(res);
-    ASSERT_EQ(records.size(), 6u);
+    ASSERT_EQ(records.size(), 7u);
     EXPECT_EQ(records[1].data, "a\xFF");
     EXPECT_EQ(records[4].data, "dddd\xFF");
     EXPECT_EQ(records[5].data, "a\r\nbb\r\nccc\r\ndddd\r\n1\r\n");
@@ -332,7 +350,8 @@ TEST_F(Paypack, ThePresentPayloadRoundTrips) {
         {"PD_DEF", "PD.def"},
     };
     const std::vector<ResRecord> records = ReadResFile(ReadFile(Res()));
-    ASSERT_EQ(records.size(), std::size(expected) + 1);
+    ASSERT_EQ(records.size(), std::size(expected) + 2);
+    ExpectDigestList(records);
     for (std::size_t i = 0; i < std::size(expected); ++i) {
         SCOPED_TRACE(expected[i].entry);
         EXPECT_EQ(records[i + 1].name, Wide(expected[i].entry));

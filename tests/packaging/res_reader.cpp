@@ -52,9 +52,7 @@ std::vector<ResRecord> ReadResFile(const std::string& bytes) {
         ResRecord r;
         const std::uint32_t dataSize = c.Dword();
         r.headerSize = c.Dword();
-        std::u16string typeName;
-        ReadIdOrName(c, r.typeIsId, r.typeId, typeName);
-        if (!r.typeIsId) throw std::runtime_error("type given by name");
+        ReadIdOrName(c, r.typeIsId, r.typeId, r.typeName);
         ReadIdOrName(c, r.nameIsId, r.nameId, r.name);
         c.AlignDword();
         c.Dword();  // DataVersion

@@ -8,6 +8,7 @@
 struct ResRecord {
     bool typeIsId = false;
     std::uint16_t typeId = 0;
+    std::u16string typeName;
     bool nameIsId = false;
     std::uint16_t nameId = 0;
     std::u16string name;

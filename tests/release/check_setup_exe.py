@@ -3,9 +3,10 @@
 
 Usage: check_setup_exe.py <check> --exe setup.exe --payload <folder>
                           [--icon <file.ico>] [--arch i386|amd64]
-Checks: header, imports, payload, manifest, icon, version.
+Checks: header, imports, payload, digests, manifest, icon, version.
 """
 import argparse
+import hashlib
 import struct
 import subprocess
 import sys
@@ -13,12 +14,16 @@ import xml.etree.ElementTree as ET
 
 import pe_file
 
-# The DLLs the program may use: all in the system folder of every Windows from
-# 7 on. Another one, even a system one, has to be added here on purpose.
-ALLOWED_DLLS = {
-    "kernel32.dll", "user32.dll", "gdi32.dll", "advapi32.dll", "shell32.dll", "ole32.dll",
-    "oleaut32.dll", "comctl32.dll", "comdlg32.dll", "shlwapi.dll", "uxtheme.dll", "version.dll",
-    "msvcrt.dll", "windowscodecs.dll", "gdiplus.dll", "msimg32.dll",
+# The program may import only Windows' KnownDLLs: the loader takes those from
+# the system folder, never from beside the program, whatever the search path.
+# Any other DLL imported by name would be looked for first in the program's
+# own folder (mostly Downloads) before the program can narrow the search, and
+# the program runs elevated. These are the KnownDLLs of every Windows from 7 on.
+KNOWN_DLLS = {
+    "advapi32.dll", "clbcatq.dll", "comdlg32.dll", "difxapi.dll", "gdi32.dll", "imagehlp.dll",
+    "imm32.dll", "kernel32.dll", "msctf.dll", "msvcrt.dll", "normaliz.dll", "nsi.dll", "ole32.dll",
+    "oleaut32.dll", "psapi.dll", "rpcrt4.dll", "sechost.dll", "setupapi.dll", "shell32.dll",
+    "shlwapi.dll", "user32.dll", "wldap32.dll", "ws2_32.dll",
 }
 # Functions those DLLs gained only after Windows 7: imported directly, any of
 # them stops the program from starting there at all.
@@ -81,8 +86,9 @@ def check_header(pe, args):
 
 def check_imports(pe, args):
     imports = pe.imports()
-    foreign = sorted(set(imports) - ALLOWED_DLLS)
-    expect(not foreign, f"imports DLLs outside the allowed Windows DLLs: {foreign}")
+    foreign = sorted(set(imports) - KNOWN_DLLS)
+    expect(not foreign, f"imports DLLs that are no KnownDLLs, so a DLL of that name beside the program "
+                        f"would be loaded: {foreign}")
     newer = sorted(f for functions in imports.values() for f in functions if f in NEWER_THAN_WINDOWS_7)
     expect(not newer, f"imports functions that Windows 7 lacks: {newer}")
     return "imports " + ", ".join(sorted(imports))
@@ -106,6 +112,24 @@ def check_payload(pe, args):
             source = f.read()
         expect(packed[name] == source, f"entry {name} ({len(packed[name])} bytes) differs from {path} ({len(source)} bytes)")
     return f"{len(expected)} entries, each equal to its file"
+
+
+def check_digests(pe, args):
+    """The list the program checks itself against at start: every payload
+    entry and the catalogue, each with the SHA-256 of its packed bytes."""
+    lists = [data for rtype, name, _, data in pe.resources()
+             if rtype == "SETUP_DIGESTS" and name == "PAYLOAD"]
+    expect(len(lists) == 1, f"{len(lists)} digest lists, expected one")
+    packed = {name: data for rtype, name, _, data in pe.resources()
+              if rtype == pe_file.RT_RCDATA and not str(name).startswith("UI_")}
+    listed = {}
+    for line in lists[0].decode("ascii").split("\r\n")[:-1]:
+        name, digest = line.split(" ")
+        listed[name] = digest
+    expect(set(listed) == set(packed), f"digests of {sorted(listed)}, entries {sorted(packed)}")
+    for name, digest in listed.items():
+        expect(hashlib.sha256(packed[name]).hexdigest() == digest, f"the digest of {name} is not that of its bytes")
+    return f"{len(listed)} digests, each that of its entry"
 
 
 def check_manifest(pe, args):
@@ -165,7 +189,7 @@ def check_version(pe, args):
     return f"version {version} ({','.join(map(str, parts))})"
 
 
-CHECKS = {"header": check_header, "imports": check_imports, "payload": check_payload,
+CHECKS = {"header": check_header, "imports": check_imports, "payload": check_payload, "digests": check_digests,
           "manifest": check_manifest, "icon": check_icon, "version": check_version}
 
 

@@ -1,6 +1,6 @@
 // The payload packer: turns a payload folder (file.lst and the files it lists)
-// into a compiled-resource file, a header with the payload version and a
-// dependency file. It refuses a bad catalogue with a message naming the line,
+// into a compiled-resource file (with the digest of every entry), a header
+// with the payload version and a dependency file. It refuses a bad catalogue with a message naming the line,
 // and then leaves no output behind that a later link could pick up.
 #include <cstdio>
 #include <filesystem>
@@ -10,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "core/payload_digests.h"
 #include "tools/paypack/catalogue_check.h"
 #include "tools/paypack/res_file.h"
 #include "tools/paypack/version_header.h"
@@ -103,13 +104,18 @@ int main(int argc, char** argv) {
     entries.reserve(plan.entries.size());
     for (const paypack::PlannedEntry& planned : plan.entries) {
         if (planned.source.empty()) {
-            entries.push_back({planned.entryName, *catalogue});
+            entries.push_back({planned.entryName, *catalogue, {}});
             continue;
         }
         std::optional<std::string> bytes = ReadAll(planned.source);
         if (!bytes) return Fail("paypack: cannot read " + planned.source.string(), outputs);
-        entries.push_back({planned.entryName, std::move(*bytes)});
+        entries.push_back({planned.entryName, std::move(*bytes), {}});
     }
+
+    // The program checks every entry against this list before it shows a window.
+    std::vector<core::EntryDigest> digests;
+    for (const paypack::ResEntry& e : entries) digests.push_back({e.name, core::Sha256::Of(e.bytes.data(), e.bytes.size())});
+    entries.push_back({core::kDigestListName, core::FormatDigestList(digests), core::kDigestListType});
 
     if (!WriteAll(resPath, paypack::BuildResFile(entries)))
         return Fail("paypack: cannot write " + resPath.string(), outputs);

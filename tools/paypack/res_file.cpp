@@ -25,20 +25,24 @@ void PadToDword(std::string& out) {
     while (out.size() % 4 != 0) out.push_back('\0');
 }
 
+// A type or name field: a number after 0xFFFF, or UTF-16 text ending in a zero.
+void PutNameOrId(std::string& out, std::string_view name, std::uint16_t id) {
+    if (name.empty()) {
+        PutWord(out, 0xFFFF);
+        PutWord(out, id);
+        return;
+    }
+    for (char c : name) PutWord(out, static_cast<unsigned char>(c));
+    PutWord(out, 0);
+}
+
 // The header from the type field on: type, name, padding, then the four
 // fields after the name. Its size goes into HeaderSize together with the two
 // leading DWORDs.
-std::string HeaderTail(std::uint16_t type, std::string_view name) {
+std::string HeaderTail(std::string_view typeName, std::uint16_t type, std::string_view name) {
     std::string tail;
-    PutWord(tail, 0xFFFF);
-    PutWord(tail, type);
-    if (name.empty()) {
-        PutWord(tail, 0xFFFF);
-        PutWord(tail, 0);
-    } else {
-        for (char c : name) PutWord(tail, static_cast<unsigned char>(c));
-        PutWord(tail, 0);
-    }
+    PutNameOrId(tail, typeName, type);
+    PutNameOrId(tail, name, 0);
     // Padding counts from the start of the record, which is DWORD aligned and
     // begins with 8 bytes.
     PadToDword(tail);
@@ -50,9 +54,10 @@ std::string HeaderTail(std::uint16_t type, std::string_view name) {
     return tail;
 }
 
-void PutRecord(std::string& out, std::uint16_t type, std::string_view name, std::string_view data) {
+void PutRecord(std::string& out, std::string_view typeName, std::uint16_t type, std::string_view name,
+               std::string_view data) {
     if (data.size() > UINT32_MAX - 8) throw std::length_error("a resource larger than 4 GiB");
-    const std::string tail = HeaderTail(type, name);
+    const std::string tail = HeaderTail(typeName, type, name);
     PutDword(out, static_cast<std::uint32_t>(data.size()));
     PutDword(out, static_cast<std::uint32_t>(8 + tail.size()));
     out += tail;
@@ -64,8 +69,8 @@ void PutRecord(std::string& out, std::uint16_t type, std::string_view name, std:
 
 std::string BuildResFile(const std::vector<ResEntry>& entries) {
     std::string out;
-    PutRecord(out, 0, {}, {});
-    for (const ResEntry& e : entries) PutRecord(out, kRtRcData, e.name, e.bytes);
+    PutRecord(out, {}, 0, {}, {});
+    for (const ResEntry& e : entries) PutRecord(out, e.type, kRtRcData, e.name, e.bytes);
     return out;
 }
 

@@ -1,0 +1,19 @@
+#!/bin/sh
+# Signs a Windows program with osslsigncode, reading the key's password from
+# the environment variable whose name is given, so the password is never on a
+# command line or in the build's cache.
+#   sign-setup.sh <osslsigncode> <in.exe> <out.exe> <key.p12> <password variable> [<timestamp URL>]
+set -eu
+tool=$1 in=$2 out=$3 pkcs12=$4 variable=$5 url=${6:-}
+if ! printenv "$variable" >/dev/null; then
+    echo "signing: the environment variable $variable with the password of $pkcs12 is not set" >&2
+    exit 1
+fi
+set -- -pkcs12 "$pkcs12" -readpass - -h sha256 -n "Tarvo setup" -in "$in" -out "$out.part"
+[ -z "$url" ] || set -- "$@" -ts "$url"
+rm -f "$out.part"
+if ! printenv "$variable" | tr -d '\n' | "$tool" sign "$@"; then
+    rm -f "$out.part"
+    exit 1
+fi
+mv -f "$out.part" "$out"

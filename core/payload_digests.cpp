@@ -1,0 +1,55 @@
+#include "core/payload_digests.h"
+
+namespace core {
+
+namespace {
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+std::optional<Sha256::Digest> ParseHex(std::string_view hex) {
+    Sha256::Digest digest;
+    if (hex.size() != 2 * digest.size()) return std::nullopt;
+    for (std::size_t i = 0; i < digest.size(); ++i) {
+        const int high = HexValue(hex[2 * i]);
+        const int low = HexValue(hex[2 * i + 1]);
+        if (high < 0 || low < 0) return std::nullopt;
+        digest[i] = static_cast<std::uint8_t>(high << 4 | low);
+    }
+    return digest;
+}
+
+}  // namespace
+
+std::string FormatDigestList(const std::vector<EntryDigest>& entries) {
+    std::string text;
+    for (const EntryDigest& e : entries) text += e.entryName + " " + ToHex(e.digest) + "\r\n";
+    return text;
+}
+
+std::optional<std::vector<EntryDigest>> ParseDigestList(std::string_view text) {
+    std::vector<EntryDigest> entries;
+    while (!text.empty()) {
+        const std::size_t end = text.find("\r\n");
+        if (end == std::string_view::npos) return std::nullopt;
+        const std::string_view line = text.substr(0, end);
+        text.remove_prefix(end + 2);
+        const std::size_t space = line.rfind(' ');
+        if (space == 0 || space == std::string_view::npos) return std::nullopt;
+        const std::optional<Sha256::Digest> digest = ParseHex(line.substr(space + 1));
+        if (!digest) return std::nullopt;
+        entries.push_back({std::string(line.substr(0, space)), *digest});
+    }
+    if (entries.empty()) return std::nullopt;
+    return entries;
+}
+
+std::wstring DamagedSetupText(const std::wstring& entryName) {
+    return L"The setup program is damaged: " + entryName + L" is not as it was packed.\n"
+           L"Please download the setup program again.";
+}
+
+}  // namespace core

@@ -1,0 +1,49 @@
+#include "engine/payload_check.h"
+
+#include <string_view>
+
+#include "core/payload_digests.h"
+#include "engine/payload_store.h"
+#include "win/resource.h"
+
+namespace MyTools {
+
+namespace {
+
+std::wstring Widen(std::string_view ascii) { return std::wstring(ascii.begin(), ascii.end()); }
+
+std::optional<std::string_view> DigestListText(HMODULE module) {
+    const std::wstring type = Widen(core::kDigestListType);
+    const std::wstring name = Widen(core::kDigestListName);
+    const auto bytes = win::FindResourceBytes(module, name.c_str(), type.c_str());
+    if (!bytes) return std::nullopt;
+    return std::string_view(static_cast<const char*>(bytes->data), bytes->size);
+}
+
+bool EntryIsWhole(HMODULE module, const core::EntryDigest& expected) {
+    try {
+        const PayloadEntry entry = FindPayloadEntry(module, Widen(expected.entryName));
+        return core::Sha256::Of(entry.data, entry.size) == expected.digest;
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace
+
+std::optional<std::wstring> FindDamagedEntry(HMODULE module) noexcept {
+    try {
+        const std::optional<std::string_view> text = DigestListText(module);
+        const auto list = text ? core::ParseDigestList(*text) : std::nullopt;
+        if (!list) return Widen(core::kDigestListType);
+        for (const core::EntryDigest& entry : *list) {
+            if (!EntryIsWhole(module, entry)) return Widen(entry.entryName);
+        }
+        return std::nullopt;
+    } catch (...) {
+        // Out of memory while checking: the program could not run anyway.
+        return Widen(core::kDigestListType);
+    }
+}
+
+}  // namespace MyTools

@@ -1,0 +1,53 @@
+# Builds setup.exe a second time, from a copy of the sources in another folder,
+# and compares it with the build under test: the same sources and payload must
+# give the same unsigned program, byte for byte.
+# Inputs: SETUP_ROOT SCRATCH TOOLCHAIN GENERATOR BUILD_TYPE PAYLOAD PAYPACK EXE
+cmake_minimum_required(VERSION 3.25)
+
+set(source ${SCRATCH}/elsewhere/src)
+set(build ${SCRATCH}/elsewhere/out)
+file(REMOVE_RECURSE ${SCRATCH})
+file(MAKE_DIRECTORY ${source})
+# The tracked sources only: no build folder, no editor's or Git's files.
+file(GLOB top RELATIVE ${SETUP_ROOT} ${SETUP_ROOT}/*)
+foreach(entry IN LISTS top)
+    if(NOT entry MATCHES "^(build.*|\\..*)$")
+        file(COPY ${SETUP_ROOT}/${entry} DESTINATION ${source})
+    endif()
+endforeach()
+
+execute_process(
+    COMMAND ${CMAKE_COMMAND} -S ${source} -B ${build} -G ${GENERATOR} -DCMAKE_BUILD_TYPE=${BUILD_TYPE}
+            -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN} -DSETUP_PAYPACK=${PAYPACK} -DSETUP_PAYLOAD_DIR=${PAYLOAD}
+    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "configuring the second build failed:\n${out}")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} --build ${build} --target setup
+                RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "the second build failed:\n${out}")
+endif()
+
+set(second ${build}/setup/setup.exe)
+file(SHA256 ${EXE} first_digest)
+file(SHA256 ${second} second_digest)
+if(NOT first_digest STREQUAL second_digest)
+    file(READ ${EXE} first_hex HEX)
+    file(READ ${second} second_hex HEX)
+    string(LENGTH "${first_hex}" length)
+    set(at 0)
+    while(at LESS length)
+        string(SUBSTRING "${first_hex}" ${at} 2 a)
+        string(SUBSTRING "${second_hex}" ${at} 2 b)
+        if(NOT a STREQUAL b)
+            break()
+        endif()
+        math(EXPR at "${at} + 2")
+    endwhile()
+    math(EXPR offset "${at} / 2" OUTPUT_FORMAT HEXADECIMAL)
+    message(FATAL_ERROR "${EXE} and ${second} differ, first at byte ${offset}")
+endif()
+message(STATUS "${EXE} and ${second} are the same: ${first_digest}")
+# The second build is of no further use; the sources copy is large.
+file(REMOVE_RECURSE ${SCRATCH})

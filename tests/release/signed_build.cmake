@@ -1,0 +1,80 @@
+# Builds setup.exe signed with a throw-away self-signed certificate, as a maker
+# would with a real one, and checks that the signature verifies against that
+# certificate, that the signature changed nothing but what signing adds, and,
+# where this machine can run the program, that it still installs.
+# Inputs: SETUP_ROOT SCRATCH TOOLCHAIN GENERATOR BUILD_TYPE PAYLOAD PAYPACK PYTHON CHECK
+#         [DRIVER PROBE PLANTED] (the acceptance driver, for a program Wine can run here)
+cmake_minimum_required(VERSION 3.25)
+
+set(build ${SCRATCH}/build)
+set(keys ${SCRATCH}/keys)
+file(REMOVE_RECURSE ${SCRATCH})
+file(MAKE_DIRECTORY ${keys})
+
+function(run what)
+    execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "${what} failed:\n${out}")
+    endif()
+    set(run_output "${out}" PARENT_SCOPE)
+endfunction()
+
+find_program(OPENSSL openssl REQUIRED)
+find_program(OSSLSIGNCODE osslsigncode REQUIRED)
+run("making the certificate"
+    ${OPENSSL} req -x509 -newkey rsa:2048 -nodes -sha256 -days 2 -subj "/CN=Throw-away setup signer"
+    -keyout ${keys}/key.pem -out ${keys}/cert.pem)
+set(ENV{SETUP_TEST_SIGN_PASSWORD} "throw-away password")
+run("packing the key"
+    ${OPENSSL} pkcs12 -export -inkey ${keys}/key.pem -in ${keys}/cert.pem -out ${keys}/signer.p12
+    -passout env:SETUP_TEST_SIGN_PASSWORD)
+
+run("configuring the signed build"
+    ${CMAKE_COMMAND} -S ${SETUP_ROOT} -B ${build} -G ${GENERATOR} -DCMAKE_BUILD_TYPE=${BUILD_TYPE}
+    -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN} -DSETUP_PAYPACK=${PAYPACK} -DSETUP_PAYLOAD_DIR=${PAYLOAD}
+    -DSETUP_SIGN_PKCS12=${keys}/signer.p12 -DSETUP_SIGN_PASSWORD_ENV=SETUP_TEST_SIGN_PASSWORD)
+run("the signed build" ${CMAKE_COMMAND} --build ${build} --target setup)
+
+set(signed ${build}/setup/setup.exe)
+set(unsigned ${build}/setup/setup-unsigned.exe)
+run("verifying the signature" ${OSSLSIGNCODE} verify -CAfile ${keys}/cert.pem -in ${signed})
+string(FIND "${run_output}" "Signature verification: ok" at)
+if(at EQUAL -1)
+    message(FATAL_ERROR "osslsigncode did not report a good signature:\n${run_output}")
+endif()
+# The unsigned program has no signature to verify.
+execute_process(COMMAND ${OSSLSIGNCODE} verify -CAfile ${keys}/cert.pem -in ${unsigned}
+                RESULT_VARIABLE status OUTPUT_QUIET ERROR_QUIET)
+if(status EQUAL 0)
+    message(FATAL_ERROR "${unsigned} verifies as signed")
+endif()
+# Taking the signature off gives back the linked program, byte for byte.
+run("removing the signature" ${OSSLSIGNCODE} remove-signature -in ${signed} -out ${SCRATCH}/stripped.exe)
+file(SHA256 ${SCRATCH}/stripped.exe stripped_digest)
+file(SHA256 ${unsigned} unsigned_digest)
+if(NOT stripped_digest STREQUAL unsigned_digest)
+    message(FATAL_ERROR "the signed program without its signature differs from the unsigned one")
+endif()
+foreach(check payload digests)
+    run("the ${check} check of the signed program"
+        ${PYTHON} ${CHECK} ${check} --exe ${signed} --payload ${PAYLOAD})
+endforeach()
+
+if(DRIVER)
+    # Signing appends to the file and rewrites its header: the program must
+    # still find its payload whole and install it.
+    execute_process(
+        COMMAND ${PYTHON} ${DRIVER} --exe ${signed} --probe ${PROBE} --payload ${PAYLOAD} --work ${SCRATCH}/work
+                --planted ${PLANTED} default_path
+        RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
+    if(status EQUAL 77)
+        message(STATUS "Signed and verified; not run:\n${out}")
+    elseif(NOT status EQUAL 0)
+        message(FATAL_ERROR "the signed program did not install:\n${out}")
+    else()
+        message(STATUS "${out}")
+    endif()
+else()
+    message(STATUS "This machine cannot run the program; signed and verified only")
+endif()
+file(REMOVE_RECURSE ${SCRATCH})

@@ -1,0 +1,58 @@
+#include "win/dll_search.h"
+
+#include "win/os_error.h"
+
+namespace win {
+
+namespace {
+
+// Modules that the window classes, themes, COM, the shell, the picture
+// decoder and the security checks of the system DLLs load by name. Names a
+// Windows version lacks simply fail to load.
+constexpr const wchar_t* kPlantedNames[] = {
+    L"uxtheme.dll",   L"dwmapi.dll",      L"propsys.dll",     L"cryptbase.dll",       L"oleacc.dll",
+    L"windowscodecs.dll", L"msimg32.dll", L"userenv.dll",     L"version.dll",         L"cryptsp.dll",
+    L"profapi.dll",   L"sspicli.dll",     L"ntmarta.dll",     L"wtsapi32.dll",        L"apphelp.dll",
+    L"dwrite.dll",    L"shcore.dll",      L"linkinfo.dll",    L"ntshrui.dll",         L"cscapi.dll",
+    L"srvcli.dll",    L"netutils.dll",    L"textshaping.dll", L"windows.storage.dll", L"kernel.appcore.dll",
+    L"edputil.dll",   L"winmm.dll",       L"bcrypt.dll",      L"msasn1.dll",          L"iertutil.dll",
+};
+
+// Room for the system folder, a backslash and the longest name above.
+constexpr UINT kPathRoom = MAX_PATH + 32;
+
+}  // namespace
+
+void NarrowDllSearch() noexcept {
+    // Looked up: Windows 7 without its 2011 loader update lacks it, and an
+    // import would keep the program from starting there at all.
+    using SetDefaultDllDirectoriesFn = BOOL(WINAPI*)(DWORD);
+    const HMODULE kernel = ::GetModuleHandleW(L"kernel32.dll");
+    const auto narrow = reinterpret_cast<SetDefaultDllDirectoriesFn>(
+        reinterpret_cast<void*>(::GetProcAddress(kernel, "SetDefaultDllDirectories")));
+    if (narrow && narrow(LOAD_LIBRARY_SEARCH_SYSTEM32)) return;
+    // Without the loader update the working folder at least leaves the
+    // search; the program's own folder stays, which the preloading covers.
+    ::SetDllDirectoryW(L"");
+}
+
+void PreloadSystemDlls() noexcept {
+    wchar_t path[kPathRoom];
+    const UINT length = ::GetSystemDirectoryW(path, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return;
+    path[length] = L'\\';
+    for (const wchar_t* name : kPlantedNames) {
+        ::lstrcpynW(path + length + 1, name, static_cast<int>(kPathRoom - length - 1));
+        // The altered search makes the DLL's own imports come from the system
+        // folder too. The modules stay loaded for the life of the program.
+        ::LoadLibraryExW(path, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    }
+}
+
+HMODULE CommonControls() {
+    const HMODULE module = ::LoadLibraryW(L"comctl32.dll");
+    CheckBool(module != nullptr, L"Cannot load the common controls");
+    return module;
+}
+
+}  // namespace win

@@ -1,0 +1,26 @@
+#pragma once
+// Where the program lets Windows look for DLLs. The program runs elevated,
+// mostly from a Downloads folder that anyone's browser writes into, so no DLL
+// may come from its own folder or from the working folder.
+#include <windows.h>
+
+namespace win {
+
+// Narrows every later search by name to the system folder. Call it as the
+// program's first statement: until then a name-only load still looks beside
+// the program. Never raises.
+void NarrowDllSearch() noexcept;
+
+// Loads, by full path in the system folder, the DLLs that Windows and its
+// components load by name and that are no KnownDLLs. Loaded once, a DLL is
+// found by name afterwards without any search, which closes the gap left by
+// systems whose search cannot be narrowed (Windows 7 without its 2011 loader
+// update) and by delayed imports of system DLLs. Never raises.
+void PreloadSystemDlls() noexcept;
+
+// The common controls (version 6 through the manifest), loaded by name once
+// the search is narrowed: they are no KnownDLL, so they are not imported.
+// Raises core::OsError when they cannot be loaded.
+HMODULE CommonControls();
+
+}  // namespace win
