@@ -9,7 +9,40 @@ std::size_t NameStart(std::wstring_view path) {
     return sep == std::wstring_view::npos ? 0 : sep + 1;
 }
 
+bool EqualsIgnoringCase(std::wstring_view a, std::wstring_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        wchar_t x = a[i], y = b[i];
+        if (x >= L'a' && x <= L'z') x = static_cast<wchar_t>(x - L'a' + L'A');
+        if (y >= L'a' && y <= L'z') y = static_cast<wchar_t>(y - L'a' + L'A');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+// Windows opens the device whatever follows the first full stop, and ignores
+// spaces before it: "nul.txt", "CON .log" and "COM1.a.b" are all devices.
+bool IsDeviceName(std::wstring_view part) {
+    std::wstring_view stem = part.substr(0, part.find(L'.'));
+    while (!stem.empty() && stem.back() == L' ') stem.remove_suffix(1);
+    for (std::wstring_view device : {L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$"}) {
+        if (EqualsIgnoringCase(stem, device)) return true;
+    }
+    if (stem.size() != 4 || stem[3] < L'0' || stem[3] > L'9') return false;
+    return EqualsIgnoringCase(stem.substr(0, 3), L"COM") || EqualsIgnoringCase(stem.substr(0, 3), L"LPT");
+}
+
 }  // namespace
+
+std::wstring NamePartProblem(std::wstring_view part) {
+    const std::wstring quoted = L"\"" + std::wstring(part) + L"\"";
+    if (const std::size_t bad = part.find_first_of(L"<>:\"|?*"); bad != std::wstring_view::npos)
+        return quoted + L" has the character " + part[bad] + L", which Windows does not allow in names";
+    if (IsDeviceName(part)) return quoted + L" is a device name";
+    if (part.ends_with(L'.')) return quoted + L" ends in a full stop, which Windows drops";
+    if (part.ends_with(L' ')) return quoted + L" ends in a space, which Windows drops";
+    return {};
+}
 
 std::wstring ExtractFileBaseName(std::wstring_view path) {
     std::wstring_view name = path.substr(NameStart(path));
@@ -20,6 +53,51 @@ std::wstring ExtractFileBaseName(std::wstring_view path) {
 
 std::wstring ExtractFolderPart(std::wstring_view path) {
     return std::wstring(path.substr(0, NameStart(path)));
+}
+
+std::wstring JoinPath(std::wstring_view folder, std::wstring_view name) {
+    if (name.starts_with(L'\\')) name.remove_prefix(1);
+    std::wstring path(folder);
+    if (!path.empty() && path.back() != L'\\') path += L'\\';
+    return path.append(name);
+}
+
+std::wstring NormalisedFolderText(std::wstring_view folder) {
+    constexpr std::wstring_view kLong = L"\\\\?\\";
+    if (!folder.starts_with(kLong)) return std::wstring(folder);
+    const std::wstring_view rest = folder.substr(kLong.size());
+    const bool drive = rest.size() >= 2 && rest[1] == L':' &&
+                       ((rest[0] >= L'A' && rest[0] <= L'Z') || (rest[0] >= L'a' && rest[0] <= L'z'));
+    if (drive && rest.size() == 2) return std::wstring(rest) + L'\\';  // the volume: its root
+    if (drive && rest[2] == L'\\') return std::wstring(rest);
+    if (rest.size() >= 4 && EqualsIgnoringCase(rest.substr(0, 4), L"UNC\\"))
+        return L"\\\\" + std::wstring(rest.substr(4));
+    return std::wstring(folder);
+}
+
+std::wstring FolderTextProblem(std::wstring_view folder) {
+    if (folder.starts_with(L"\\\\?\\") || folder.starts_with(L"\\\\.\\"))
+        return L"\"" + std::wstring(folder) + L"\" is a device path, not a folder";
+    // The drive or the server and share are not folder names of their own.
+    std::size_t start = 0;
+    if (folder.starts_with(L"\\\\")) {
+        start = folder.find(L'\\', 2);
+        if (start != std::wstring_view::npos) start = folder.find(L'\\', start + 1);
+    } else if (folder.size() >= 2 && folder[1] == L':') {
+        start = 2;
+    }
+    while (start < folder.size()) {
+        if (folder[start] == L'\\') {
+            ++start;
+            continue;
+        }
+        std::size_t end = folder.find(L'\\', start);
+        if (end == std::wstring_view::npos) end = folder.size();
+        if (std::wstring problem = NamePartProblem(folder.substr(start, end - start)); !problem.empty())
+            return problem;
+        start = end;
+    }
+    return {};
 }
 
 }  // namespace core

@@ -14,4 +14,26 @@ std::wstring ExtractFileBaseName(std::wstring_view path);
 // path has neither.
 std::wstring ExtractFolderPart(std::wstring_view path);
 
+// Why Windows would not keep `part`, one folder or file name, as written:
+// a character it forbids in names, a device name (CON, nul.txt, COM1, ...,
+// with any extension), or a trailing full stop or space, which it drops so
+// that "twin." becomes "twin". Empty when Windows keeps the name. Checks
+// ASCII only: what else may be in a name is the caller's business.
+std::wstring NamePartProblem(std::wstring_view part);
+
+// folder and name with exactly one backslash between them, so that a drive
+// root gives C:\tarvo.exe, not C:\\tarvo.exe. A leading backslash of name
+// is one of the two.
+std::wstring JoinPath(std::wstring_view folder, std::wstring_view name);
+
+// A folder text in the form a program uses for itself: \\?\C:\x becomes
+// C:\x and \\?\UNC\server\share becomes \\server\share. Anything else is
+// returned as it is.
+std::wstring NormalisedFolderText(std::wstring_view folder);
+
+// Why a folder text cannot be the target folder, or empty when it can: a
+// device path that is still one after NormalisedFolderText, or the first
+// folder name below the drive or share that NamePartProblem refuses.
+std::wstring FolderTextProblem(std::wstring_view folder);
+
 }  // namespace core

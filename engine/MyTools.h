@@ -8,5 +8,6 @@
 #include "engine/install_run.h"
 #include "engine/payload_store.h"
 #include "engine/registry.h"
+#include "engine/run_check.h"
 #include "engine/shortcut.h"
 #include "engine/whole_file.h"

@@ -7,30 +7,14 @@
 #include "engine/file_system.h"
 #include "engine/payload_store.h"
 #include "engine/registry.h"
+#include "engine/run_names.h"
 #include "win/file_system.h"
 
 namespace {
 
-// Files of the preceding generation of the service application.
-constexpr const wchar_t* kObsoleteFiles[] = {
-    L"\\Kesto.dll",
-    L"\\Vimsel.dll",
-    L"\\Kesto.cnt",
-    L"\\Kesto.hlp",
-};
-
-// The language modules of an earlier installation of this one give way to the
-// fresh ".dk" files. An old module goes only when its replacement is there:
-// after an extraction that failed before it, the earlier installation keeps
-// its working module instead of losing it to a rename that cannot succeed.
-struct LanguageModule {
-    const wchar_t* fresh;
-    const wchar_t* installed;
-};
-constexpr LanguageModule kLanguageModules[] = {
-    {L"\\tarvo.dk", L"\\tarvo.dll"},
-    {L"\\Sekvo.dk", L"\\Sekvo.dll"},
-};
+using MyTools::kLanguageModules;
+using MyTools::kObsoleteFiles;
+using MyTools::LanguageModule;
 
 }  // namespace
 
@@ -50,20 +34,27 @@ core::InstallResult InstallInto(HMODULE module, const std::wstring& folder, core
     InstallResult code = InstallResult::CopyFailed;
     if (UnpackAllFiles(module, folder, progress)) code = InstallResult::Installed;
 
-    for (const wchar_t* name : kObsoleteFiles) DeleteFile(folder + name);
+    // One backslash after the folder, also for a drive root: these paths are
+    // the program's own, not the catalogue's.
+    for (const wchar_t* name : kObsoleteFiles) DeleteFile(core::JoinPath(folder, name));
+    // An old module goes only when its replacement is there: after an
+    // extraction that failed before it, the earlier installation keeps its
+    // working module instead of losing it to a rename that cannot succeed.
     for (const LanguageModule& module : kLanguageModules) {
-        if (win::IsFile(folder + module.fresh)) DeleteFile(folder + module.installed);
+        if (win::IsFile(core::JoinPath(folder, module.fresh))) DeleteFile(core::JoinPath(folder, module.installed));
     }
 
     // The service application loads its texts from tarvo.dll and its events
     // from Sekvo.dll; extraction wrote them under their ".dk" names.
     for (const LanguageModule& module : kLanguageModules) {
-        if (!RenameFile(folder + module.fresh, folder + module.installed)) code = InstallResult::RenameFailed;
+        if (!RenameFile(core::JoinPath(folder, module.fresh), core::JoinPath(folder, module.installed)))
+            code = InstallResult::RenameFailed;
     }
 
     // The runtime of the service application looks up its own full path under
-    // this key and loads the file of the same name with the stored extension.
-    if (!WriteRegString(L"SOFTWARE\\Borland\\Locales", folder + L"\\tarvo.exe", L"DLL")) {
+    // this key and loads the file of the same name with the stored extension;
+    // for a drive root that path is C:\tarvo.exe, with one backslash.
+    if (!WriteRegString(L"SOFTWARE\\Borland\\Locales", core::JoinPath(folder, L"tarvo.exe"), L"DLL")) {
         code = InstallResult::RegistryFailed;
     }
     return code;

@@ -12,17 +12,34 @@ namespace MyTools {
 
 namespace {
 
+// The longest path Windows takes without the long-path prefix.
+constexpr std::size_t kMaxPathLength = MAX_PATH - 1;
+
+// "~pk<pid>-<n>.tmp" where it fits within the limit. Nearer to it the name is
+// "~", "~0" ... "~z", "~00" ...: the shortest that is free, no longer than
+// the final name for the first tries, so that a file whose own path fits can
+// still be written.
+std::wstring FreshName(std::size_t folderLength, unsigned attempt) {
+    wchar_t name[48];
+    std::swprintf(name, std::size(name), L"~pk%lx-%u.tmp", static_cast<unsigned long>(::GetCurrentProcessId()),
+                  attempt);
+    if (folderLength + std::wcslen(name) <= kMaxPathLength) return name;
+    std::wstring shortName = L"~";
+    if (attempt == 0) return shortName;
+    constexpr wchar_t kDigits[] = L"0123456789abcdefghijklmnopqrstuvwxyz";
+    // Bijective base 36, so that every length is used up before a longer one.
+    for (unsigned n = attempt; n > 0; n = (n - 1) / 36) shortName.insert(1, 1, kDigits[(n - 1) % 36]);
+    return shortName;
+}
+
 // A fresh file in the target's own folder, so the final move never crosses
 // volumes. CREATE_NEW never opens a file that is already there, so a payload
-// file that happens to carry such a name is never touched: the next number is
+// file that happens to carry such a name is never touched: the next name is
 // tried instead.
 win::UniqueFile CreateFresh(const std::wstring& target, std::wstring& path) {
     const std::wstring folder = core::ExtractFolderPart(target);
     for (unsigned attempt = 0;; ++attempt) {
-        wchar_t name[48];
-        std::swprintf(name, std::size(name), L"~pk%lx-%u.tmp", static_cast<unsigned long>(::GetCurrentProcessId()),
-                      attempt);
-        path = folder + name;
+        path = folder + FreshName(folder.size(), attempt);
         win::UniqueFile file(
             ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (file) return file;

@@ -4,9 +4,11 @@
 
 #include "content/content_ids.h"
 #include "core/errors.h"
+#include "core/file_name.h"
 #include "core/outcome.h"
 #include "engine/file_system.h"
 #include "engine/install_run.h"
+#include "engine/run_check.h"
 #include "ui/LicencjaDK.h"
 #include "ui/Unit3.h"
 #include "win/scope_exit.h"
@@ -90,8 +92,21 @@ void TForm2::Button1Click() {
 
 void TForm2::BtnDalejClick() {
     if (!m_licence.ShowLicenceAgreement()) return;
-    if (!MyTools::PrepareTargetFolder(Edit1.Caption())) {
-        toolkit::ShowErrorBox(Handle(), L"Unable to create folder: " + Edit1.Caption() + L". \rChose another one.");
+    // The folder as the program itself names it: the value name and the links
+    // must read as the service application's own path will.
+    Edit1.SetCaption(core::NormalisedFolderText(Edit1.Caption()));
+    // A name that Windows would refuse or alter would install somewhere the
+    // value name does not point to; the reason is given with the folder error.
+    const std::wstring problem = core::FolderTextProblem(Edit1.Caption());
+    if (!problem.empty() || !MyTools::PrepareTargetFolder(Edit1.Caption())) {
+        toolkit::ShowErrorBox(Handle(), L"Unable to create folder: " + Edit1.Caption() + L". \r" +
+                                            (problem.empty() ? L"" : problem + L".\r") + L"Chose another one.");
+        return;
+    }
+    // Nothing is written yet: a full disk or a file in use stops here, and the
+    // window stays ready for another try.
+    if (const std::wstring blocker = MyTools::RunBlocker(m_payload, Edit1.Caption()); !blocker.empty()) {
+        toolkit::ShowErrorBox(Handle(), blocker);
         return;
     }
 

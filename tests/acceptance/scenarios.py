@@ -277,7 +277,7 @@ def second_install(ctx):
 
 
 def upgrade_disk_full(ctx):
-    """An upgrade that runs out of disk half-way leaves the installed files whole."""
+    """An upgrade onto a disk too full for it is refused before anything is written."""
     s, wiz = ctx.session(), ctx.wizard()
     disk = os.path.join(s.work, "small-disk")
     # Room for one installation and a little more, not for a second copy of
@@ -299,15 +299,23 @@ def upgrade_disk_full(ctx):
     wiz.next()
     wiz.accept_licence()
     wiz.licence_next()
-    wait_for("the run to end", lambda: wiz.message_lines()[-1:] in (["Setup failed."], SUCCESS[-1:]), 60)
-    equal(wiz.message_lines()[-1], "Setup failed.", "last line after the disk ran full")
-    s.screenshot("11-disk-full", wiz.title)
+    s.wait_window(ERROR_BOX)
+    s.screenshot("11-disk-full", ERROR_BOX)
+    texts = [c["text"] for c in s.controls(ERROR_BOX) if c["visible"]]
+    opening = "Not enough free space to install into " + folder + ". \rThe installation needs "
+    closing = " is free.\rFree some space or choose another folder, then press \"N\u00e6ste\" again."
+    check(any(t.startswith(opening) and t.endswith(closing) for t in texts), f"error box text: {texts!r}")
+    s.key(ERROR_BOX, "Return")
+    s.wait_gone(ERROR_BOX)
+    equal(wiz.state(), {"next": True, "browse": True, "bottom": "Annuller"}, "state after the error")
+    equal(wiz.message_lines(), WELCOME + [f"version {ctx.payload.version}"], "message area")
     wiz.finish()
     path = s.unix_path(folder)
     for name, source in ctx.payload.installed.items():
         check(os.path.isfile(os.path.join(path, name)), f"{name} of the first installation is gone")
         with open(os.path.join(path, name), "rb") as got, open(source, "rb") as want:
-            check(got.read() == want.read(), f"{name} of the first installation was damaged")
+            check(got.read() == want.read(), f"{name} of the first installation was changed")
+    equal(sorted(os.listdir(path)), sorted(ctx.payload.installed), "files in the folder after the refusal")
     check_locale_value(s, folder)
 
 

@@ -35,4 +35,95 @@ TEST(ExtractFolderPart, KeepsTheLastSeparator) {
     for (const auto& c : cases) EXPECT_EQ(core::ExtractFolderPart(c.path), c.folder) << testing::PrintToString(std::wstring(c.path));
 }
 
+TEST(NamePartProblem, NamesWhatWindowsWouldRefuseOrAlter) {
+    const struct {
+        const wchar_t* part;
+        const wchar_t* problem;
+    } cases[] = {
+        {L"Tarvo.exe", L""},
+        {L"..x.txt", L""},
+        {L" lead", L""},
+        {L"CONSOLE", L""},
+        {L"COM", L""},
+        {L"COM10", L""},
+        {L"LPTX", L""},
+        {L"nul_txt", L""},
+        {L"CON", L"\"CON\" is a device name"},
+        {L"nul.txt", L"\"nul.txt\" is a device name"},
+        {L"Com1", L"\"Com1\" is a device name"},
+        {L"LPT1.def", L"\"LPT1.def\" is a device name"},
+        {L"aux.tar.gz", L"\"aux.tar.gz\" is a device name"},
+        {L"PRN .log", L"\"PRN .log\" is a device name"},
+        {L"conout$", L"\"conout$\" is a device name"},
+        {L"trail.", L"\"trail.\" ends in a full stop, which Windows drops"},
+        {L"...", L"\"...\" ends in a full stop, which Windows drops"},
+        {L"space ", L"\"space \" ends in a space, which Windows drops"},
+        {L"a<b", L"\"a<b\" has the character <, which Windows does not allow in names"},
+        {L"a>b", L"\"a>b\" has the character >, which Windows does not allow in names"},
+        {L"a:b", L"\"a:b\" has the character :, which Windows does not allow in names"},
+        {L"say\"hi\"", L"\"say\"hi\"\" has the character \", which Windows does not allow in names"},
+        {L"a|b", L"\"a|b\" has the character |, which Windows does not allow in names"},
+        {L"what?", L"\"what?\" has the character ?, which Windows does not allow in names"},
+        {L"*.txt", L"\"*.txt\" has the character *, which Windows does not allow in names"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(core::NamePartProblem(c.part), c.problem) << testing::PrintToString(std::wstring(c.part));
+}
+
+TEST(JoinPath, PutsExactlyOneBackslashBetween) {
+    const struct {
+        const wchar_t* folder;
+        const wchar_t* name;
+        const wchar_t* path;
+    } cases[] = {
+        {L"C:\\Program Files\\Morvik\\ORBANT", L"tarvo.exe", L"C:\\Program Files\\Morvik\\ORBANT\\tarvo.exe"},
+        {L"C:\\", L"tarvo.exe", L"C:\\tarvo.exe"},
+        {L"C:\\", L"\\tarvo.exe", L"C:\\tarvo.exe"},
+        {L"C:\\x", L"\\Kesto.dll", L"C:\\x\\Kesto.dll"},
+        {L"\\\\server\\share\\", L"Tarvo.exe", L"\\\\server\\share\\Tarvo.exe"},
+        {L"", L"Tarvo.exe", L"Tarvo.exe"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(core::JoinPath(c.folder, c.name), c.path) << testing::PrintToString(std::wstring(c.folder));
+}
+
+TEST(NormalisedFolderText, DropsTheLongPathPrefix) {
+    const struct {
+        const wchar_t* text;
+        const wchar_t* folder;
+    } cases[] = {
+        {L"\\\\?\\C:\\x\\CON", L"C:\\x\\CON"},
+        {L"\\\\?\\d:\\Morvik", L"d:\\Morvik"},
+        {L"\\\\?\\C:\\", L"C:\\"},
+        {L"\\\\?\\C:", L"C:\\"},
+        {L"\\\\?\\UNC\\server\\share\\x", L"\\\\server\\share\\x"},
+        {L"\\\\?\\unc\\server\\share", L"\\\\server\\share"},
+        {L"C:\\Program Files\\Morvik\\ORBANT", L"C:\\Program Files\\Morvik\\ORBANT"},
+        {L"\\\\server\\share", L"\\\\server\\share"},
+        {L"\\\\?\\Volume{1}\\x", L"\\\\?\\Volume{1}\\x"},
+        {L"\\\\?\\C:x", L"\\\\?\\C:x"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(core::NormalisedFolderText(c.text), c.folder) << testing::PrintToString(std::wstring(c.text));
+}
+
+TEST(FolderTextProblem, NamesTheFirstFolderWindowsWouldRefuseOrAlter) {
+    const struct {
+        const wchar_t* folder;
+        const wchar_t* problem;
+    } cases[] = {
+        {L"c:\\Program Files\\Morvik\\ORBANT", L""},
+        {L"C:\\", L""},
+        {L"C:\\x\\", L""},
+        {L"\\\\server\\share\\Morvik", L""},
+        {L"\\\\server\\share", L""},
+        {L"C:\\q\\CON", L"\"CON\" is a device name"},
+        {L"C:\\q\\COM1.txt\\x", L"\"COM1.txt\" is a device name"},
+        {L"C:\\q\\trail.", L"\"trail.\" ends in a full stop, which Windows drops"},
+        {L"C:\\q. \\x", L"\"q. \" ends in a space, which Windows drops"},
+        {L"C:\\a:b", L"\"a:b\" has the character :, which Windows does not allow in names"},
+        {L"\\\\server\\share\\nul", L"\"nul\" is a device name"},
+        {L"\\\\?\\Volume{1}\\x", L"\"\\\\?\\Volume{1}\\x\" is a device path, not a folder"},
+        {L"\\\\.\\C:\\x", L"\"\\\\.\\C:\\x\" is a device path, not a folder"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(core::FolderTextProblem(c.folder), c.problem) << testing::PrintToString(std::wstring(c.folder));
+}
+
 }  // namespace

@@ -233,14 +233,72 @@ INSTANTIATE_TEST_SUITE_P(Writes, WriteWholeFileFailure,
                                            FailedWriteCase{"NoReason", FailWithoutReason, ERROR_UNIDENTIFIED_ERROR}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The first name the writer tries where the path limit is far.
+std::wstring UsualTemporaryName() {
+    wchar_t name[32];
+    std::swprintf(name, 32, L"~pk%lx-0.tmp", static_cast<unsigned long>(::GetCurrentProcessId()));
+    return name;
+}
+
+// Near the path limit of Windows (Wine has none) the temporary file beside the
+// target must not need a longer path than the target itself.
+std::wstring g_watchedFolder;
+std::vector<std::wstring> g_seenWhileWriting;
+
+BOOL WINAPI WriteAndLook(HANDLE file, LPCVOID data, DWORD size, LPDWORD written, LPOVERLAPPED) {
+    g_seenWhileWriting = FilesBelow(g_watchedFolder);
+    return ::WriteFile(file, data, size, written, nullptr);
+}
+
+struct NearLimitCase {
+    const char* name;
+    const wchar_t* file;
+    std::size_t pathLength;  // of the final file
+    const wchar_t* taken;    // a name already in the folder, or null
+    const wchar_t* fresh;    // the temporary name expected; null for the usual one
+};
+
+class WriteWholeFileNearTheLimit : public ::testing::TestWithParam<NearLimitCase> {};
+
+TEST_P(WriteWholeFileNearTheLimit, UsesATemporaryNameNoLongerThanNeeded) {
+    const NearLimitCase& c = GetParam();
+    TempFolder base;
+    const std::wstring name = c.file;
+    // Levels of at most 40 characters, ending where the file's name fits exactly.
+    std::wstring folder = base.Text();
+    while (folder.size() + 1 + name.size() < c.pathLength) {
+        const std::size_t room = c.pathLength - name.size() - folder.size() - 1;
+        folder += L"\\" + std::wstring(room > 41 ? 40 : room - 1, L'x');
+    }
+    ASSERT_EQ(folder.size() + 1 + name.size(), c.pathLength);
+    ASSERT_TRUE(MyTools::ForceDirectories(folder));
+    if (c.taken) WriteBytes(fs::path(folder) / c.taken, kOld);
+    g_watchedFolder = folder;
+    const std::string bytes = "new content";
+
+    MyTools::WriteWholeFile(folder + L"\\" + name, bytes.data(), static_cast<DWORD>(bytes.size()), WriteAndLook);
+
+    std::vector<std::wstring> expected = {c.fresh ? c.fresh : UsualTemporaryName()};
+    if (c.taken) expected.insert(expected.begin(), c.taken);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(g_seenWhileWriting, expected);
+    EXPECT_EQ(ReadBytes(fs::path(folder) / name), bytes);
+    if (c.taken) EXPECT_EQ(ReadBytes(fs::path(folder) / c.taken), kOld);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, WriteWholeFileNearTheLimit,
+    ::testing::Values(NearLimitCase{"ShortNameAtTheLimit", L"PA.def", 259, nullptr, L"~"},
+                      NearLimitCase{"OneCharacterAtTheLimit", L"a", 259, nullptr, L"~"},
+                      NearLimitCase{"TheShortestNameTaken", L"PA.def", 259, L"~", L"~0"},
+                      NearLimitCase{"TooNearForTheUsualName", L"PA.def", 255, nullptr, L"~"},
+                      NearLimitCase{"FarFromTheLimit", L"PA.def", 230, nullptr, nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(WriteWholeFile, NeverTouchesAFileThatCarriesTheTemporaryName) {
     TempFolder target;
     // The first name the writer would try; a payload file may be called so.
-    const std::wstring taken = L"~pk" + [] {
-        wchar_t hex[16];
-        std::swprintf(hex, 16, L"%lx", static_cast<unsigned long>(::GetCurrentProcessId()));
-        return std::wstring(hex);
-    }() + L"-0.tmp";
+    const std::wstring taken = UsualTemporaryName();
     WriteBytes(target.Path() / taken, kOld);
     const std::string bytes = "new content";
     MyTools::WriteWholeFile((target.Path() / L"a.txt").wstring(), bytes.data(), static_cast<DWORD>(bytes.size()));

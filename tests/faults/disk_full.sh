@@ -41,4 +41,4 @@ fi
 mounted=1
 ln -s "$mount_dir" "$prefix/dosdevices/$letter:"
 
-FAULTS_SMALL_DRIVE="$letter:" "$wine_run" "$tests" --gtest_color=no --gtest_filter='Moments/DiskFullTest.*'
+FAULTS_SMALL_DRIVE="$letter:" "$wine_run" "$tests" --gtest_color=no --gtest_filter='Moments/DiskFullTest.*:Drives/RoomCheckTest.*'

@@ -3,12 +3,15 @@
 // moment the run reaches the chosen file, so that only half of that file
 // fits. The run must stop there, say so, leave no part-written file and keep
 // every earlier file whole; once space is freed, the same run succeeds.
+// Before the run, the room check on the same drive: it asks for enough, and
+// refuses before anything changes when the drive has less.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <vector>
 
 #include "engine/MyTools.h"
+#include "engine/run_check.h"
 #include "test_support.h"
 #include "fault_support.h"
 
@@ -57,7 +60,7 @@ struct DiskFullCase {
     bool upgrade;  // an earlier installation is in the folder
 };
 
-class DiskFullTest : public ::testing::TestWithParam<DiskFullCase> {
+class SmallDriveTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (m_drive.empty()) GTEST_SKIP() << "no small drive (FAULTS_SMALL_DRIVE); the disk-full cases need one";
@@ -76,6 +79,8 @@ protected:
     std::wstring m_drive = SmallDrive();
     std::wstring m_root;
 };
+
+class DiskFullTest : public SmallDriveTest, public ::testing::WithParamInterface<DiskFullCase> {};
 
 TEST_P(DiskFullTest, StopsAtTheFileAndLosesNothing) {
     const DiskFullCase& c = GetParam();
@@ -124,5 +129,56 @@ INSTANTIATE_TEST_SUITE_P(
                       DiskFullCase{"UpgradeServiceApplication", faults::kTarvoExe, true},
                       DiskFullCase{"UpgradeLastFile", faults::kLastFile, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// --- before the run: is there room? -------------------------------------------
+
+struct RoomCase {
+    const char* name;
+    bool upgrade;         // an earlier installation is in the folder
+    ULONGLONG shortBy;    // bytes the drive lacks of what the check asks for
+};
+
+class RoomCheckTest : public SmallDriveTest, public ::testing::WithParamInterface<RoomCase> {};
+
+// With exactly the room the check asks for, the run completes (the check asks
+// for enough); one page less, and the user is told before anything changes.
+TEST_P(RoomCheckTest, RefusesBeforeTheRunOrLetsItComplete) {
+    const RoomCase& c = GetParam();
+    const auto payload = LoadFixture(L"faults_payload");
+    RedirectedUserHive hive;
+    const std::wstring target = m_root + L"Morvik\\ORBANT";
+    ASSERT_TRUE(MyTools::PrepareTargetFolder(target));
+    const Snapshot before = c.upgrade ? faults::WriteEarlierInstallation(target, payload.Get()) : Snapshot();
+
+    const MyTools::Room room = MyTools::MeasureRoom(payload.Get(), target);
+    ASSERT_TRUE(room.known);
+    ASSERT_EQ(room.needed % kPage, 0u);
+    FillLeaving(m_root, room.needed - c.shortBy);
+    const std::wstring blocker = MyTools::RunBlocker(payload.Get(), target);
+
+    if (c.shortBy == 0) {
+        EXPECT_EQ(blocker, L"");
+        faults::WatchedProgress progress;
+        EXPECT_EQ(MyTools::InstallInto(payload.Get(), target, progress), InstallResult::Installed);
+        const Snapshot after = faults::SnapshotOf(target);
+        const Snapshot complete = faults::ExpectedAfterStop(before, payload.Get(), faults::kFileCount);
+        EXPECT_TRUE(after == complete) << faults::Differences(after, complete);
+    } else {
+        const std::wstring opening = L"Not enough free space to install into " + target + L". \rThe installation needs ";
+        const std::wstring closing =
+            L" is free.\rFree some space or choose another folder, then press \"N\u00e6ste\" again.";
+        EXPECT_EQ(blocker.rfind(opening, 0), 0u) << fs::path(blocker).string();
+        EXPECT_TRUE(blocker.ends_with(closing)) << fs::path(blocker).string();
+        const Snapshot after = faults::SnapshotOf(target);
+        EXPECT_TRUE(after == before) << faults::Differences(after, before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Drives, RoomCheckTest,
+                         ::testing::Values(RoomCase{"FirstInstallationFits", false, 0},
+                                           RoomCase{"FirstInstallationOnePageShort", false, kPage},
+                                           RoomCase{"UpgradeFits", true, 0},
+                                           RoomCase{"UpgradeOnePageShort", true, kPage}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

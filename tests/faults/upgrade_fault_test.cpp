@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/MyTools.h"
+#include "engine/run_check.h"
 #include "win/unique.h"
 #include "test_support.h"
 #include "fault_support.h"
@@ -54,15 +55,28 @@ struct HeldCase {
     int file;  // index in the catalogue
 };
 
-class HeldFileTest : public UpgradeFault, public ::testing::WithParamInterface<HeldCase> {};
+// Open as a help viewer or an editor holds it: reading and writing shared,
+// deleting not.
+win::UniqueFile Hold(const fs::path& path, DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE) {
+    return win::UniqueFile(
+        ::CreateFileW(path.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+// The text of the error box for a file in use.
+std::wstring InUseText(const MyTools::HeldFile& held) {
+    return L"The file " + held.path + L" is in use" + (held.program.empty() ? L"" : L" by " + held.program) +
+           L". \rClose the program that uses it, then press \"N\u00e6ste\" again.";
+}
+
+class HeldFileTest : public UpgradeFault, public ::testing::WithParamInterface<HeldCase> {
+protected:
+    fs::path HeldPath() const { return m_target.Path() / faults::kPayloadFiles[GetParam().file].installed; }
+};
 
 // A help viewer or an editor holds the file without letting it be deleted:
 // it cannot be replaced, the run stops there, and the held file stays whole.
 TEST_P(HeldFileTest, TheRunStopsAtTheHeldFileAndKeepsIt) {
-    const faults::PayloadFile& file = faults::kPayloadFiles[GetParam().file];
-    const fs::path held = m_target.Path() / file.installed;
-    win::UniqueFile handle(::CreateFileW(held.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    win::UniqueFile handle = Hold(HeldPath());
     ASSERT_TRUE(handle);
 
     const InstallResult code = Install();
@@ -70,6 +84,22 @@ TEST_P(HeldFileTest, TheRunStopsAtTheHeldFileAndKeepsIt) {
 
     EXPECT_EQ(code, faults::CodeAfterStop(GetParam().file));
     ExpectStoppedAt(GetParam().file);
+}
+
+// Before the run: the check finds the held file, names it in the text of the
+// error box, and changes nothing, so the user can close the program and try
+// again with the earlier installation intact.
+TEST_P(HeldFileTest, TheCheckBeforeTheRunNamesItAndChangesNothing) {
+    win::UniqueFile handle = Hold(HeldPath());
+    ASSERT_TRUE(handle);
+
+    const MyTools::HeldFile found = MyTools::FindHeldFile(m_payload.Get(), m_target.Text());
+    const std::wstring blocker = MyTools::RunBlocker(m_payload.Get(), m_target.Text());
+    handle.Reset();
+
+    EXPECT_EQ(found.path, HeldPath().wstring());
+    EXPECT_EQ(blocker, InUseText(found));
+    ExpectStoppedAt(faults::kFirstFile);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, HeldFileTest,
@@ -138,6 +168,43 @@ TEST_F(RunningServiceApplication, TheUpgradeStopsAtItAndLeavesItWhole) {
     ::WaitForSingleObject(m_process.Get(), 10000);
     EXPECT_EQ(Install(), InstallResult::Installed);
     ExpectStoppedAt(faults::kFileCount);
+}
+
+// The files the run deletes count as much as those it replaces: an old file
+// of the preceding generation, an earlier language module. Once released,
+// nothing is held and the run may start.
+TEST_F(UpgradeFault, TheCheckCoversTheFilesTheRunDeletes) {
+    test_support::WriteBytes(m_target.Path() / L"Kesto.hlp", "old help");
+    for (const wchar_t* name : {L"Kesto.hlp", L"tarvo.dll", L"Sekvo.dll"}) {
+        const fs::path held = m_target.Path() / name;
+        const win::UniqueFile handle = Hold(held, FILE_SHARE_READ);
+        ASSERT_TRUE(handle) << held;
+        EXPECT_EQ(MyTools::FindHeldFile(m_payload.Get(), m_target.Text()).path, held.wstring());
+    }
+    EXPECT_EQ(MyTools::FindHeldFile(m_payload.Get(), m_target.Text()).path, L"");
+    EXPECT_EQ(MyTools::RunBlocker(m_payload.Get(), m_target.Text()), L"");
+}
+
+// A read-only file is not held: the check lets the run go on, and the run
+// deals with it as before.
+TEST_F(UpgradeFault, AReadOnlyFileIsNotReportedAsInUse) {
+    ASSERT_TRUE(::SetFileAttributesW((m_target.Path() / L"tarvo.dll").c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_EQ(MyTools::FindHeldFile(m_payload.Get(), m_target.Text()).path, L"");
+    ::SetFileAttributesW((m_target.Path() / L"tarvo.dll").c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// Wine's Restart Manager names no program; Windows names the service
+// application, and the text then says "is in use by" it.
+TEST_F(RunningServiceApplication, TheCheckBeforeTheRunNamesItAndChangesNothing) {
+    const fs::path exe = m_target.Path() / L"Tarvo.exe";
+    Start(exe);
+    const MyTools::HeldFile found = MyTools::FindHeldFile(m_payload.Get(), m_target.Text());
+    EXPECT_EQ(found.path, exe.wstring());
+    EXPECT_EQ(MyTools::RunBlocker(m_payload.Get(), m_target.Text()), InUseText(found));
+    ExpectStoppedAt(faults::kFirstFile);
+    DWORD exitCode = 0;
+    EXPECT_TRUE(::GetExitCodeProcess(m_process.Get(), &exitCode));
+    EXPECT_EQ(exitCode, STILL_ACTIVE);
 }
 
 // --- read-only files and folders ---------------------------------------------

@@ -176,6 +176,34 @@ const BadCase kBadCases[] = {
      "program's own picture and texts; rename the file"},
     {"catalogue's name in a sub-folder", "file\\lst\r\n1.0\r\n", {"file/lst"},
      "file.lst line 1: \"file\\lst\" maps to the entry FILE_LST, which holds the catalogue itself; rename the file"},
+    {"slash between folders", "sub/x.dat\r\n1.0\r\n", {"sub/x.dat"},
+     "file.lst line 1: \"sub/x.dat\" has a \"/\"; separate folders with \"\\\""},
+    {"number sign first", "#1 notes.txt\r\n1.0\r\n", {"#1 notes.txt"},
+     "file.lst line 1: \"#1 notes.txt\" starts with \"#\", which makes its entry unreadable; rename the file"},
+    {"character Windows forbids", "a|b.txt\r\n1.0\r\n", {"a|b.txt"},
+     "file.lst line 1: \"a|b.txt\": \"a|b.txt\" has the character |, which Windows does not allow in names; "
+     "rename the file"},
+    {"forbidden character in a folder", "what?\\x.dat\r\n1.0\r\n", {"what?/x.dat"},
+     "file.lst line 1: \"what?\\x.dat\": \"what?\" has the character ?, which Windows does not allow in names; "
+     "rename the file"},
+    {"device name", "CON\r\n1.0\r\n", {"CON"},
+     "file.lst line 1: \"CON\": \"CON\" is a device name; rename the file"},
+    {"device name with an extension", "nul.txt\r\n1.0\r\n", {"nul.txt"},
+     "file.lst line 1: \"nul.txt\": \"nul.txt\" is a device name; rename the file"},
+    {"device name as a folder", "sub\\COM1\\x.dat\r\n1.0\r\n", {"sub/COM1/x.dat"},
+     "file.lst line 1: \"sub\\COM1\\x.dat\": \"COM1\" is a device name; rename the file"},
+    {"printer port with an extension", "LPT1.def\r\n1.0\r\n", {"LPT1.def"},
+     "file.lst line 1: \"LPT1.def\": \"LPT1.def\" is a device name; rename the file"},
+    {"trailing full stop", "trail.\r\n1.0\r\n", {"trail."},
+     "file.lst line 1: \"trail.\": \"trail.\" ends in a full stop, which Windows drops; rename the file"},
+    {"trailing space", "space \r\n1.0\r\n", {"space "},
+     "file.lst line 1: \"space \": \"space \" ends in a space, which Windows drops; rename the file"},
+    {"folder ending in a full stop", "sub.\\x.dat\r\n1.0\r\n", {"sub./x.dat"},
+     "file.lst line 1: \"sub.\\x.dat\": \"sub.\" ends in a full stop, which Windows drops; rename the file"},
+    {"only full stops", "sub\\...\r\n1.0\r\n", {"sub/..."},
+     "file.lst line 1: \"sub\\...\": \"...\" ends in a full stop, which Windows drops; rename the file"},
+    {"two lines, one file on Windows", "twin\r\ntwin.\r\n1.0\r\n", {"twin", "twin."},
+     "file.lst line 2: \"twin.\": \"twin.\" ends in a full stop, which Windows drops; rename the file"},
     {"every problem, not just the first", "\\a.txt\r\nb.txt\r\n\r\nc:d\r\n1.0\r\n", {},
      "file.lst line 1: \"\\a.txt\" is absolute; a line is a path relative to the target folder\n"
      "file.lst line 2: \"b.txt\" is missing from the payload folder {dir}\n"
@@ -249,12 +277,21 @@ TEST_F(Paypack, TheMostLinesAreCheckedOneByOne) {
     EXPECT_EQ(run.errors.rfind("file.lst line 1: \"f0\" is missing", 0), 0u);
 }
 
+// A setup without a language module builds, but every run of it fails.
+const std::string kNoTarvo =
+    "file.lst: warning: no line names the language module tarvo.dk; every run of this setup will end with "
+    "\"Errors encountered during installing English language version.\"\n";
+const std::string kNoSekvo =
+    "file.lst: warning: no line names the language module Sekvo.DK; every run of this setup will end with "
+    "\"Errors encountered during installing English language version.\"\n";
+
 struct GoodCase {
     const char* what;
     std::string catalogue;
     std::vector<std::string> files;         // as found in the payload folder
     std::vector<std::string> entries;       // expected, in order; FILE_LST is the catalogue
     std::vector<std::string> sourceOf;      // payload file of each entry ("" for FILE_LST)
+    std::string warnings = kNoTarvo + kNoSekvo;
 };
 
 const GoodCase kGoodCases[] = {
@@ -273,8 +310,15 @@ const GoodCase kGoodCases[] = {
     {"sub-folders", "sub\\x.dat\r\ndocs\\read-me.txt\r\n1.0\r\n", {"sub/x.dat", "docs/read-me.txt"},
      {"SUB_X_DAT", "DOCS_READ_ME_TXT", "FILE_LST"}, {"sub/x.dat", "docs/read-me.txt", ""}},
     {"all-digit name stays a name", "123\r\n1.0\r\n", {"123"}, {"123", "FILE_LST"}, {"123", ""}},
-    {"dots that are not a parent", "..x.txt\r\nsub\\...\r\n1.0\r\n", {"..x.txt", "sub/..."},
-     {"__X_TXT", "SUB____", "FILE_LST"}, {"..x.txt", "sub/...", ""}},
+    {"dots that are not a parent", "..x.txt\r\nsub\\a..b\r\n1.0\r\n", {"..x.txt", "sub/a..b"},
+     {"__X_TXT", "SUB_A__B", "FILE_LST"}, {"..x.txt", "sub/a..b", ""}},
+    {"both language modules, in any letter case", "TARVO.DK\r\nsekvo.dk\r\n1.0\r\n", {"TARVO.DK", "sekvo.dk"},
+     {"TARVO_DK", "SEKVO_DK", "FILE_LST"}, {"TARVO.DK", "sekvo.dk", ""}, ""},
+    {"one language module missing", "tarvo.dk\r\n1.0\r\n", {"tarvo.dk"}, {"TARVO_DK", "FILE_LST"},
+     {"tarvo.dk", ""}, kNoSekvo},
+    {"a language module in a sub-folder is not the one renamed", "tarvo.dk\r\nsub\\Sekvo.DK\r\n1.0\r\n",
+     {"tarvo.dk", "sub/Sekvo.DK"}, {"TARVO_DK", "SUB_SEKVO_DK", "FILE_LST"}, {"tarvo.dk", "sub/Sekvo.DK", ""},
+     kNoSekvo},
     {"characters the rule keeps", "x(1)_y~z!.txt\r\n1.0\r\n", {"x(1)_y~z!.txt"},
      {"X(1)_Y~Z!_TXT", "FILE_LST"}, {"x(1)_y~z!.txt", ""}},
 };
@@ -288,7 +332,7 @@ TEST_P(GoodCatalogue, PacksEveryEntryByteForByte) {
     MakePayload(c.catalogue, c.files);
     const PackRun run = Pack();
     ASSERT_EQ(run.status, 0) << run.errors;
-    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(run.errors, c.warnings);
 
     const std::vector<ResRecord> records = ReadResFile(ReadFile(Res()));
     ASSERT_EQ(records.size(), c.entries.size() + 2);
@@ -339,6 +383,7 @@ TEST_F(Paypack, ThePresentPayloadRoundTrips) {
     const fs::path payload = PAYLOAD_DIR;
     const PackRun run = Pack(payload);
     ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.errors, "");
 
     const struct {
         const char* entry;

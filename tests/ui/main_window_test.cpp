@@ -1,7 +1,9 @@
 // The main window driven by messages through its states: ready, a declined
-// licence, the folder error, Browse, an installation that succeeds (with the
-// real payload) and runs that fail (with payloads that lack an entry, or a
-// registry that refuses the locale value).
+// licence, the folder error (also for folder texts that Windows would take
+// for something else), a file in use before the run, Browse, installations
+// that succeed (with the real payload, also into a drive root) and runs that
+// fail (with payloads that lack an entry, or a registry that refuses the
+// locale value).
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -73,6 +75,18 @@ Step Until(std::function<bool()> condition, std::function<void()> action) {
 
 void Append(std::vector<Step>& steps, std::vector<Step> more) {
     for (Step& step : more) steps.push_back(std::move(step));
+}
+
+// After "Næste" is pressed again: the licence, still accepted from its first
+// showing, confirmed; no links; the installed state noted and closed with OK.
+std::vector<Step> InstallAfterAnotherTry(Windows& w, State& installed) {
+    return {OnWindow(L"LICENSAFTALE", [&w](HWND) { Click(w.FormLicencjaDK.BitBtn1); }),
+            OnWindow(L"Genvej", [&w](HWND) { Click(w.Form3.BitBtn2); }),
+            Until([&w] { return w.Form2.BtnOK.Visible() && w.Form2.Enabled(); },
+                  [&w, &installed] {
+                      installed = State::Of(w.Form2);
+                      Click(w.Form2.BtnOK);
+                  })};
 }
 
 }  // namespace
@@ -220,15 +234,8 @@ TEST(MainWindow, FolderErrorThenAnotherFolder) {
                              // As Browse leaves it.
                              w.Form2.Edit1.SetCaption(good.wstring());
                              Click(w.Form2.BtnDalej);
-                         }),
-                   // Still accepted from the first showing.
-                   OnWindow(L"LICENSAFTALE", [&](HWND) { Click(w.FormLicencjaDK.BitBtn1); }),
-                   OnWindow(L"Genvej", [&](HWND) { Click(w.Form3.BitBtn2); }),
-                   Until([&] { return w.Form2.BtnOK.Visible() && w.Form2.Enabled(); },
-                         [&] {
-                             installed = State::Of(w.Form2);
-                             Click(w.Form2.BtnOK);
                          })});
+    Append(steps, InstallAfterAnotherTry(w, installed));
     RunMainWindow(w.Form2, std::move(steps));
 
     EXPECT_EQ(boxCaption, L"Error");
@@ -283,6 +290,142 @@ TEST(MainWindow, InstallsCreatesTheChosenLinksAndEndsOnOk) {
                                                              L"TARVO.HLP", L"Tarvo.cnt", L"Tarvo.exe", L"tarvo.dll"}));
     EXPECT_EQ(ReadValue(hive.Key(), L"SOFTWARE\\Borland\\Locales", (target / L"tarvo.exe").wstring()), L"DLL");
     const Link expected{(target / L"Tarvo.exe").wstring(), L" ", target.wstring()};
+    EXPECT_EQ(LoadLink(hive.Desktop() / L"Tarvo.lnk"), expected);
+    EXPECT_EQ(LoadLink(hive.Programs() / L"Morvik" / L"Tarvo.lnk"), expected);
+}
+
+// A folder text that Windows would take for something else: the long-path
+// prefix is dropped from the field, and a device name or a name Windows would
+// alter gets the folder error with the reason. Nothing is created, the window
+// stays ready.
+struct FolderTextCase {
+    const char* name;
+    const wchar_t* prefix;  // typed before the temporary folder
+    const wchar_t* below;   // typed after it
+    const wchar_t* reason;
+};
+
+class MainWindowFolderText : public testing::TestWithParam<FolderTextCase> {};
+
+TEST_P(MainWindowFolderText, GetsTheFolderErrorWithTheReason) {
+    const FolderTextCase& c = GetParam();
+    RedirectedUserHive hive;
+    TempFolder temp;
+    const std::wstring folder = temp.Text() + c.below;
+    Windows w;
+    w.Form2.Edit1.SetCaption(c.prefix + folder);
+    std::wstring boxCaption, boxText;
+    State afterError;
+    std::wstring fieldAfter;
+    std::vector<Step> steps = {Ready(w.Form2, [&] { Click(w.Form2.BtnDalej); })};
+    Append(steps, AcceptLicence(w.FormLicencjaDK));
+    Append(steps, {driver::AnswerMessageBox(IDOK, &boxCaption, &boxText), Ready(w.Form2, [&] {
+                       afterError = State::Of(w.Form2);
+                       fieldAfter = w.Form2.Edit1.Caption();
+                       Click(w.Form2.BtnKoniec);
+                   })});
+    RunMainWindow(w.Form2, std::move(steps));
+
+    EXPECT_EQ(boxCaption, L"Error");
+    EXPECT_EQ(boxText, L"Unable to create folder: " + folder + L". \r" + c.reason + L".\rChose another one.");
+    EXPECT_EQ(fieldAfter, folder);
+    ExpectReady(afterError);
+    EXPECT_TRUE(fs::is_empty(temp.Path()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MainWindowFolderText,
+    testing::Values(
+        FolderTextCase{"LongPathPrefixAndDevice", L"\\\\?\\", L"\\x\\CON", L"\"CON\" is a device name"},
+        FolderTextCase{"DeviceWithExtension", L"", L"\\q\\COM1.txt", L"\"COM1.txt\" is a device name"},
+        FolderTextCase{"DeviceAsAParent", L"", L"\\nul\\ORBANT", L"\"nul\" is a device name"},
+        FolderTextCase{"TrailingFullStop", L"", L"\\q\\trail.", L"\"trail.\" ends in a full stop, which Windows drops"},
+        FolderTextCase{"TrailingSpace", L"\\\\?\\", L"\\q \\ORBANT", L"\"q \" ends in a space, which Windows drops"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A file of an earlier installation held open: the error box names it, nothing
+// is written, the window stays ready; once the file is released, "Næste"
+// again installs.
+TEST(MainWindow, AFileInUseStopsBeforeTheRunAndNextTriesAgain) {
+    RedirectedUserHive hive;
+    TempFolder temp;
+    const fs::path target = temp.Path() / L"ORBANT";
+    const fs::path held = target / L"Tarvo.exe";
+    fs::create_directories(target);
+    std::ofstream(held, std::ios::binary) << "the earlier Tarvo.exe";
+    win::UniqueFile handle(::CreateFileW(held.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                         FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(handle);
+    Windows w;
+    w.Form2.Edit1.SetCaption(target.wstring());
+    std::wstring boxCaption, boxText;
+    State afterError, installed;
+    std::vector<std::wstring> filesAfterError;
+    std::vector<Step> steps = {Ready(w.Form2, [&] { Click(w.Form2.BtnDalej); })};
+    Append(steps, AcceptLicence(w.FormLicencjaDK));
+    Append(steps, {driver::AnswerMessageBox(IDOK, &boxCaption, &boxText),
+                   Ready(w.Form2,
+                         [&] {
+                             afterError = State::Of(w.Form2);
+                             filesAfterError = FilesBelow(target);
+                             handle.Reset();  // the user closes the program
+                             Click(w.Form2.BtnDalej);
+                         })});
+    Append(steps, InstallAfterAnotherTry(w, installed));
+    RunMainWindow(w.Form2, std::move(steps));
+
+    EXPECT_EQ(boxCaption, L"Error");
+    EXPECT_EQ(boxText, L"The file " + held.wstring() +
+                           L" is in use. \rClose the program that uses it, then press \"N\u00e6ste\" again.");
+    ExpectReady(afterError);
+    EXPECT_EQ(filesAfterError, std::vector<std::wstring>{L"Tarvo.exe"});
+    EXPECT_EQ(installed.lines, kSuccessLines);
+    EXPECT_NE(fs::file_size(held), std::string("the earlier Tarvo.exe").size());
+}
+
+// Files in the root of drive C: (here the test prefix's drive_c). The value
+// is named with one backslash, C:\tarvo.exe, the path the service
+// application looks up; the links point to C:\Tarvo.exe.
+class FilesInDriveRoot {
+public:
+    static constexpr const wchar_t* kNames[] = {L"PA.def",    L"PB.def",    L"PC.def",    L"PD.def",   L"Sekvo.dll",
+                                                L"TARVO.HLP", L"Tarvo.cnt", L"Tarvo.exe", L"tarvo.dll"};
+    static bool AnyThere() {
+        for (const wchar_t* name : kNames) {
+            if (fs::exists(fs::path(L"C:\\") / name)) return true;
+        }
+        return false;
+    }
+    FilesInDriveRoot() = default;
+    FilesInDriveRoot(const FilesInDriveRoot&) = delete;
+    FilesInDriveRoot& operator=(const FilesInDriveRoot&) = delete;
+    ~FilesInDriveRoot() {
+        for (const wchar_t* name : kNames) ::DeleteFileW((std::wstring(L"C:\\") + name).c_str());
+    }
+};
+
+TEST(MainWindow, InstallsIntoADriveRootWithOneBackslash) {
+    if (FilesInDriveRoot::AnyThere()) GTEST_SKIP() << "C:\\ already holds files of the payload; they are left alone";
+    const FilesInDriveRoot cleanUp;
+    RedirectedUserHive hive;
+    Windows w;
+    w.Form2.Edit1.SetCaption(L"C:\\");
+    State installed;
+    std::vector<Step> steps = {Ready(w.Form2, [&] { Click(w.Form2.BtnDalej); })};
+    Append(steps, AcceptLicence(w.FormLicencjaDK));
+    Append(steps, {OnWindow(L"Genvej", [&](HWND) { Click(w.Form3.BitBtn1); }),
+                   Until([&] { return w.Form2.BtnOK.Visible() && w.Form2.Enabled(); },
+                         [&] {
+                             installed = State::Of(w.Form2);
+                             Click(w.Form2.BtnOK);
+                         })});
+    RunMainWindow(w.Form2, std::move(steps));
+
+    EXPECT_EQ(installed.lines, kSuccessLines);
+    for (const wchar_t* name : FilesInDriveRoot::kNames) EXPECT_TRUE(fs::exists(fs::path(L"C:\\") / name)) << name;
+    EXPECT_EQ(ReadValue(hive.Key(), L"SOFTWARE\\Borland\\Locales", L"C:\\tarvo.exe"), L"DLL");
+    EXPECT_EQ(ReadValue(hive.Key(), L"SOFTWARE\\Borland\\Locales", L"C:\\\\tarvo.exe"), L"<absent>");
+    const Link expected{L"C:\\Tarvo.exe", L" ", L"C:\\"};
     EXPECT_EQ(LoadLink(hive.Desktop() / L"Tarvo.lnk"), expected);
     EXPECT_EQ(LoadLink(hive.Programs() / L"Morvik" / L"Tarvo.lnk"), expected);
 }

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "core/entry_name.h"
+#include "core/file_name.h"
 #include "core/text.h"
 
 namespace paypack {
@@ -13,6 +14,9 @@ namespace {
 
 constexpr std::string_view kCatalogueFile = "file.lst";
 constexpr std::string_view kCatalogueEntry = "FILE_LST";
+// The setup renames these two after unpacking; they must be lines of the
+// target folder itself, in any letter case.
+constexpr std::string_view kLanguageModules[] = {"tarvo.dk", "Sekvo.DK"};
 // The setup program's own raw-data resources share the namespace of the payload.
 constexpr std::string_view kProgramContentPrefix = "UI_";
 
@@ -53,14 +57,22 @@ std::string UpperAscii(std::string s) {
     return s;
 }
 
-// Windows takes both separators; so does the check.
-bool ClimbsOut(std::wstring_view line) {
+std::vector<std::wstring_view> Parts(std::wstring_view line, const wchar_t* separators) {
+    std::vector<std::wstring_view> parts;
     std::size_t start = 0;
     while (start <= line.size()) {
-        std::size_t end = line.find_first_of(L"\\/", start);
+        std::size_t end = line.find_first_of(separators, start);
         if (end == std::wstring_view::npos) end = line.size();
-        if (line.substr(start, end - start) == L"..") return true;
+        parts.push_back(line.substr(start, end - start));
         start = end + 1;
+    }
+    return parts;
+}
+
+// Windows takes both separators; so does the check.
+bool ClimbsOut(std::wstring_view line) {
+    for (std::wstring_view part : Parts(line, L"\\/")) {
+        if (part == L"..") return true;
     }
     return false;
 }
@@ -82,10 +94,20 @@ std::string FirstBadCharacter(std::wstring_view line) {
     return {};
 }
 
-bool IsCatalogueItself(std::string_view line) {
-    return line.size() == kCatalogueFile.size() &&
-           UpperAscii(std::string(line)) == UpperAscii(std::string(kCatalogueFile));
+// The first part of the line that Windows would refuse or store under another
+// name, as a reason; empty when every part stands as written.
+std::string PartProblem(std::wstring_view line) {
+    for (std::wstring_view part : Parts(line, L"\\")) {
+        if (const std::wstring problem = core::NamePartProblem(part); !problem.empty()) return Narrow(problem);
+    }
+    return {};
 }
+
+bool SameName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && UpperAscii(std::string(a)) == UpperAscii(std::string(b));
+}
+
+bool IsCatalogueItself(std::string_view line) { return SameName(line, kCatalogueFile); }
 
 std::filesystem::path SourceOf(const std::filesystem::path& folder, std::string line) {
     for (char& c : line) {
@@ -139,6 +161,7 @@ std::vector<Problem> CheckCatalogue(std::string_view catalogue, const std::files
     // Entry name -> the first line that maps to it.
     std::map<std::string, std::size_t> owners;
     bool catalogueListed = false;
+    bool modulesListed[std::size(kLanguageModules)] = {};
     plan = PackPlan{};
     plan.inputs.push_back(folder / kCatalogueFile);
 
@@ -171,10 +194,27 @@ std::vector<Problem> CheckCatalogue(std::string_view catalogue, const std::files
             refuse(Shown(line) + " climbs out of the target folder (a \"..\" component)");
             continue;
         }
+        // The setup splits paths at backslashes only.
+        if (line.find(L'/') != std::wstring::npos) {
+            refuse(Shown(line) + " has a \"/\"; separate folders with \"\\\"");
+            continue;
+        }
+        // The resource functions read a name starting with "#" as a number.
+        if (line.front() == L'#') {
+            refuse(Shown(line) + " starts with \"#\", which makes its entry unreadable; rename the file");
+            continue;
+        }
+        if (const std::string problem = PartProblem(line); !problem.empty()) {
+            refuse(Shown(line) + ": " + problem + "; rename the file");
+            continue;
+        }
 
         const std::string path = Narrow(line);
         const std::string entry = UpperAscii(Narrow(core::ResourceNameOf(line)));
         const bool itself = IsCatalogueItself(path);
+        for (std::size_t m = 0; m < std::size(kLanguageModules); ++m) {
+            if (SameName(path, kLanguageModules[m])) modulesListed[m] = true;
+        }
         if (entry == kCatalogueEntry && !itself) {
             refuse(Shown(line) + " maps to the entry FILE_LST, which holds the catalogue itself; rename the file");
             continue;
@@ -209,6 +249,13 @@ std::vector<Problem> CheckCatalogue(std::string_view catalogue, const std::files
 
     if (version.size() > kMaxLineLength) problems.push_back({AtLine(versionNumber, TooLong(version))});
 
+    for (std::size_t m = 0; m < std::size(kLanguageModules); ++m) {
+        if (!modulesListed[m])
+            plan.warnings.push_back("file.lst: warning: no line names the language module " +
+                                    std::string(kLanguageModules[m]) +
+                                    "; every run of this setup will end with \"Errors encountered during "
+                                    "installing English language version.\"");
+    }
     if (!catalogueListed) plan.entries.push_back({std::string(kCatalogueEntry), {}});
     plan.version = version;
     plan.versionBytes = LastLineBytes(catalogue);

@@ -19,6 +19,8 @@ struct PackPlan {
     std::wstring version;     // the last line, decoded
     std::string versionBytes; // the last line as it stands in the file (code page 1252)
     std::vector<std::filesystem::path> inputs;  // what the packed result depends on
+    // What builds but will not install as it should, ready to print.
+    std::vector<std::string> warnings;
 };
 
 // A refusal, ready to print: "file.lst line N: ..." or "file.lst: ...".

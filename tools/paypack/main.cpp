@@ -1,7 +1,9 @@
 // The payload packer: turns a payload folder (file.lst and the files it lists)
 // into a compiled-resource file (with the digest of every entry), a header
-// with the payload version and a dependency file. It refuses a bad catalogue with a message naming the line,
-// and then leaves no output behind that a later link could pick up.
+// with the payload version and a dependency file. It refuses a bad catalogue
+// with a message naming the line, and then leaves no output behind that a
+// later link could pick up; a catalogue that builds but whose setup cannot end
+// well is packed with a warning.
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -99,6 +101,7 @@ int main(int argc, char** argv) {
         for (const paypack::Problem& p : problems) all += (all.empty() ? "" : "\n") + p.text;
         return Fail(all, outputs);
     }
+    for (const std::string& warning : plan.warnings) std::fprintf(stderr, "%s\n", warning.c_str());
 
     std::vector<paypack::ResEntry> entries;
     entries.reserve(plan.entries.size());

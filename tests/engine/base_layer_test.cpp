@@ -1,0 +1,72 @@
+// The Windows base layer under the engine, where its result reaches the user
+// beyond what the engine's own cases show: the code the folder dialog turns
+// into its error text, the tree removal the suites clean up with, and paths
+// read through buffers that must grow.
+#include <gtest/gtest.h>
+
+#include "test_support.h"
+#include "win/file_system.h"
+#include "win/paths.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::TempFolder;
+using test_support::WriteBytes;
+
+struct CreateCase {
+    const char* name;
+    const wchar_t* path;  // below the test folder
+    DWORD code;
+};
+
+class CreateFolderWithParentsTest : public ::testing::TestWithParam<CreateCase> {};
+
+TEST_P(CreateFolderWithParentsTest, CodeOfTheDeepestLevel) {
+    TempFolder folder;
+    WriteBytes(folder.Path() / L"afile", "x");
+    const std::wstring path = folder.Text() + L"\\" + GetParam().path;
+    EXPECT_EQ(win::CreateFolderWithParents(path), GetParam().code);
+    EXPECT_EQ(win::IsFolder(path), GetParam().code == ERROR_SUCCESS);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CreateFolderWithParentsTest,
+    ::testing::Values(CreateCase{"Existing", L".", ERROR_SUCCESS},
+                      CreateCase{"ThreeLevels", L"a\\b\\c", ERROR_SUCCESS},
+                      CreateCase{"TrailingBackslashes", L"d\\e\\\\", ERROR_SUCCESS},
+                      // The file itself gives "already exists"; the level below
+                      // it cannot be found, and that is the one reported.
+                      CreateCase{"FileInTheWay", L"afile\\ORBANT", ERROR_PATH_NOT_FOUND},
+                      CreateCase{"FileAtTheTarget", L"afile", ERROR_ALREADY_EXISTS}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CreateFolderWithParents, EmptyPathIsAnInvalidName) {
+    EXPECT_EQ(win::CreateFolderWithParents(L""), static_cast<DWORD>(ERROR_INVALID_NAME));
+}
+
+TEST(RemoveTree, TakesReadOnlyFilesAndNestedFolders) {
+    TempFolder folder;
+    const fs::path tree = folder.Path() / L"tree";
+    fs::create_directories(tree / L"a" / L"b");
+    WriteBytes(tree / L"a" / L"b" / L"locked.dll", "x");
+    ::SetFileAttributesW((tree / L"a" / L"b" / L"locked.dll").c_str(), FILE_ATTRIBUTE_READONLY);
+    WriteBytes(tree / L"top.txt", "y");
+    win::RemoveTree(tree.wstring());
+    EXPECT_FALSE(fs::exists(tree));
+    win::RemoveTree(tree.wstring());  // a missing folder is no error
+}
+
+TEST(ProcessPaths, FullPathLongerThanTheFirstBuffer) {
+    // Well beyond MAX_PATH characters, the size the getters start with; the
+    // path is only computed, never made.
+    std::wstring deep = L"C:\\panel";
+    for (int level = 0; level < 12; ++level) deep += L"\\" + std::wstring(30, static_cast<wchar_t>(L'a' + level));
+    EXPECT_EQ(win::FullPath(deep + L"\\x\\..\\y"), deep + L"\\y");
+}
+
+TEST(ProcessPaths, ModulePathIsThisProgram) {
+    EXPECT_EQ(fs::path(win::ModulePath()).filename(), L"engine_tests.exe");
+}
+
+}  // namespace
