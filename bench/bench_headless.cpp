@@ -1,12 +1,21 @@
 // The installation run with no window: what the setup program does after
 // Next, in a process of its own, so that the whole process (start included)
-// can be timed against another installer. With --memory it also watches the
-// process's private bytes while the run goes on: the system's own peak figure
-// is not kept by every platform (Wine reports the current value as the peak),
-// so a sampling thread and the progress steps take the maximum themselves.
+// can be timed against another installer. Built like setup.exe: the payload
+// packed into its own resources by the same packer and aligned the same way,
+// COM and the common controls started as the setup program starts them, and
+// the same DLLs imported (the benchmark checks the two import lists match), so
+// the process start costs what the setup program's does.
 //
-//   bench_headless <payload module> <target folder> [--memory]
+// With --memory it also watches the process's private bytes while the run
+// goes on: the system's own peak figure is not kept by every platform (Wine
+// reports the current value as the peak), so a sampling thread and the
+// progress steps take the maximum themselves.
+//
+//   bench_headless <target folder> [--memory]
 #include <windows.h>
+#include <commctrl.h>
+#include <oleauto.h>
+#include <shlobj.h>
 
 #include <algorithm>
 #include <atomic>
@@ -17,6 +26,7 @@
 #include "bench/bench_util.h"
 #include "core/progress.h"
 #include "engine/MyTools.h"
+#include "toolkit/application.h"
 
 namespace {
 
@@ -45,44 +55,51 @@ protected:
     void PercentChanged(int) override { Sample(); }
 };
 
+// One function of each DLL the setup program imports and the run above does
+// not use, so the loader maps and initialises the same set.
+void* const volatile kSameDlls[] = {reinterpret_cast<void*>(&GetStockObject), reinterpret_cast<void*>(&SysFreeString),
+                                    reinterpret_cast<void*>(&SHGetFolderPathW), reinterpret_cast<void*>(&MessageBoxW)};
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    if (argc < 3) {
-        std::fputs("usage: bench_headless <payload module> <target folder> [--memory]\n", stderr);
+    if (argc < 2) {
+        std::fputs("usage: bench_headless <target folder> [--memory]\n", stderr);
         return 2;
     }
-    const bool memory = argc > 3 && std::wcscmp(argv[3], L"--memory") == 0;
-    const bench::MemorySample before = bench::SampleMemory();
-    HMODULE module = LoadLibraryW(argv[1]);
-    if (!module) {
-        std::fprintf(stderr, "cannot load %s (error %lu)\n", bench::Utf8(argv[1]).c_str(), GetLastError());
+    (void)kSameDlls;
+    const bool memory = argc > 2 && std::wcscmp(argv[2], L"--memory") == 0;
+    try {
+        toolkit::Application application;
+        const bench::MemorySample before = bench::SampleMemory();
+        const std::wstring target = argv[1];
+
+        HANDLE sampler = nullptr;
+        if (memory) {
+            g_peakPrivate = before.privateBytes;
+            g_sampling = true;
+            sampler = CreateThread(nullptr, 0, Sampler, nullptr, 0, nullptr);
+        }
+        SamplingProgress progress;
+        const bool prepared = MyTools::PrepareTargetFolder(target);
+        const core::InstallResult result =
+            prepared ? MyTools::InstallInto(GetModuleHandleW(nullptr), target, progress) : core::InstallResult::CopyFailed;
+        if (sampler) {
+            g_sampling = false;
+            WaitForSingleObject(sampler, INFINITE);
+            CloseHandle(sampler);
+        }
+        if (memory) {
+            Sample();
+            const bench::MemorySample after = bench::SampleMemory();
+            std::printf("mem\tbefore=%llu\tpeak=%llu\tafter=%llu\treportedPeak=%llu\tworkingSet=%llu\n",
+                        before.privateBytes, g_peakPrivate.load(), after.privateBytes, after.peakPagefileBytes,
+                        after.workingSetBytes);
+        }
+        std::printf("result\t%d\n", static_cast<int>(result));
+        return result == core::InstallResult::Installed ? 0 : 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
-    const bench::MemorySample loaded = bench::SampleMemory();
-    const std::wstring target = argv[2];
-
-    HANDLE sampler = nullptr;
-    if (memory) {
-        g_peakPrivate = loaded.privateBytes;
-        g_sampling = true;
-        sampler = CreateThread(nullptr, 0, Sampler, nullptr, 0, nullptr);
-    }
-    SamplingProgress progress;
-    const bool prepared = MyTools::PrepareTargetFolder(target);
-    const core::InstallResult result = prepared ? MyTools::InstallInto(module, target, progress) : core::InstallResult::CopyFailed;
-    if (sampler) {
-        g_sampling = false;
-        WaitForSingleObject(sampler, INFINITE);
-        CloseHandle(sampler);
-    }
-    if (memory) {
-        Sample();
-        const bench::MemorySample after = bench::SampleMemory();
-        std::printf("mem\tbefore=%llu\tloaded=%llu\tpeak=%llu\tafter=%llu\treportedPeak=%llu\tworkingSet=%llu\n",
-                    before.privateBytes, loaded.privateBytes, g_peakPrivate.load(), after.privateBytes,
-                    std::max(after.peakPagefileBytes, loaded.peakPagefileBytes), after.workingSetBytes);
-    }
-    std::printf("result\t%d\n", static_cast<int>(result));
-    return result == core::InstallResult::Installed ? 0 : 1;
 }

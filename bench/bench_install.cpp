@@ -1,14 +1,18 @@
 // Install speed against the platform's own copy, in one process: the
 // installation run the setup program performs, and CopyFileW of the same
 // files from a folder, alternated run by run so that drift of a shared machine
-// hits both alike. Prints one line per run and the medians; the caller
-// gathers them.
+// hits both alike. Ours loads the program that carries the payload inside the
+// timer, as the system does when the setup program starts. With "flush" both
+// sides then flush every file they wrote to the disk, also inside the timer.
+// Prints one line per run and the medians; the caller gathers them.
 //
-//   bench_install <label> <payload module> <source folder> <work folder> <runs> [<warm-up: 1|0>]
+//   bench_install <label> <program with payload> <source folder> <work folder> <runs>
+//                 [<warm-up: 1|0> [<flush: 1|0> [<first: ours|copy>]]]
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cwchar>
 #include <exception>
 #include <string>
 #include <vector>
@@ -25,13 +29,33 @@ struct Timing {
     int code = 0;
 };
 
-Timing TimeOurs(HMODULE module, const std::wstring& target) {
+// The same for both sides, so a flushed run compares like with like.
+bool FlushFiles(const std::wstring& target, const std::vector<std::wstring>& files) {
+    for (const std::wstring& line : files) {
+        const HANDLE file = CreateFileW((target + L"\\" + line).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        // The installation run renames two modules and leaves the catalogue out.
+        if (file == INVALID_HANDLE_VALUE) continue;
+        const BOOL flushed = FlushFileBuffers(file);
+        CloseHandle(file);
+        if (!flushed) return false;
+    }
+    return true;
+}
+
+Timing TimeOurs(const std::wstring& program, const std::wstring& target, const std::vector<std::wstring>& files,
+                bool flush) {
     core::ProgressModel progress;
     const double start = bench::NowMs();
+    // Mapped as an image, as when it is started; nothing of it runs.
+    HMODULE module = LoadLibraryExW(program.c_str(), nullptr, 0);
+    if (!module) return {bench::NowMs() - start, 0};
     // The main window makes sure of the folder before the run starts.
-    if (!MyTools::PrepareTargetFolder(target)) return {bench::NowMs() - start, 0};
-    const core::InstallResult result = MyTools::InstallInto(module, target, progress);
-    return {bench::NowMs() - start, static_cast<int>(result)};
+    core::InstallResult result = core::InstallResult::CopyFailed;
+    if (MyTools::PrepareTargetFolder(target)) result = MyTools::InstallInto(module, target, progress);
+    FreeLibrary(module);
+    const bool flushed = !flush || FlushFiles(target, files);
+    return {bench::NowMs() - start, flushed ? static_cast<int>(result) : 0};
 }
 
 void CreateParents(const std::wstring& path) {
@@ -40,7 +64,8 @@ void CreateParents(const std::wstring& path) {
     }
 }
 
-Timing TimeCopy(const std::wstring& source, const std::vector<std::wstring>& files, const std::wstring& target) {
+Timing TimeCopy(const std::wstring& source, const std::vector<std::wstring>& files, const std::wstring& target,
+                bool flush) {
     const double start = bench::NowMs();
     CreateDirectoryW(target.c_str(), nullptr);
     int copied = 0;
@@ -49,7 +74,8 @@ Timing TimeCopy(const std::wstring& source, const std::vector<std::wstring>& fil
         if (line.find(L'\\') != std::wstring::npos) CreateParents(to);
         if (CopyFileW((source + L"\\" + line).c_str(), to.c_str(), FALSE)) ++copied;
     }
-    return {bench::NowMs() - start, copied == static_cast<int>(files.size()) ? 1 : 0};
+    const bool flushed = !flush || FlushFiles(target, files);
+    return {bench::NowMs() - start, copied == static_cast<int>(files.size()) && flushed ? 1 : 0};
 }
 
 double Median(std::vector<double> values) {
@@ -61,39 +87,38 @@ double Median(std::vector<double> values) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    if (argc != 6 && argc != 7) {
-        std::fputs("usage: bench_install <label> <payload module> <source folder> <work folder> <runs> [1|0]\n",
+    if (argc < 6 || argc > 9) {
+        std::fputs("usage: bench_install <label> <program with payload> <source folder> <work folder> <runs> "
+                   "[1|0 [1|0 [ours|copy]]]\n",
                    stderr);
         return 2;
     }
     const std::string label = bench::Utf8(argv[1]);
+    const std::wstring program = argv[2];
     const std::wstring source = argv[3];
     const std::wstring work = argv[4];
     const int runs = _wtoi(argv[5]);
     const bool warmUp = argc < 7 || _wtoi(argv[6]) != 0;
+    const bool flush = argc >= 8 && _wtoi(argv[7]) != 0;
+    const int firstParity = argc >= 9 && std::wcscmp(argv[8], L"copy") == 0 ? 1 : 0;
     try {
-        HMODULE module = LoadLibraryW(argv[2]);
-        if (!module) {
-            std::fprintf(stderr, "cannot load %s (error %lu)\n", bench::Utf8(argv[2]).c_str(), GetLastError());
-            return 1;
-        }
         const std::vector<std::wstring> files = bench::CatalogueFiles(source);
         CreateParents(work + L"\\");
 
         std::vector<double> ours, copy;
-        // Run 0 warms the caches (the mapped image, the source files) and is not counted.
+        // Run 0 warms the caches (the program's file, the source files) and is not counted.
         for (int run = warmUp ? 0 : 1; run <= runs; ++run) {
             const std::wstring oursTarget = work + L"\\ours";
             const std::wstring copyTarget = work + L"\\copy";
             win::RemoveTree(oursTarget);
             win::RemoveTree(copyTarget);
             Timing a, b;
-            if (run % 2 == 0) {
-                a = TimeOurs(module, oursTarget);
-                b = TimeCopy(source, files, copyTarget);
+            if ((run + firstParity) % 2 == 0) {
+                a = TimeOurs(program, oursTarget, files, flush);
+                b = TimeCopy(source, files, copyTarget, flush);
             } else {
-                b = TimeCopy(source, files, copyTarget);
-                a = TimeOurs(module, oursTarget);
+                b = TimeCopy(source, files, copyTarget, flush);
+                a = TimeOurs(program, oursTarget, files, flush);
             }
             std::printf("run\t%s\t%d\tours\t%.3f\t%d\n", label.c_str(), run, a.ms, a.code);
             std::printf("run\t%s\t%d\tcopy\t%.3f\t%d\n", label.c_str(), run, b.ms, b.code);
@@ -112,7 +137,6 @@ int wmain(int argc, wchar_t** argv) {
         const double oursMedian = Median(ours), copyMedian = Median(copy);
         std::printf("median\t%s\tfiles=%zu\tours=%.3f\tcopy=%.3f\tratio=%.3f\n", label.c_str(), files.size(),
                     oursMedian, copyMedian, oursMedian / copyMedian);
-        FreeLibrary(module);
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s: %s\n", label.c_str(), e.what());

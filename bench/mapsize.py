@@ -101,6 +101,7 @@ def analyse(map_file: Path):
         "total": sum(by_member.values()),
         "sections": dict(sorted(by_section.items(), key=lambda kv: -kv[1])),
         "libraries": sorted(by_library.items(), key=lambda kv: -kv[1]),
+        "by_member": dict(by_member),
         "members": [(short(p), s, pulled_by.get(short(p), "")) for p, s in
                     sorted(by_member.items(), key=lambda kv: -kv[1])],
     }
@@ -117,6 +118,44 @@ def markdown(result, top_libraries=12, top_members=20) -> str:
     for name, size, reason in result["members"][:top_members]:
         out.append(f"| `{name}` | {size:,} | {short_reason(reason)} |")
     return "\n".join(out)
+
+
+# The program's parts, by the library or object an input came from. The C and
+# C++ runtime includes the program's own small replacements of runtime parts.
+PARTS = [
+    ("runtime", ("libstdc++.a", "libgcc.a", "libgcc_eh.a", "libmingw32.a", "libmingwex.a", "libmsvcrt.a",
+                 "libmoldname.a", "libpthread.a", "libwinpthread.a", "crt2.o", "crt2u.o", "crtbegin.o", "crtend.o",
+                 "(ours) setup/runtime")),
+    ("win", ("libwin.a",)),
+    ("core", ("libcore.a",)),
+    ("engine", ("libengine.a",)),
+    ("toolkit", ("libtoolkit.a",)),
+    ("ui", ("libui.a", "(ours) setup")),
+    ("content", ("(ours) content",)),
+    ("payload", ("payload.res.obj",)),
+]
+
+
+def parts(result, exe_size):
+    """Bytes by part. The import libraries give the import tables; what no
+    input accounts for (headers, relocations, alignment padding) is the last
+    row."""
+    sums = {name: 0 for name, _ in PARTS}
+    other = 0
+    for path, size in result["by_member"].items():
+        lib = library_of(path)
+        if lib == "(ours) setup" and "runtime.cpp" in path:
+            lib = "(ours) setup/runtime"
+        for name, libraries in PARTS:
+            if lib in libraries:
+                sums[name] += size
+                break
+        else:
+            other += size
+    rows = [(name, size) for name, size in sums.items()]
+    rows.append(("import tables", other))
+    rows.append(("headers, relocations and padding", exe_size - sum(size for _, size in rows)))
+    return rows
 
 
 def short_symbol(symbol: str) -> str:

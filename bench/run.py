@@ -18,22 +18,39 @@ import tempfile
 import time
 from pathlib import Path
 
+sys.dont_write_bytecode = True  # nothing written beside the sources
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import mapsize  # noqa: E402
 
-# name, plot label, in-process runs, whole-process rounds, warm-up run or round first.
-# Ten thousand files take a minute per run under Wine; fewer runs keep the whole
-# benchmark within a quarter of an hour.
+# name, plot label. The ten thousand small files take a minute or more per run
+# under Wine: measured warm and in one process only.
 PAYLOADS = [
-    ("default", "2.7 MB, 10 files", 15, 8, True),
-    ("small", "10,000 files of 4 KB", 2, 2, False),
-    ("big", "256 MB, 10 files", 5, 3, True),
+    ("default", "2.7 MB, 10 files"),
+    ("big", "256 MB, 10 files"),
+    ("small", "10,000 files of 4 KB"),
 ]
-QUICK_RUNS = {"default": (3, 2), "small": (1, 1), "big": (1, 1)}
+# Runs of each kind per payload: in process warm, cold and flushed; whole
+# process warm and cold. 0 leaves a kind out. SETUP_BENCH_RUNS=short takes the
+# short counts, for a machine too busy for the full ones.
+RUNS = {
+    "default": {"warm": 11, "cold": 5, "flush": 5, "whole": 6, "whole_cold": 3},
+    "big": {"warm": 3, "cold": 2, "flush": 2, "whole": 3, "whole_cold": 2},
+    "small": {"warm": 1, "cold": 0, "flush": 0, "whole": 0, "whole_cold": 0},
+}
+SHORT_RUNS = {
+    "default": {"warm": 5, "cold": 2, "flush": 2, "whole": 2, "whole_cold": 1},
+    "big": {"warm": 1, "cold": 1, "flush": 1, "whole": 1, "whole_cold": 0},
+    "small": {"warm": 0, "cold": 0, "flush": 0, "whole": 0, "whole_cold": 0},
+}
+if os.environ.get("SETUP_BENCH_RUNS") == "short":
+    RUNS = SHORT_RUNS
+QUICK_RUNS = {"warm": 1, "cold": 1, "flush": 1, "whole": 1, "whole_cold": 1}
+STARTUP_ROUNDS, STARTUP_COLD_ROUNDS = (4, 1) if os.environ.get("SETUP_BENCH_RUNS") == "short" else (12, 3)
 
 GOAL_BIG = 1.10
 GOAL_SMALL = 1.5
 GOAL_MEMORY = 4 * 1024 * 1024
+GOAL_STUB = 1.5
 
 MIB = 1024 * 1024
 
@@ -56,38 +73,81 @@ def payload_bytes(folder: Path) -> int:
     return sum((folder / line.replace("\\", "/")).stat().st_size for line in payload_files(folder))
 
 
+def drop_caches() -> bool:
+    """Empties the page cache (needs root); False where that is not allowed."""
+    subprocess.run(["sync"], check=True)
+    try:
+        with open("/proc/sys/vm/drop_caches", "w") as f:
+            f.write("3\n")
+        return True
+    except OSError:
+        return False
+
+
+def spread(values):
+    """Median, lowest, highest and count of a list of figures."""
+    return {"median": statistics.median(values), "min": min(values), "max": max(values), "n": len(values)}
+
+
+def paired(ours, theirs):
+    """The figures of both sides and the ratio of each pair measured side by side."""
+    return {"ours": spread(ours), "theirs": spread(theirs),
+            "ratio": spread([a / b for a, b in zip(ours, theirs)])}
+
+
+def wine_loader():
+    # Debian's wine script always picks the 32-bit loader once wine32 is
+    # installed, even on a kernel that runs no 32-bit programs; everything
+    # measured here is 64-bit.
+    loader = Path("/usr/lib/wine/wine64")
+    return [str(loader)] if loader.exists() else ["wine"]
+
+
+def wine_server():
+    # Debian's wineserver script adds "-p0", which a later "-p" contradicts.
+    server = Path("/usr/lib/wine/wineserver64")
+    return str(server) if server.exists() else "wineserver"
+
+
 class Wine:
     """One prefix, one persistent server: every timed process then pays its own
     start-up, as on a machine where Windows is already running, but not the
     server's."""
 
-    def __init__(self, prefix: Path):
+    def __init__(self, prefix: Path, display=None):
         self.prefix = prefix
+        self.loader = wine_loader()
+        self.server = wine_server()
         self.env = dict(os.environ, WINEPREFIX=str(prefix), WINEDEBUG="-all", WINEARCH="win64",
-                        WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d")
-        # Console programs and silent installers need no display.
+                        WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d", WINELOADER=self.loader[0])
+        # Silent runs need no display; the start-up benchmark gets one.
+        self.display = display
         self.env.pop("DISPLAY", None)
         self.drive_c = prefix / "drive_c"
 
     def start(self):
         if not (self.prefix / "system.reg").exists():
             log("creating the Wine prefix (once)")
-            subprocess.run(["wine", "wineboot", "--init"], env=self.env, check=True, stdin=subprocess.DEVNULL,
+            subprocess.run([*self.loader, "wineboot", "--init"], env=self.env, check=True, stdin=subprocess.DEVNULL,
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            subprocess.run(["wineserver", "--wait"], env=self.env, check=True)
-        subprocess.run(["wineserver", "-p"], env=self.env, check=True, stdin=subprocess.DEVNULL,
+            subprocess.run([self.server, "--wait"], env=self.env, check=True)
+            # Without a window manager Wine would wait for every hidden window.
+            self.run(["reg", "add", "HKCU\\Software\\Wine\\X11 Driver", "/v", "Managed", "/d", "N", "/f"])
+        # Fails harmlessly when a server of this prefix is running already.
+        subprocess.run([self.server, "-p"], env=self.env, stdin=subprocess.DEVNULL,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         # The first process after a server start sets up the session; keep it out of every figure.
         self.run(["cmd", "/c", "exit"])
 
     def stop(self):
-        subprocess.run(["wineserver", "-k"], env=self.env)
+        subprocess.run([self.server, "-k"], env=self.env)
 
-    def run(self, args, check=False):
+    def run(self, args, check=False, display=False):
+        env = dict(self.env, DISPLAY=self.display) if display and self.display else self.env
         # Files, not pipes: the services the first process starts outlive it
         # and would hold a pipe open for ever.
         with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
-            code = subprocess.run(["wine", *args], env=self.env, stdin=subprocess.DEVNULL, stdout=out,
+            code = subprocess.run([*self.loader, *args], env=env, stdin=subprocess.DEVNULL, stdout=out,
                                   stderr=err).returncode
             out.seek(0)
             err.seek(0)
@@ -103,35 +163,63 @@ class Wine:
         return time.perf_counter() - start, result
 
 
+def runs_of(name, kind, quick):
+    runs = RUNS[name][kind]
+    return min(runs, QUICK_RUNS[kind]) if quick else runs
+
+
 # --- 1. install speed against CopyFileW, in one process ------------------------
 
-def bench_in_process(wine, build, payload_root, quick):
+def parse_runs(stdout, warm):
+    ours, copy = [], []
+    for line in stdout.splitlines():
+        fields = line.split("\t")
+        if fields[0] == "run" and (int(fields[2]) > 0 or not warm):
+            (ours if fields[3] == "ours" else copy).append(float(fields[4]))
+    return ours, copy
+
+
+def bench_in_process(wine, build, payload_root, quick, cold_allowed):
     results = {}
     exe = build / "bench" / "bench_install.exe"
-    for name, _, runs, _, warm in PAYLOADS:
-        if quick:
-            runs = QUICK_RUNS[name][0]
-        log(f"in-process: {name}, {runs} runs of each")
-        dll = build / "bench" / f"payload_{name}.dll"
-        result = wine.run([str(exe), name, win_path(dll), win_path(payload_root / name),
-                           f"C:\\bench\\inproc-{name}", str(runs), "1" if warm else "0"], check=True)
-        ours, copy = [], []
-        for line in result.stdout.splitlines():
-            fields = line.split("\t")
-            if fields[0] == "run" and (int(fields[2]) > 0 or not warm):
-                (ours if fields[3] == "ours" else copy).append(float(fields[4]))
-        results[name] = {"ours": statistics.median(ours), "copy": statistics.median(copy),
-                         "ours_runs": ours, "copy_runs": copy}
-        r = results[name]
-        log(f"  ours {r['ours']:.1f} ms, CopyFileW {r['copy']:.1f} ms, ratio {r['ours'] / r['copy']:.3f}")
+    for name, _ in PAYLOADS:
+        program = win_path(build / "bench" / f"bench_headless_{name}.exe")
+        source = win_path(payload_root / name)
+        work = f"C:\\bench\\inproc-{name}"
+        results[name] = {}
+        warm_first = name != "small"
+        for kind in ("warm", "flush"):
+            runs = runs_of(name, kind, quick)
+            if not runs:
+                continue
+            log(f"in process, {kind}: {name}, {runs} runs of each")
+            result = wine.run([str(exe), name, program, source, work, str(runs), "1" if warm_first else "0",
+                               "1" if kind == "flush" else "0"], check=True)
+            results[name][kind] = paired(*parse_runs(result.stdout, warm_first))
+        runs = runs_of(name, "cold", quick)
+        if runs and cold_allowed:
+            log(f"in process, cold: {name}, {runs} runs of each, the page cache emptied before each")
+            ours, copy = [], []
+            for run in range(runs):
+                drop_caches()
+                result = wine.run([str(exe), name, program, source, work, "1", "0", "0",
+                                   "ours" if run % 2 == 0 else "copy"], check=True)
+                a, b = parse_runs(result.stdout, False)
+                ours += a
+                copy += b
+            results[name]["cold"] = paired(ours, copy)
+        for kind, r in results[name].items():
+            log(f"  {kind}: ours {r['ours']['median']:.1f} ms, CopyFileW {r['theirs']['median']:.1f} ms, "
+                f"ratio {r['ratio']['median']:.2f} ({r['ratio']['min']:.2f}–{r['ratio']['max']:.2f})")
     return results
 
 
 # --- 2. whole process against NSIS -----------------------------------------------
 
-NSIS_SCRIPT = """Unicode true
+NSIS_SILENT = """Unicode true
 Target {target}
 {compress}
+CRCCheck {crc}
 ; identical files would be stored once; none are, and the search is quadratic in the file count
 SetDatablockOptimize off
 Name "Benchmark payload"
@@ -145,141 +233,221 @@ Section
 SectionEnd
 """
 
+# The setup program's like in NSIS: its icon, picture and licence, a licence,
+# a folder and a progress page; the payload when one is given.
+NSIS_GUI = """Unicode true
+Target {target}
+Name "Tarvo"
+OutFile "{out}"
+Icon "{content}/setup.ico"
+LicenseData "{licence}"
+InstallDir "C:\\bench\\nsis-gui"
+RequestExecutionLevel user
+Page license
+Page directory
+Page instfiles
+Function .onInit
+  InitPluginsDir
+  File "/oname=$PLUGINSDIR\\welcome.jpg" "{content}/welcome.jpg"
+FunctionEnd
+Section
+  SetOutPath "$INSTDIR"
+  {files}
+SectionEnd
+"""
 
-def make_nsis(source: Path, out: Path, target: str, compress: bool):
+
+def makensis(script_text: str, out: Path, inputs):
     out.parent.mkdir(parents=True, exist_ok=True)
     stamp = out.with_suffix(".stamp")
-    newest = max(p.stat().st_mtime_ns for p in source.iterdir())
-    if out.exists() and stamp.exists() and stamp.read_text() == str(newest):
+    key = script_text + "".join(str(p.stat().st_mtime_ns) for p in inputs)
+    if out.exists() and stamp.exists() and stamp.read_text() == key:
         return out
     script = out.with_suffix(".nsi")
-    script.write_text(NSIS_SCRIPT.format(target=target, compress="" if compress else "SetCompress off",
-                                         out=out, source=source))
+    script.write_text(script_text)
     subprocess.run(["makensis", "-V1", str(script)], check=True)
-    stamp.write_text(str(newest))
+    stamp.write_text(key)
     return out
+
+
+def make_nsis(source: Path, out: Path, target: str, compress: bool, crc: bool = True):
+    text = NSIS_SILENT.format(target=target, compress="" if compress else "SetCompress off",
+                              crc="on" if crc else "off", out=out, source=source)
+    return makensis(text, out, list(source.iterdir()))
+
+
+def make_nsis_gui(content: Path, out: Path, target: str, payload=None):
+    files = f'File /r "{payload}/*.*"' if payload else ""
+    # The Unicode NSIS reads a licence as UTF-8 (with its mark) or UTF-16; the
+    # program's is code page 1252.
+    out.parent.mkdir(parents=True, exist_ok=True)
+    licence = out.parent / "licence-utf8.txt"
+    licence.write_bytes(b"\xef\xbb\xbf" + (content / "licence.txt").read_bytes().decode("cp1252").encode("utf-8"))
+    text = NSIS_GUI.format(target=target, out=out, content=content, files=files, licence=licence)
+    return makensis(text, out, list(content.iterdir()) + (list(payload.iterdir()) if payload else []))
 
 
 def count_files(folder: Path) -> int:
     return sum(1 for p in folder.rglob("*") if p.is_file())
 
 
-def bench_whole_process(wine, build, payload_root, quick):
-    headless = build / "bench" / "bench_headless.exe"
+def bench_whole_process(wine, build, payload_root, quick, cold_allowed):
     nsis_dir = build / "bench" / "nsis"
     results = {}
-    for name, _, _, rounds, warm in PAYLOADS:
-        if quick:
-            rounds = QUICK_RUNS[name][1]
+    for name, _ in PAYLOADS:
+        rounds = {"warm": runs_of(name, "whole", quick), "cold": runs_of(name, "whole_cold", quick)}
+        if not cold_allowed:
+            rounds["cold"] = 0
+        if not any(rounds.values()):
+            continue
         source = payload_root / name
         log(f"whole process: {name}: building the NSIS installers")
-        store = make_nsis(source, nsis_dir / f"{name}-store.exe", "amd64-unicode", compress=False)
+        crc = make_nsis(source, nsis_dir / f"{name}-store.exe", "amd64-unicode", compress=False)
+        nocrc = make_nsis(source, nsis_dir / f"{name}-store-nocrc.exe", "amd64-unicode", compress=False, crc=False)
         zlib = make_nsis(source, nsis_dir / f"{name}-zlib.exe", "amd64-unicode", compress=True)
+        headless = build / "bench" / f"bench_headless_{name}.exe"
         files = len(payload_files(source))
         contenders = [
             # ours leaves the catalogue out and renames two modules: one file fewer
-            ("ours", lambda d: [str(headless), win_path(build / "bench" / f"payload_{name}.dll"), d], files - 1),
-            ("nsis-store", lambda d: [str(store), "/S", f"/D={d}"], files),
+            ("ours", lambda d: [str(headless), d], files - 1),
+            ("nsis-nocrc", lambda d: [str(nocrc), "/S", f"/D={d}"], files),
+            ("nsis-crc", lambda d: [str(crc), "/S", f"/D={d}"], files),
             ("nsis-zlib", lambda d: [str(zlib), "/S", f"/D={d}"], files),
         ]
-        times = {c[0]: [] for c in contenders}
-        log(f"whole process: {name}, {rounds} rounds, alternating")
-        for round_ in range(0 if warm else 1, rounds + 1):  # round 0 warms the caches and is not counted
-            order = contenders[round_ % 3:] + contenders[:round_ % 3]
-            for label, command, expected in order:
-                target = wine.drive_c / "bench" / f"whole-{label}"
-                shutil.rmtree(target, ignore_errors=True)
-                seconds, result = wine.timed(command(f"C:\\bench\\whole-{label}"))
-                found = count_files(target)
-                if result.returncode != 0 or found != expected:
-                    raise RuntimeError(f"{label} on {name}: exit {result.returncode}, {found} of {expected} files\n"
-                                       f"{result.stdout}{result.stderr}")
-                if round_ > 0:
-                    times[label].append(seconds * 1000)
-                shutil.rmtree(target, ignore_errors=True)
-        results[name] = {label: statistics.median(v) for label, v in times.items()}
-        results[name]["runs"] = times
-        results[name]["sizes"] = {"nsis-store": store.stat().st_size, "nsis-zlib": zlib.stat().st_size}
-        log("  " + ", ".join(f"{label} {results[name][label]:.0f} ms" for label in times))
+        results[name] = {"sizes": {label: p.stat().st_size for label, p in
+                                   (("ours", headless), ("nsis-nocrc", nocrc), ("nsis-crc", crc), ("nsis-zlib", zlib))}}
+        for kind, count in rounds.items():
+            if not count:
+                continue
+            times = {c[0]: [] for c in contenders}
+            log(f"whole process, {kind}: {name}, {count} rounds, in rotating order")
+            # Warm: round 0 fills the caches and is not counted.
+            for round_ in range(0 if kind == "warm" else 1, count + 1):
+                order = contenders[round_ % 4:] + contenders[:round_ % 4]
+                for label, command, expected in order:
+                    target = wine.drive_c / "bench" / f"whole-{label}"
+                    shutil.rmtree(target, ignore_errors=True)
+                    if kind == "cold":
+                        drop_caches()
+                    seconds, result = wine.timed(command(f"C:\\bench\\whole-{label}"))
+                    found = count_files(target)
+                    if result.returncode != 0 or found != expected:
+                        raise RuntimeError(f"{label} on {name}: exit {result.returncode}, {found} of {expected} "
+                                           f"files\n{result.stdout}{result.stderr}")
+                    if round_ > 0:
+                        times[label].append(seconds * 1000)
+                    shutil.rmtree(target, ignore_errors=True)
+            results[name][kind] = {"ours": spread(times["ours"])}
+            for label in ("nsis-nocrc", "nsis-crc", "nsis-zlib"):
+                results[name][kind][label] = paired(times["ours"], times[label])
+            r = results[name][kind]
+            log("  " + f"ours {r['ours']['median']:.0f} ms; " + ", ".join(
+                f"{label} {r[label]['theirs']['median']:.0f} ms (ratio {r[label]['ratio']['median']:.2f})"
+                for label in ("nsis-nocrc", "nsis-crc", "nsis-zlib")))
     return results
 
 
-# --- 3. executable size -------------------------------------------------------------
+# --- 3. start-up to the first window ------------------------------------------------
 
-STUBS = {"i686": "x86-unicode", "x86_64": "amd64-unicode"}
-TRIPLETS = {"i686": "i686-w64-mingw32", "x86_64": "x86_64-w64-mingw32"}
-
-
-def bench_size(builds, repo_payload, maps, nsis_dir):
+def bench_startup(wine, build, repo, quick, cold_allowed):
+    content = repo / "content"
+    setup = build / "setup" / "setup.exe"
+    nsis = make_nsis_gui(content, build / "bench" / "nsis" / "gui-default.exe", "amd64-unicode", repo / "payload")
+    probe = build / "bench" / "bench_startup.exe"
+    contenders = [("ours", [str(setup)]), ("nsis", [str(nsis)])]
     results = {}
-    payload = payload_bytes(repo_payload)
-    for arch, build in builds.items():
+    for kind, count in (("warm", 2 if quick else STARTUP_ROUNDS), ("cold", 1 if quick else STARTUP_COLD_ROUNDS)):
+        if kind == "cold" and not cold_allowed:
+            continue
+        log(f"start-up to the first window, {kind}: {count} rounds")
+        times = {"ours": [], "nsis": []}
+        for round_ in range(0 if kind == "warm" else 1, count + 1):
+            for label, command in (contenders if round_ % 2 else contenders[::-1]):
+                if kind == "cold":
+                    drop_caches()
+                result = wine.run([str(probe), *command], check=True, display=True)
+                ms = float(next(l for l in result.stdout.splitlines() if l.startswith("startup")).split("\t")[1])
+                if round_ > 0:
+                    times[label].append(ms)
+        results[kind] = paired(times["ours"], times["nsis"])
+        r = results[kind]
+        log(f"  ours {r['ours']['median']:.0f} ms, NSIS {r['theirs']['median']:.0f} ms, "
+            f"ratio {r['ratio']['median']:.2f}")
+    return results
+
+
+# --- 4. executable size -------------------------------------------------------------
+
+def bench_size(win32, win64, repo, nsis_dir):
+    payload_dir = repo / "payload"
+    payload = payload_bytes(payload_dir)
+    results = {}
+    for arch, build, target in (("i686", win32, "x86-unicode"), ("x86_64", win64, "amd64-unicode")):
         exe = build / "setup" / "setup.exe"
         if not exe.exists():
             log(f"size: no {exe}; skipped")
             continue
-        stripped = build / "bench-setup-stripped.exe"
-        subprocess.run([f"{TRIPLETS[arch]}-strip", "-o", str(stripped), str(exe)], check=True)
-        stub = Path("/usr/share/nsis/Stubs") / f"zlib-{STUBS[arch]}"
-        nsis = make_nsis(repo_payload, nsis_dir / f"product-{arch}-store.exe", STUBS[arch], compress=False)
-        entry = {
-            "exe": exe.stat().st_size,
-            "stripped": stripped.stat().st_size,
-            "payload": payload,
-            "nsis_stub": stub.stat().st_size,
-            "nsis_installer_overhead": nsis.stat().st_size - payload,
-            "map": None,
-        }
-        entry["overhead"] = entry["exe"] - payload
-        entry["stripped_overhead"] = entry["stripped"] - payload
-        map_file = maps[arch] / "setup.exe.map"
+        like = make_nsis_gui(repo / "content", nsis_dir / f"gui-empty-{arch}.exe", target)
+        entry = {"exe": exe.stat().st_size, "payload": payload, "stub": exe.stat().st_size - payload,
+                 "nsis_stub": (Path("/usr/share/nsis/Stubs") / f"zlib-{target}").stat().st_size,
+                 "nsis_like": like.stat().st_size, "parts": None, "map": None}
+        map_file = build / "setup" / "setup.map"
         if map_file.exists():
-            entry["map"] = mapsize.analyse(map_file)
+            analysed = mapsize.analyse(map_file)
+            entry["parts"] = mapsize.parts(analysed, entry["exe"])
+            entry["map"] = {k: v for k, v in analysed.items() if k != "by_member"}
         results[arch] = entry
-        log(f"size {arch}: setup.exe {entry['exe']:,} B, payload {payload:,} B, overhead {entry['overhead']:,} B "
-            f"(stripped {entry['stripped_overhead']:,} B); NSIS stub {entry['nsis_stub']:,} B")
+        log(f"size {arch}: setup.exe {entry['exe']:,} B, stub {entry['stub']:,} B; NSIS like for like "
+            f"{entry['nsis_like']:,} B ({entry['stub'] / entry['nsis_like']:.2f} x)")
     return results
 
 
-# --- 4. memory -------------------------------------------------------------------------
+# --- 5. memory -------------------------------------------------------------------------
 
 def bench_memory(wine, build, quick):
-    headless = build / "bench" / "bench_headless.exe"
     results = {}
     for name in ("default", "big"):
         samples = []
-        for attempt in range(1 if quick else 2):
+        for _ in range(1 if quick else 2):
             target = wine.drive_c / "bench" / f"mem-{name}"
             shutil.rmtree(target, ignore_errors=True)
-            result = wine.run([str(headless), win_path(build / "bench" / f"payload_{name}.dll"),
-                               f"C:\\bench\\mem-{name}", "--memory"], check=True)
+            result = wine.run([str(build / "bench" / f"bench_headless_{name}.exe"), f"C:\\bench\\mem-{name}",
+                               "--memory"], check=True)
             shutil.rmtree(target, ignore_errors=True)
             for line in result.stdout.splitlines():
                 if line.startswith("mem\t"):
                     samples.append(dict((k, int(v)) for k, v in (f.split("=") for f in line.split("\t")[1:])))
-        worst = max(samples, key=lambda s: s["peak"])
+        worst = max(samples, key=lambda s: s["peak"] - s["before"])
         results[name] = worst
-        log(f"memory {name}: private before load {worst['before'] / MIB:.1f} MiB, after load "
-            f"{worst['loaded'] / MIB:.1f} MiB, peak during the run {worst['peak'] / MIB:.1f} MiB")
+        log(f"memory {name}: private at start {worst['before'] / MIB:.2f} MiB, peak during the run "
+            f"{worst['peak'] / MIB:.2f} MiB")
     return results
 
 
+def same_dlls(win64):
+    sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "tests" / "release"))
+    import pe_file
+    ours = set(pe_file.PeFile(str(win64 / "setup" / "setup.exe")).imports())
+    headless = set(pe_file.PeFile(str(win64 / "bench" / "bench_headless_default.exe")).imports())
+    if ours != headless:
+        raise RuntimeError(f"the headless program imports {sorted(headless)}, setup.exe {sorted(ours)}: "
+                           "the whole-process figures would not compare like with like")
+    return sorted(ours)
+
+
 # --- report ------------------------------------------------------------------------------
-
-def mb(n):
-    return f"{n / 1e6:.1f} MB"
-
 
 def kib(n):
     return f"{n / 1024:,.1f} KiB"
 
 
-def rate(value):
-    return f"{value:.0f}" if value >= 100 else f"{value:.1f}" if value >= 10 else f"{value:.2f}"
-
-
 def verdict(met):
     return "met" if met else "**missed**"
+
+
+def fig(s, digits=1):
+    """A median with its spread: "12.3 (11.9–13.0)"."""
+    return f"{s['median']:.{digits}f} ({s['min']:.{digits}f}–{s['max']:.{digits}f})"
 
 
 def tool_version(command):
@@ -298,40 +466,39 @@ def machine_line():
                 break
     except OSError:
         pass
-    return (f"{cpu}, {os.cpu_count()} cores, Linux {platform.release()}; {tool_version(['wine', '--version'])}; "
-            f"{tool_version(['x86_64-w64-mingw32-g++-posix', '--version'])}; makensis "
-            f"{tool_version(['makensis', '-VERSION'])}")
+    return (f"{cpu}, {os.cpu_count()} cores shared with other work, Linux {platform.release()}; "
+            f"{tool_version(['wine', '--version'])}; {tool_version(['x86_64-w64-mingw32-g++-posix', '--version'])}; "
+            f"makensis {tool_version(['makensis', '-VERSION'])}")
 
 
 def plot(inproc, whole, sizes_of, docs: Path, work: Path):
     data = work / "bench-install-time.dat"
-    # The ten-file payloads make one line; the ten thousand small files stand
-    # alone after a blank line, so no line joins unlike shapes.
-    rows = [p for p in PAYLOADS if p[0] != "small"] + [None] + [p for p in PAYLOADS if p[0] == "small"]
     with data.open("w") as f:
-        f.write("# MB label ours copy ours_whole nsis_store nsis_zlib\n")
-        for row in rows:
-            if row is None:
-                f.write("\n")
+        f.write("# MB label | ours copy | ours-whole nsis-nocrc nsis-crc, each as median min max\n")
+        for name, label in PAYLOADS:
+            if name not in whole or "warm" not in whole[name]:
                 continue
-            name, label, *_ = row
-            f.write(f"{sizes_of[name] / 1e6:.3f} \"{label}\" {inproc[name]['ours']:.3f} {inproc[name]['copy']:.3f} "
-                    f"{whole[name]['ours']:.3f} {whole[name]['nsis-store']:.3f} {whole[name]['nsis-zlib']:.3f}\n")
+            r, w = inproc[name]["warm"], whole[name]["warm"]
+            cells = [r["ours"], r["theirs"], w["ours"], w["nsis-nocrc"]["theirs"], w["nsis-crc"]["theirs"]]
+            f.write(f"{sizes_of[name] / 1e6:.3f} \"{label}\" "
+                    + " ".join(f"{c['median']:.3f} {c['min']:.3f} {c['max']:.3f}" for c in cells) + "\n")
     png = docs / "bench-install-time.png"
+    series = [("ours, installation run (in process)", 3, 7), ("CopyFileW of the same files (in process)", 6, 5),
+              ("ours, whole process", 9, 9), ("NSIS, no CRC check, whole process", 12, 11),
+              ("NSIS, CRC check, whole process", 15, 13)]
+    lines = ", \\\n     ".join(
+        f'"{data}" using 1:{col}:{col + 1}:{col + 2}{":xtic(2)" if i == 0 else ""} with yerrorlines lw 2 pt {pt} '
+        f'title "{title}"' for i, (title, col, pt) in enumerate(series))
     script = f"""set terminal pngcairo size 900,640 noenhanced font ",10"
 set output "{png}"
-set title "Install time against payload size (medians, under Wine; the 10,000-file payload stands alone)"
+set title "Install time against payload size, warm cache (median; bars: lowest to highest run; under Wine)"
 unset xlabel
 set ylabel "time (ms)"
 set logscale xy
 set key below
 set grid
 set xrange [1.5:500]
-plot "{data}" using 1:3:xtic(2) with linespoints lw 2 pt 7 title "ours, installation run (in process)", \\
-     "" using 1:4 with linespoints lw 2 pt 5 title "CopyFileW of the same files (in process)", \\
-     "" using 1:5 with linespoints lw 2 pt 9 title "ours, whole process", \\
-     "" using 1:6 with linespoints lw 2 pt 11 title "NSIS, no compression, whole process", \\
-     "" using 1:7 with linespoints lw 2 pt 13 title "NSIS, zlib, whole process"
+plot {lines}
 """
     gp = work / "bench-install-time.gp"
     gp.write_text(script)
@@ -339,126 +506,175 @@ plot "{data}" using 1:3:xtic(2) with linespoints lw 2 pt 7 title "ours, installa
     return png
 
 
-def report(args, inproc, whole, sizes, memory, payload_root, elapsed, when):
-    sizes_of = {name: payload_bytes(payload_root / name) for name, *_ in PAYLOADS}
-    counts = {name: len(payload_files(payload_root / name)) for name, *_ in PAYLOADS}
-    labels = {name: label for name, label, *_ in PAYLOADS}
+KIND_TEXT = {"warm": "warm cache", "cold": "cold cache", "flush": "warm, every file flushed"}
+
+
+def report(args, figures, payload_root):
+    inproc, whole, startup, sizes, memory = (figures[k] for k in ("inproc", "whole", "startup", "sizes", "memory"))
+    sizes_of = {name: payload_bytes(payload_root / name) for name, _ in PAYLOADS}
+    counts = {name: len(payload_files(payload_root / name)) for name, _ in PAYLOADS}
+    labels = dict(PAYLOADS)
     docs = Path(args.docs)
     docs.mkdir(parents=True, exist_ok=True)
     png = plot(inproc, whole, sizes_of, docs, Path(args.win64))
+    cold_note = ("" if figures["cold_allowed"] else
+                 " The page cache could not be emptied on this machine (no root): no cold figures.")
 
     out = []
     goals = []
     w = out.append
     w("# Benchmarks")
     w("")
-    w("Install speed, executable size and memory of the setup program's installation run, measured side")
-    w("by side in one run so that the ratios hold on a noisy machine. Regenerate with")
+    w("Install speed, start-up, executable size and memory of the setup program, measured side by side in")
+    w("one run. Every figure is a median with the lowest and highest run in brackets; every ratio is the")
+    w("median of the ratios of runs made next to each other, with their range. Everything again, build")
+    w("included:")
     w("")
     w("    ./scripts/bench.sh")
     w("")
-    w(f"Last run: {when} UTC, {elapsed / 60:.1f} minutes of measuring (the build comes before)"
+    w(f"Last run: {figures['when']} UTC, {figures['elapsed'] / 60:.1f} minutes of measuring"
       f"{' (quick mode: too few runs to trust)' if args.quick else ''}. Machine: {machine_line()}.")
-    w("Everything Windows runs under Wine (64-bit); the figures are Wine's file system on Linux, not NTFS.")
+    w("")
+    w("**Noise.** The machine has two cores shared by six engineers' builds and tests; single runs stray")
+    w("by tens of per cent. Read the ranges: a ratio whose range spans 1 is a tie. Everything Windows runs")
+    w("under Wine (64-bit: this machine's kernel runs no 32-bit programs, so the shipped i686 program is")
+    w("measured for size only and its x86_64 twin, built from the same sources, is timed), onto ext4: the")
+    w("figures are Wine's, not Windows'." + cold_note)
     w("")
     w("Payloads (made by `bench/make_payloads.py`, deterministic, half compressible):")
     w("")
     w("| payload | files | bytes |")
     w("|---|---:|---:|")
-    for name, *_ in PAYLOADS:
+    for name, _ in PAYLOADS:
         w(f"| {labels[name]} (`{name}`) | {counts[name]:,} | {sizes_of[name]:,} |")
     w("")
-    w("The default payload is the product's own `payload/` folder. Each payload is packed by the product's")
-    w("packer into a resource-only module that the benchmark programs load and hand to `InstallInto`.")
+    missing = [labels[name] for name, _ in PAYLOADS if not inproc.get(name)]
+    if missing:
+        w(f"Not measured in this run (short counts, `SETUP_BENCH_RUNS=short`): {', '.join(missing)}.")
+        w("")
+    w("Each payload is packed by the product's packer (`setup_add_payload`, the same build step as")
+    w("`setup.exe`'s, page alignment of the resources included) into `bench_headless_<payload>.exe`, a")
+    w("program built like `setup.exe` that does what Next does without a window.")
     w("")
 
-    w("## 1. Install speed against CopyFileW (one process)")
+    w("## 1. Install speed against CopyFileW, in one process")
     w("")
-    w("`bench_install.exe` runs `PrepareTargetFolder` + `InstallInto` (the very code behind Next) into a fresh")
-    w("folder and, alternating in the same process, `CreateDirectoryW` + `CopyFileW` of the same files from the")
-    w("payload folder: the practical limit. One warm-up pair is dropped (not for the 10,000 files, where one")
-    w("run takes a minute); medians of the rest.")
+    w("`bench_install.exe` times, alternating run by run in one process: loading the program that carries")
+    w("the payload (as the system maps `setup.exe` when it starts), `PrepareTargetFolder` and `InstallInto`")
+    w("(the code behind Next), unloading it; against `CreateDirectoryW` and `CopyFileW` of the same files")
+    w("from a folder. Warm: one warm-up pair dropped. Cold: the page cache emptied before every run")
+    w("(program, source files and Wine's own files alike). Flushed: both sides then open every file they")
+    w("wrote and `FlushFileBuffers` it, inside the timer.")
     w("")
-    w("| payload | runs | ours (ms) | CopyFileW (ms) | ours / copy | ours, min–max | copy, min–max | ours (MB/s) |")
-    w("|---|---:|---:|---:|---:|---:|---:|---:|")
-    for name, *_ in PAYLOADS:
-        r = inproc[name]
-        w(f"| {labels[name]} | {len(r['ours_runs'])} | {r['ours']:.1f} | {r['copy']:.1f} | "
-          f"{r['ours'] / r['copy']:.2f} | {min(r['ours_runs']):.1f}–{max(r['ours_runs']):.1f} | "
-          f"{min(r['copy_runs']):.1f}–{max(r['copy_runs']):.1f} | {rate(sizes_of[name] / 1e6 / (r['ours'] / 1000))} |")
+    w("| payload | cache | runs | ours (ms) | CopyFileW (ms) | ours / CopyFileW |")
+    w("|---|---|---:|---:|---:|---:|")
+    for name, _ in PAYLOADS:
+        for kind in ("warm", "cold", "flush"):
+            r = inproc[name].get(kind)
+            if r:
+                w(f"| {labels[name]} | {KIND_TEXT[kind]} | {r['ours']['n']} | {fig(r['ours'])} | "
+                  f"{fig(r['theirs'])} | {fig(r['ratio'], 2)} |")
     w("")
-    ratio_big = inproc["big"]["ours"] / inproc["big"]["copy"]
-    ratio_small = inproc["small"]["ours"] / inproc["small"]["copy"]
-    goals.append((f"install time ≤ {GOAL_BIG:.2f} × CopyFileW on 256 MB", f"{ratio_big:.2f} ×", ratio_big <= GOAL_BIG))
-    goals.append((f"install time ≤ {GOAL_SMALL:.1f} × CopyFileW on 10,000 small files", f"{ratio_small:.2f} ×",
-                  ratio_small <= GOAL_SMALL))
+    for name, goal in (("big", GOAL_BIG), ("small", GOAL_SMALL)):
+        if "warm" in inproc[name]:
+            r = inproc[name]["warm"]["ratio"]
+            goals.append((f"install time ≤ {goal:.2f} × CopyFileW, {labels[name]} (warm)", fig(r, 2) + " ×",
+                          r["median"] <= goal))
 
     w("## 2. Whole process against NSIS")
     w("")
-    w("Whole-process wall time, Wine start included, alternating the three in rotating order; one warm-up")
-    w("round dropped (again not for the 10,000 files). Ours: `bench_headless.exe` (a console program that does what Next does: `PrepareTargetFolder`")
-    w("and `InstallInto`, payload in a loaded module). NSIS: Debian's `makensis`, `Target amd64-unicode`,")
-    w("`File /r` of the same folder, run as `installer.exe /S /D=C:\\...`; once with `SetCompress off`, once")
-    w("with its default compression (zlib). NSIS checks the CRC of its whole file before installing (its default).")
+    w("Wall time of the whole process, Wine's start of it included, the four in rotating order. Ours:")
+    w("`bench_headless_<payload>.exe <folder>`; it starts COM and the common controls as `setup.exe` does")
+    w(f"and imports the same DLLs ({', '.join(figures['dlls'])}; the benchmark refuses to run otherwise).")
+    w("NSIS: Debian's `makensis`, `Target amd64-unicode`, `File /r` of the same folder, run as")
+    w("`installer.exe /S /D=C:\\...`: stored (`SetCompress off`) without its CRC check (`CRCCheck off`),")
+    w("stored with it (its default: it reads its whole file first), and compressed (zlib) with it.")
+    w("Like for like is ours against NSIS without a check: the setup program's check of its payload")
+    w("digest is not built yet, so there is no \"both with a check\" pair.")
     w("")
-    w("| payload | rounds | ours (ms) | NSIS, no compression (ms) | NSIS, zlib (ms) | ours / NSIS store | ours / NSIS zlib |")
-    w("|---|---:|---:|---:|---:|---:|---:|")
-    for name, *_ in PAYLOADS:
-        r = whole[name]
-        w(f"| {labels[name]} | {len(r['runs']['ours'])} | {r['ours']:.0f} | {r['nsis-store']:.0f} | "
-          f"{r['nsis-zlib']:.0f} | {r['ours'] / r['nsis-store']:.2f} | {r['ours'] / r['nsis-zlib']:.2f} |")
-        goals.append((f"faster than NSIS, whole process, {labels[name]}",
-                      f"{r['ours']:.0f} ms against {min(r['nsis-store'], r['nsis-zlib']):.0f} ms",
-                      r["ours"] < r["nsis-store"] and r["ours"] < r["nsis-zlib"]))
+    w("| payload | cache | rounds | ours (ms) | NSIS, no check (ms) | NSIS, CRC (ms) | NSIS zlib, CRC (ms) | ours / NSIS no check | ours / NSIS CRC |")
+    w("|---|---|---:|---:|---:|---:|---:|---:|---:|")
+    for name, _ in PAYLOADS:
+        for kind in ("warm", "cold"):
+            r = whole.get(name, {}).get(kind)
+            if not r:
+                continue
+            w(f"| {labels[name]} | {KIND_TEXT[kind]} | {r['ours']['n']} | {fig(r['ours'], 0)} | "
+              f"{fig(r['nsis-nocrc']['theirs'], 0)} | {fig(r['nsis-crc']['theirs'], 0)} | "
+              f"{fig(r['nsis-zlib']['theirs'], 0)} | {fig(r['nsis-nocrc']['ratio'], 2)} | "
+              f"{fig(r['nsis-crc']['ratio'], 2)} |")
+            if kind == "warm":
+                goals.append((f"faster than NSIS without a check, whole process, warm, {labels[name]}",
+                              fig(r["nsis-nocrc"]["ratio"], 2) + " ×", r["nsis-nocrc"]["ratio"]["median"] < 1))
     w("")
     w(f"![Install time against payload size]({png.name})")
     w("")
 
-    w("## 3. Executable size")
+    w("## 3. Start-up to the first window")
     w("")
-    w("Stub overhead = size of `setup.exe` − bytes of the payload files it carries (catalogue included). NSIS:")
-    w("the size of its stub of the same target (`/usr/share/nsis/Stubs/zlib-…`), and the overhead of a real")
-    w("NSIS installer of the same payload without compression (stub + script + headers).")
+    w("`bench_startup.exe` starts a program and polls every millisecond until a visible top-level window")
+    w("of its process exists, then ends it. Ours: the x86_64 `setup.exe` with the product's payload. NSIS:")
+    w("an installer of the same payload with the same icon, licence and picture (the picture unpacked to")
+    w("its plug-in folder at start), licence, folder and progress pages, default zlib compression and CRC")
+    w("check. Alternating; warm: one round dropped.")
     w("")
-    w("| target | setup.exe | payload | overhead | overhead, stripped | NSIS stub | NSIS installer overhead |")
+    w("| cache | rounds | ours (ms) | NSIS (ms) | ours / NSIS |")
+    w("|---|---:|---:|---:|---:|")
+    for kind in ("warm", "cold"):
+        r = startup.get(kind)
+        if r:
+            w(f"| {KIND_TEXT[kind]} | {r['ours']['n']} | {fig(r['ours'], 0)} | {fig(r['theirs'], 0)} | "
+              f"{fig(r['ratio'], 2)} |")
+    w("")
+
+    w("## 4. Executable size")
+    w("")
+    w("Stub = `setup.exe` less the payload files it carries. NSIS like for like: an NSIS installer with")
+    w("the same icon, picture and licence and the same pages, no payload (default compression), of the")
+    w("same architecture; NSIS's bare stub for scale.")
+    w("")
+    w("| target | setup.exe | payload | stub | NSIS like for like | stub / NSIS | NSIS bare stub |")
     w("|---|---:|---:|---:|---:|---:|---:|")
     for arch, s in sizes.items():
-        w(f"| {arch} | {s['exe']:,} | {s['payload']:,} | {kib(s['overhead'])} | {kib(s['stripped_overhead'])} | "
-          f"{kib(s['nsis_stub'])} | {kib(s['nsis_installer_overhead'])} |")
-        goals.append((f"stub overhead ≤ NSIS stub, {arch}",
-                      f"{kib(s['overhead'])} against {kib(s['nsis_stub'])}"
-                      f" ({s['overhead'] / s['nsis_stub']:.1f} ×)", s["overhead"] <= s["nsis_stub"]))
+        w(f"| {arch} | {s['exe']:,} | {s['payload']:,} | {s['stub']:,} | {s['nsis_like']:,} | "
+          f"{s['stub'] / s['nsis_like']:.2f} | {s['nsis_stub']:,} |")
     w("")
-    for arch, s in sizes.items():
-        if s["map"] and not any("engine" in name for name, _ in s["map"]["libraries"]):
-            w(f"Note: the {arch} `setup.exe` of this commit does not link the engine yet; its overhead is the")
-            w("program entry, the C runtime start-up and the content resources only.")
+    if "i686" in sizes:
+        s = sizes["i686"]
+        goals.append((f"i686 stub ≤ {GOAL_STUB} × NSIS like for like", f"{s['stub']:,} B against "
+                      f"{s['nsis_like']:,} B ({s['stub'] / s['nsis_like']:.2f} ×)",
+                      s["stub"] <= GOAL_STUB * s["nsis_like"]))
+        if s["parts"]:
+            w("### The i686 program by part (linker map)")
             w("")
-    for arch, s in sizes.items():
-        if not s["map"]:
-            continue
-        w(f"### Where the bytes go, {arch} (linker map)")
-        w("")
-        w(mapsize.markdown(s["map"]))
-        w("")
+            w("| part | bytes |")
+            w("|---|---:|")
+            for part, size in s["parts"]:
+                w(f"| {part} | {size:,} |")
+            w(f"| **all** | **{s['exe']:,}** |")
+            w("")
+            w("Runtime: the C and C++ runtime linked in (start-up, exceptions, heap), with the program's own")
+            w("throw helpers and terminate handler (`setup/runtime.cpp`). Content: icon, picture, glyphs,")
+            w("licence, manifest and version. The last row is the PE headers, the base relocations and the")
+            w("padding that puts the resources on a page of their own in the file.")
+            w("")
+            w(mapsize.markdown(s["map"]))
+            w("")
 
-    w("## 4. Memory")
+    w("## 5. Memory")
     w("")
-    w("Private bytes of `bench_headless.exe --memory`: before loading the payload module, after loading it,")
-    w("and the highest value seen during the run (a thread samples every millisecond and every progress")
-    w("step samples too, because Wine reports the current figure as `PeakPagefileUsage`). Wine leaves")
-    w("`PrivateUsage` empty; its `PagefileUsage` (the same figure on Windows) is the process's resident")
-    w("anonymous memory.")
+    w("Private bytes of `bench_headless_<payload>.exe --memory`: at the start of `wmain` (the program")
+    w("and its payload already mapped) and the highest value seen during the run (a thread samples every")
+    w("millisecond, every progress step samples too). Wine leaves `PrivateUsage` empty; its")
+    w("`PagefileUsage` (the same figure on Windows) is the process's resident anonymous memory.")
     w("")
-    w("| payload | before load | after load | peak during run | run's own growth |")
-    w("|---|---:|---:|---:|---:|")
+    w("| payload | at start | peak during run | run's own growth |")
+    w("|---|---:|---:|---:|")
     for name in ("default", "big"):
         m = memory[name]
-        w(f"| {labels[name]} | {m['before'] / MIB:.2f} MiB | {m['loaded'] / MIB:.2f} MiB | {m['peak'] / MIB:.2f} MiB | "
-          f"{(m['peak'] - m['loaded']) / MIB:.2f} MiB |")
-    growth = memory["big"]["peak"] - memory["default"]["peak"]
-    w("")
-    w(f"Growth of the peak from the 2.7 MB to the 256 MB payload: {growth / MIB:.2f} MiB.")
+        w(f"| {labels[name]} | {m['before'] / MIB:.2f} MiB | {m['peak'] / MIB:.2f} MiB | "
+          f"{(m['peak'] - m['before']) / MIB:.2f} MiB |")
+    growth = (memory["big"]["peak"] - memory["big"]["before"]) - (memory["default"]["peak"] - memory["default"]["before"])
     w("")
     goals.append(("private memory growth 2.7 MB → 256 MB < 4 MB", f"{growth / MIB:.2f} MiB", growth < GOAL_MEMORY))
 
@@ -474,14 +690,6 @@ def report(args, inproc, whole, sizes, memory, payload_root, elapsed, when):
         w(notes.read_text().rstrip())
         w("")
     (docs / "BENCHMARKS.md").write_text("\n".join(out))
-
-    # The console table.
-    log("")
-    log(f"{'payload':<24}{'ours':>10}{'CopyFileW':>11}{'ratio':>7}{'ours whole':>12}{'NSIS store':>12}{'NSIS zlib':>11}")
-    for name, *_ in PAYLOADS:
-        r, q = inproc[name], whole[name]
-        log(f"{labels[name]:<24}{r['ours']:>8.1f}ms{r['copy']:>9.1f}ms{r['ours'] / r['copy']:>7.2f}"
-            f"{q['ours']:>10.0f}ms{q['nsis-store']:>10.0f}ms{q['nsis-zlib']:>9.0f}ms")
     log("")
     for goal, measured, met in goals:
         log(f"{'met   ' if met else 'MISSED'} {goal}: {measured}")
@@ -500,32 +708,34 @@ def main():
                         help="write the report again from the figures of the last run")
     args = parser.parse_args()
     started = time.perf_counter()
-    win64, win32 = Path(args.win64), Path(args.win32)
-    payload_root = Path(args.payloads)
-    figures = win64 / "bench-figures.json"
+    win64, win32, repo = (Path(p).resolve() for p in (args.win64, args.win32, args.repo))
+    payload_root = Path(args.payloads).resolve()
+    saved = win64 / "bench-figures.json"
     if args.report_only:
-        saved = json.loads(figures.read_text())
-        report(args, *(saved[k] for k in ("inproc", "whole", "sizes", "memory")), payload_root, saved["elapsed"],
-               saved["when"])
+        report(args, json.loads(saved.read_text()), payload_root)
         return
 
-    wine = Wine(win64 / "wineprefix")
+    dlls = same_dlls(win64)
+    cold_allowed = drop_caches()
+    if not cold_allowed:
+        log("the page cache cannot be emptied here (needs root): no cold figures")
+    wine = Wine(win64 / "wineprefix", os.environ.get("DISPLAY"))
     wine.start()
     try:
         shutil.rmtree(wine.drive_c / "bench", ignore_errors=True)
-        inproc = bench_in_process(wine, win64, payload_root, args.quick)
-        whole = bench_whole_process(wine, win64, payload_root, args.quick)
+        inproc = bench_in_process(wine, win64, payload_root, args.quick, cold_allowed)
+        whole = bench_whole_process(wine, win64, payload_root, args.quick, cold_allowed)
+        startup = bench_startup(wine, win64, repo, args.quick, cold_allowed)
         memory = bench_memory(wine, win64, args.quick)
     finally:
         wine.stop()
     shutil.rmtree(wine.drive_c / "bench", ignore_errors=True)
-    sizes = bench_size({"i686": win32, "x86_64": win64}, Path(args.repo) / "payload",
-                       {"i686": win32 / "bench-maps", "x86_64": win64 / "bench-maps"}, win64 / "bench" / "nsis")
-    elapsed = time.perf_counter() - started
-    when = f"{datetime.datetime.utcnow():%Y-%m-%d %H:%M}"
-    figures.write_text(json.dumps({"inproc": inproc, "whole": whole, "sizes": sizes, "memory": memory,
-                                   "elapsed": elapsed, "when": when}))
-    report(args, inproc, whole, sizes, memory, payload_root, elapsed, when)
+    sizes = bench_size(win32, win64, repo, win64 / "bench" / "nsis")
+    figures = {"inproc": inproc, "whole": whole, "startup": startup, "sizes": sizes, "memory": memory,
+               "dlls": dlls, "cold_allowed": cold_allowed, "elapsed": time.perf_counter() - started,
+               "when": f"{datetime.datetime.utcnow():%Y-%m-%d %H:%M}"}
+    saved.write_text(json.dumps(figures))
+    report(args, figures, payload_root)
 
 
 if __name__ == "__main__":

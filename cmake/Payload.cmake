@@ -6,6 +6,11 @@
 # PAYLOAD_VERSION_NUMBERS) on the target's include path, resource script
 # included. The folder defaults to SETUP_PAYLOAD_DIR. The packer checks the
 # catalogue; a bad one fails the build with its message, which names the line.
+# After the link the resources are moved to a page boundary in the file, so
+# the payload is mapped from the file rather than copied into memory.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(SETUP_ALIGN_RESOURCES ${CMAKE_CURRENT_LIST_DIR}/../tools/pealign/align_resources.py)
+
 function(setup_add_payload target)
     cmake_parse_arguments(PARSE_ARGV 1 ARG "" "DIR" "")
     if(ARG_UNPARSED_ARGUMENTS)
@@ -44,4 +49,7 @@ function(setup_add_payload target)
     set_source_files_properties("${object}" PROPERTIES EXTERNAL_OBJECT TRUE GENERATED TRUE)
     target_sources(${target} PRIVATE "${object}" "${header}")
     target_include_directories(${target} PRIVATE "${out}")
+    add_custom_command(TARGET ${target} POST_BUILD
+        COMMAND "${Python3_EXECUTABLE}" "${SETUP_ALIGN_RESOURCES}" "$<TARGET_FILE:${target}>"
+        VERBATIM)
 endfunction()

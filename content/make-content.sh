@@ -2,8 +2,9 @@
 # Draws the setup program's welcome picture, window icon and button glyphs and
 # writes its licence agreement. The outputs are committed next to this script,
 # so the build needs neither ImageMagick nor fonts; run it again after changing
-# anything here. Needs ImageMagick 6 and the DejaVu core fonts. Running it twice
-# gives the same bytes: no time stamps or other metadata go into the files.
+# anything here. Needs ImageMagick 6, OptiPNG, Python 3 and the DejaVu core
+# fonts. Running it twice gives the same bytes: no time stamps or other
+# metadata go into the files.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -129,13 +130,31 @@ XPM
     convert "$work/emblem16.xpm" -depth 8 "$1"
 }
 
+# Every image is stored as 32-bit RGBA PNG (Windows reads PNG icon images from
+# Vista on, and expects that format), squeezed losslessly but never reduced to
+# a palette: half the bytes, the same pixels. ImageMagick writes PNG only for the 256-pixel image, so the
+# icon file is put together here.
 icon() {
     emblem256 "$work/icon-256.png"
     convert "$work/icon-256.png" -filter Lanczos -resize 48x48 -depth 8 "$work/icon-48.png"
     convert "$work/icon-256.png" -filter Lanczos -resize 32x32 -depth 8 "$work/icon-32.png"
     emblem16 "$work/icon-16.png"
-    convert "$work/icon-256.png" "$work/icon-48.png" "$work/icon-32.png" "$work/icon-16.png" \
-        "${strip[@]}" "$here/setup.ico"
+    local size
+    for size in 256 48 32 16; do
+        convert "$work/icon-$size.png" "${strip[@]}" -define png:color-type=6 -depth 8 "$work/entry-$size.png"
+        optipng -quiet -o7 -nx -strip all "$work/entry-$size.png"
+    done
+    python3 - "$here/setup.ico" "$work"/entry-{256,48,32,16}.png <<'PY'
+import struct, sys
+images = [open(name, "rb").read() for name in sys.argv[2:]]
+offset = 6 + 16 * len(images)
+out = struct.pack("<HHH", 0, 1, len(images))
+for data in images:
+    width, height = struct.unpack(">II", data[16:24])
+    out += struct.pack("<BBBBHHII", width % 256, height % 256, 0, 0, 1, 32, len(data), offset)
+    offset += len(data)
+open(sys.argv[1], "wb").write(out + b"".join(images))
+PY
 }
 
 # --- Button glyphs: 16 x 16 pixel art on the transparent key colour ----------
@@ -156,15 +175,17 @@ glyph_xpm() {
     } >"$out"
 }
 
-# Writes a 24-bit BMP with the glyph's normal look and, when asked, its
-# disabled look beside it (the two-state layout: normal left, disabled right).
+# Writes a 4-bit BMP (a glyph has fewer than 16 colours; the pixels are the
+# same as at 24 bits in a fifth of the bytes) with the glyph's normal look and,
+# when asked, its disabled look beside it (the two-state layout: normal left,
+# disabled right).
 # The disabled look is the usual etched one: the shape in button shadow grey
 # over a white copy moved one pixel down and right.
 glyph_bmp() {
     local name=$1 states=$2
     convert "$work/$name.xpm" "$work/$name-normal.png"
     if [ "$states" -eq 1 ]; then
-        convert "$work/$name-normal.png" -type TrueColor -alpha off "${strip[@]}" "BMP3:$here/$name.bmp"
+        convert "$work/$name-normal.png" -type Palette -alpha off "${strip[@]}" "BMP3:$here/$name.bmp"
         return
     fi
     convert "$work/$name-normal.png" -fill white +opaque "$key" -fill black -opaque "$key" \
@@ -178,7 +199,7 @@ glyph_bmp() {
         "$work/$name-grey.png" -geometry +0+0 -composite \
         "$work/$name-disabled.png"
     convert "$work/$name-normal.png" "$work/$name-disabled.png" +append \
-        -type TrueColor -alpha off "${strip[@]}" "BMP3:$here/$name.bmp"
+        -type Palette -alpha off "${strip[@]}" "BMP3:$here/$name.bmp"
 }
 
 glyphs() {
@@ -323,8 +344,8 @@ check() {
     local g size
     for g in next:16x16 cancel:32x16 ok:32x16 no:32x16; do
         size=${g#*:} g=${g%%:*}
-        file "$here/$g.bmp" | grep -q "Windows 3.x format, ${size/x/ x } x 24" ||
-            fail "$g.bmp is not a $size 24-bit bitmap"
+        file "$here/$g.bmp" | grep -q "Windows 3.x format, ${size/x/ x } x 4" ||
+            fail "$g.bmp is not a $size 4-bit bitmap"
         [ "$(convert "$here/$g.bmp" -format '%[hex:p{0,15}]' info:)" = 'FF00FF' ] ||
             fail "$g.bmp: lower-left pixel is not the key colour"
     done

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "core/text.h"
+
 namespace core {
 
 namespace {
@@ -20,7 +22,7 @@ Error::Error(std::wstring message) : m_message(std::move(message)), m_narrow(Nar
 ResourceNotFound::ResourceNotFound(const std::wstring& name) : Error(L"Resource " + name + L" not found") {}
 
 ListIndexError::ListIndexError(long long index)
-    : Error(L"List index out of bounds (" + std::to_wstring(index) + L")") {}
+    : Error(L"List index out of bounds (" + DecimalText(index) + L")") {}
 
 RangeError::RangeError(std::wstring message) : Error(std::move(message)) {}
 

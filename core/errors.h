@@ -35,6 +35,19 @@ public:
     explicit RangeError(std::wstring message);
 };
 
+// A fault the standard library caught inside the program, such as an index or
+// a length beyond what a container holds. Not a core::Error: the user sees the
+// default report's generic text, as for any fault of the program. Allocates
+// nothing; the text is the library's fixed one, for diagnostics.
+class InternalError : public std::exception {
+public:
+    explicit InternalError(const char* what) noexcept : m_what(what) {}
+    const char* what() const noexcept override { return m_what; }
+
+private:
+    const char* m_what;
+};
+
 // Raised by the platform layer with the system's own text for a failed call.
 class OsError : public Error {
 public:

@@ -3,11 +3,12 @@
 #include <algorithm>
 
 #include "core/errors.h"
+#include "core/text.h"
 
 namespace core {
 
 void ProgressModel::SetMax(int max) {
-    if (max < Min()) throw RangeError(L"Progress maximum " + std::to_wstring(max) + L" is below the minimum");
+    if (max < Min()) throw RangeError(L"Progress maximum " + DecimalText(max) + L" is below the minimum");
     m_max = max;
     Update();
 }

@@ -1,5 +1,8 @@
 #include "core/text.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace core {
 
 namespace {
@@ -41,6 +44,30 @@ std::vector<std::wstring> SplitCatalogueText(std::string_view bytes) {
     }
     if (start < bytes.size()) lines.push_back(DecodeCp1252(bytes.substr(start)));
     return lines;
+}
+
+std::wstring DecimalText(long long value) {
+    // Unsigned arithmetic, so the most negative value has a magnitude too.
+    unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value) : value;
+    wchar_t digits[24];
+    wchar_t* first = std::end(digits);
+    do {
+        *--first = static_cast<wchar_t>(L'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0) *--first = L'-';
+    return std::wstring(first, std::end(digits));
+}
+
+std::wstring HexText(unsigned long long value, int digits) {
+    wchar_t text[16];
+    wchar_t* first = std::end(text);
+    const wchar_t* const padTo = std::end(text) - std::clamp(digits, 1, 16);
+    do {
+        *--first = L"0123456789ABCDEF"[value & 0xF];
+        value >>= 4;
+    } while (value != 0 || first > padTo);
+    return std::wstring(first, std::end(text));
 }
 
 }  // namespace core

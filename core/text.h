@@ -13,4 +13,11 @@ std::wstring DecodeCp1252(std::string_view bytes);
 // empty line. Each line is decoded from code page 1252.
 std::vector<std::wstring> SplitCatalogueText(std::string_view bytes);
 
+// Numbers as text, without the runtime's wide printf: that one brings its
+// locale and floating-point machinery into the program, a tenth of the stub.
+std::wstring DecimalText(long long value);
+// Upper-case hexadecimal, zero-padded on the left to at least `digits` digits
+// (at most 16).
+std::wstring HexText(unsigned long long value, int digits = 1);
+
 }  // namespace core

@@ -9,6 +9,7 @@
 
 #include "core/entry_name.h"
 #include "core/file_name.h"
+#include "core/text.h"
 #include "engine/file_system.h"
 #include "engine/payload_store.h"
 #include "engine/run_names.h"
@@ -79,13 +80,10 @@ std::wstring SizeText(ULONGLONG bytes, bool roundUp) {
     constexpr ULONGLONG kKilo = 1024, kMega = 1024 * 1024;
     const ULONGLONG unit = bytes < kMega ? kKilo : kMega / 10;
     const ULONGLONG count = roundUp ? (bytes + unit - 1) / unit : bytes / unit;
-    wchar_t text[48];
-    if (bytes < kMega) {
-        std::swprintf(text, std::size(text), L"%llu KB", count);
-    } else {
-        std::swprintf(text, std::size(text), L"%llu.%llu MB", count / 10, count % 10);
-    }
-    return text;
+    // Sizes stay far below the range of a signed 64-bit number.
+    if (bytes < kMega) return core::DecimalText(static_cast<long long>(count)) + L" KB";
+    return core::DecimalText(static_cast<long long>(count / 10)) + L"." +
+           core::DecimalText(static_cast<long long>(count % 10)) + L" MB";
 }
 
 // The Restart Manager session, ended however the query ends.

@@ -1,9 +1,7 @@
 #include "engine/whole_file.h"
 
-#include <cwchar>
-#include <iterator>
-
 #include "core/file_name.h"
+#include "core/text.h"
 #include "win/os_error.h"
 #include "win/scope_exit.h"
 #include "win/unique.h"
@@ -20,10 +18,9 @@ constexpr std::size_t kMaxPathLength = MAX_PATH - 1;
 // the final name for the first tries, so that a file whose own path fits can
 // still be written.
 std::wstring FreshName(std::size_t folderLength, unsigned attempt) {
-    wchar_t name[48];
-    std::swprintf(name, std::size(name), L"~pk%lx-%u.tmp", static_cast<unsigned long>(::GetCurrentProcessId()),
-                  attempt);
-    if (folderLength + std::wcslen(name) <= kMaxPathLength) return name;
+    const std::wstring name =
+        L"~pk" + core::HexText(::GetCurrentProcessId()) + L"-" + core::DecimalText(attempt) + L".tmp";
+    if (folderLength + name.size() <= kMaxPathLength) return name;
     std::wstring shortName = L"~";
     if (attempt == 0) return shortName;
     constexpr wchar_t kDigits[] = L"0123456789abcdefghijklmnopqrstuvwxyz";

@@ -15,7 +15,7 @@ packages=(
     xvfb xauth xdotool x11-utils imagemagick
     fonts-dejavu-core
     googletest
-    file python3
+    file python3 optipng
     openssl osslsigncode
 )
 packages+=("$@")

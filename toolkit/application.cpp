@@ -58,18 +58,23 @@ bool HandleOneMessage() {
 }
 
 void ReportCurrentException() noexcept {
+    // Nothing here needs memory of its own but the title, so running out of
+    // memory is reported too. The message stays valid: the caller's handler
+    // keeps the exception alive.
+    const wchar_t* text = kGenericErrorText;
     try {
-        std::wstring text = kGenericErrorText;
-        try {
-            throw;
-        } catch (const core::Error& error) {
-            text = error.Message();
-        } catch (...) {
-        }
-        ::MessageBoxW(::GetActiveWindow(), text.c_str(), ApplicationTitle().c_str(), MB_OK | MB_ICONERROR);
+        throw;
+    } catch (const core::Error& error) {
+        text = error.Message().c_str();
     } catch (...) {
-        // Out of memory while reporting: nothing more can be shown.
     }
+    std::wstring title;
+    try {
+        title = ApplicationTitle();
+    } catch (...) {
+        // Out of memory: the system's own caption.
+    }
+    ::MessageBoxW(::GetActiveWindow(), text, title.empty() ? nullptr : title.c_str(), MB_OK | MB_ICONERROR);
 }
 
 int ShowMessageBox(HWND owner, const std::wstring& text, const std::wstring& caption, UINT flags) {

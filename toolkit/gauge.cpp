@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/text.h"
 #include "toolkit/dc_guard.h"
 
 namespace toolkit {
@@ -34,7 +35,7 @@ void Gauge::Paint(HDC target, const RECT& client) {
 
     // The percentage reads over both parts: in the font's colour (white) over
     // the bar, in the button text colour over the face beside it.
-    const std::wstring text = std::to_wstring(Percent()) + L"%";
+    const std::wstring text = core::DecimalText(Percent()) + L"%";
     SelectGuard font(dc.Get(), FontHandle());
     ::SetBkMode(dc.Get(), TRANSPARENT);
     RECT unfilled = client;

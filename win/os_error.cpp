@@ -1,9 +1,7 @@
 #include "win/os_error.h"
 
-#include <cwchar>
-#include <iterator>
-
 #include "core/errors.h"
+#include "core/text.h"
 
 namespace win {
 
@@ -18,9 +16,7 @@ std::wstring SystemMessage(DWORD code) {
     while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' ')) text.pop_back();
     if (!text.empty()) return text;
     // Hexadecimal, as HRESULTs are written everywhere else.
-    wchar_t number[32];
-    std::swprintf(number, std::size(number), L"System error 0x%08lX", static_cast<unsigned long>(code));
-    return number;
+    return L"System error 0x" + core::HexText(code, 8);
 }
 
 void ThrowOsError(const std::wstring& what, DWORD code) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/text.h"
 #include "win/os_error.h"
 
 namespace win {
@@ -10,7 +11,7 @@ namespace {
 
 // A name given by number, MAKEINTRESOURCEW(n), is no text to print.
 std::wstring NameText(const wchar_t* name) {
-    if (IS_INTRESOURCE(name)) return L"#" + std::to_wstring(reinterpret_cast<ULONG_PTR>(name));
+    if (IS_INTRESOURCE(name)) return L"#" + core::DecimalText(static_cast<long long>(reinterpret_cast<ULONG_PTR>(name)));
     return name;
 }
 

@@ -40,3 +40,25 @@ TEST(DecodeCp1252, MapsDanishLettersAndTheHighRangeWhateverTheSystemCodePage) {
 }
 
 }  // namespace
+
+TEST(NumberText, WritesDecimalAndHexadecimalLikePrintf) {
+    struct Decimal {
+        long long value;
+        const wchar_t* text;
+    };
+    for (const Decimal& c : {Decimal{0, L"0"}, Decimal{7, L"7"}, Decimal{100, L"100"}, Decimal{-42, L"-42"},
+                             Decimal{9223372036854775807LL, L"9223372036854775807"},
+                             Decimal{-9223372036854775807LL - 1, L"-9223372036854775808"}}) {
+        EXPECT_EQ(core::DecimalText(c.value), c.text) << c.value;
+    }
+    struct Hex {
+        unsigned long long value;
+        int digits;
+        const wchar_t* text;
+    };
+    for (const Hex& c : {Hex{0, 1, L"0"}, Hex{0, 8, L"00000000"}, Hex{0x80070005, 8, L"80070005"},
+                         Hex{0xABC, 2, L"ABC"}, Hex{0x1F, 0, L"1F"}, Hex{~0ULL, 1, L"FFFFFFFFFFFFFFFF"},
+                         Hex{0x12, 20, L"0000000000000012"}}) {
+        EXPECT_EQ(core::HexText(c.value, c.digits), c.text) << c.value;
+    }
+}

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cwchar>
 
 #include "core/errors.h"
+#include "core/text.h"
 #include "engine/MyTools.h"
 #include "engine/whole_file.h"
 #include "test_support.h"

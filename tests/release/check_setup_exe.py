@@ -2,11 +2,12 @@
 """Release checks of the built setup program, read from outside (nothing runs it).
 
 Usage: check_setup_exe.py <check> --exe setup.exe --payload <folder>
-                          [--icon <file.ico>] [--arch i386|amd64]
-Checks: header, imports, payload, digests, manifest, icon, version.
+                          [--icon <file.ico>] [--map <setup.map>] [--arch i386|amd64]
+Checks: header, layout, runtime, imports, payload, digests, manifest, icon, version.
 """
 import argparse
 import hashlib
+import re
 import struct
 import subprocess
 import sys
@@ -42,6 +43,11 @@ SUPPORTED_OS = {
     "{1f676c76-80e1-4239-95bb-83d0f6d0da78}": "Windows 8.1",
     "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}": "Windows 10 and 11",
 }
+
+
+PAGE = 0x1000
+DYNAMIC_BASE = 0x40
+NX_COMPAT = 0x100
 
 
 class Failed(Exception):
@@ -82,6 +88,55 @@ def check_header(pe, args):
     said = subprocess.run(["file", "-b", args.exe], capture_output=True, text=True, check=True).stdout
     expect(said.startswith(description), f"'file' says {said.strip()!r}, expected {description!r}")
     return description
+
+
+def check_layout(pe, args):
+    # The payload is mapped from the file only if its section starts on a page
+    # there; otherwise the whole of it is copied into memory at start.
+    rsrc = [s for s in pe.sections if s[0] == ".rsrc"]
+    expect(len(rsrc) == 1, f"{len(rsrc)} resource sections, expected one")
+    _, va, _, rawptr, _ = rsrc[0]
+    expect(rawptr % PAGE == 0 and va % PAGE == 0,
+           f".rsrc at file offset {rawptr:#x}, address {va:#x}: not on a page boundary")
+    # Address space layout randomisation needs the flag and the relocations.
+    expect(pe.dll_characteristics & DYNAMIC_BASE, "no dynamic base (ASLR) flag")
+    expect(pe.dll_characteristics & NX_COMPAT, "no NX compatibility flag")
+    relocations = pe.directories[5] if len(pe.directories) > 5 else (0, 0)
+    expect(relocations[0] and relocations[1], "no base relocations: the program could not be moved")
+    return f".rsrc at {rawptr:#x}, ASLR with {relocations[1]} bytes of relocations"
+
+
+# Archive members of the C++ runtime that the program replaces with its own
+# small versions (setup/runtime.cpp), and what each would bring back.
+REPLACED_RUNTIME = {
+    "functexcept.o": "the runtime's throw helpers (std::logic_error and its strings)",
+    "cow-stdexcept.o": "the runtime's std::logic_error family",
+    "snprintf_lite.o": "the runtime's out-of-range message formatting",
+    "vterminate.o": "the runtime's verbose terminate handler",
+    "cp-demangle.o": "the demangler",
+    "mingw_pformatw.o": "the wide printf (swprintf, to_wstring)",
+}
+# Texts only those members carry, looked for in the executable itself.
+REPLACED_RUNTIME_TEXTS = {
+    b"terminate called after throwing an instance of": "the runtime's verbose terminate handler",
+    b"(anonymous namespace)": "the demangler",
+}
+
+
+def check_runtime(pe, args):
+    with open(args.map, encoding="utf-8", errors="replace") as f:
+        text = f.read()
+    start = text.find("Archive member included")
+    end = text.find("Discarded input sections", start)
+    expect(start >= 0 and end > start, f"{args.map} has no list of archive members")
+    members = set(re.findall(r"^\S*\(([^()]+\.o)\)$", text[start:end], re.MULTILINE))
+    back = sorted(f"{m} ({what})" for m in members for name, what in REPLACED_RUNTIME.items()
+                  if m == name or m.endswith("-" + name))
+    expect(not back, f"the link took back runtime parts the program replaces: {back}")
+    texts = sorted(what for marker, what in REPLACED_RUNTIME_TEXTS.items() if marker in pe.data)
+    expect(not texts, f"the executable carries texts of replaced runtime parts: {texts}")
+    expect(members, f"{args.map} lists no archive members")
+    return f"{len(members)} runtime members linked, none of the replaced ones"
 
 
 def check_imports(pe, args):
@@ -189,7 +244,8 @@ def check_version(pe, args):
     return f"version {version} ({','.join(map(str, parts))})"
 
 
-CHECKS = {"header": check_header, "imports": check_imports, "payload": check_payload, "digests": check_digests,
+CHECKS = {"header": check_header, "layout": check_layout, "runtime": check_runtime, "imports": check_imports,
+          "payload": check_payload, "digests": check_digests,
           "manifest": check_manifest, "icon": check_icon, "version": check_version}
 
 
@@ -199,10 +255,13 @@ def main():
     parser.add_argument("--exe", required=True)
     parser.add_argument("--payload", required=True)
     parser.add_argument("--icon")
+    parser.add_argument("--map")
     parser.add_argument("--arch", choices=sorted(MACHINES), default="i386")
     args = parser.parse_args()
     if args.check == "icon" and not args.icon:
         parser.error("the icon check needs --icon")
+    if args.check == "runtime" and not args.map:
+        parser.error("the runtime check needs --map")
     try:
         print(CHECKS[args.check](pe_file.PeFile(args.exe), args))
     except Failed as failure:

@@ -23,7 +23,7 @@ class PeFile:
             "<HHIIIHH", d, pe + 4)
         opt = pe + 24
         self.magic = struct.unpack_from("<H", d, opt)[0]
-        self.subsystem = struct.unpack_from("<H", d, opt + 68)[0]
+        self.subsystem, self.dll_characteristics = struct.unpack_from("<HH", d, opt + 68)
         dirs = opt + (96 if self.magic == 0x10B else 112)
         count = struct.unpack_from("<I", d, dirs - 4)[0]
         self.directories = [struct.unpack_from("<II", d, dirs + 8 * i) for i in range(count)]

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <new>
 #include <stdexcept>
 
 #include "core/errors.h"
@@ -253,6 +254,8 @@ TEST(ErrorReport, AnEscapingExceptionIsShownAndTheProgramGoesOn) {
     const Case cases[] = {
         {"core::Error", [] { throw core::ResourceNotFound(L"file_lst"); }, L"Resource file_lst not found"},
         {"std::exception", [] { throw std::runtime_error("vector::_M_range_check"); }, kGenericErrorText},
+        {"library fault", [] { throw core::InternalError("vector::_M_range_check"); }, kGenericErrorText},
+        {"out of memory", [] { throw std::bad_alloc(); }, kGenericErrorText},
         {"anything else", [] { throw 42; }, kGenericErrorText},
     };
     for (const Case& c : cases) {

@@ -1,0 +1,20 @@
+# Compiler defaults for the Windows builds, read by CMake as it sets up each
+# language (named by the toolchain files), so every target gets them whatever
+# order the folders are added in. The stub is all overhead on top of the
+# payload: optimise for size and let the linker drop what nothing refers to
+# (on i686 it keeps every function that has an unwind table, since it keeps
+# all of .eh_frame; that is most of them). -Oz gives up a little speed for size
+# where -Os would not; nothing in the stub is bound by its own code's speed.
+#
+# -fno-threadsafe-statics: the program runs on one thread (nothing in it
+# starts another), so a function-local static needs no lock around its first
+# initialisation; the lock brings the runtime's once-and-guard code along.
+set(SETUP_SIZE_FLAGS "-ffunction-sections -fdata-sections -fno-threadsafe-statics")
+# Read once per language: the flags go in once.
+foreach(lang C CXX)
+    set(CMAKE_${lang}_FLAGS_RELEASE_INIT "-Oz -DNDEBUG")
+    if(NOT CMAKE_${lang}_FLAGS_INIT MATCHES "-ffunction-sections")
+        string(APPEND CMAKE_${lang}_FLAGS_INIT " ${SETUP_SIZE_FLAGS}")
+    endif()
+endforeach()
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-Wl,--gc-sections")
