@@ -12,8 +12,10 @@
 
 namespace content {
 
-// Raw data: the 212 x 312 JPEG shown on the main window.
+// Raw data: the 212 x 312 JPEG shown on the main window, and the same picture
+// drawn at twice the size, the source for screens above 100 %.
 inline constexpr wchar_t kWelcomePicture[] = L"UI_WELCOME_JPG";
+inline constexpr wchar_t kWelcomePicture200[] = L"UI_WELCOME_200_JPG";
 // Raw data: the licence agreement, code page 1252 text with CR LF line ends.
 inline constexpr wchar_t kLicenceText[] = L"UI_LICENCE_TXT";
 

@@ -24,8 +24,12 @@ monoBold=DejaVu-Sans-Mono-Bold
 
 # --- Welcome picture: 212 x 312, shown unscaled beside the sky-blue window ----
 
+# Drawn at 1 (welcome.jpg, 212 x 312) and at 2 (welcome-200.jpg, 424 x 624,
+# the source the program scales down from above 100 %): every place, size and
+# stroke below is in pixels at 1 and multiplied by the scale.
 welcome() {
-    local w=212 h=312
+    local s=$1 out=$2
+    local w=$((212 * s)) h=$((312 * s))
     # The panel's housing; its shadow and keypad are placed from it.
     local hx0=38 hy0=58 hx1=174 hy1=240
     local keys=(1 2 3 4 5 6 7 8 9 '*' 0 '#')
@@ -33,43 +37,44 @@ welcome() {
     for i in "${!keys[@]}"; do
         col=$((i % 3)) row=$((i / 3))
         kx=$((53 + col * 38)) ky=$((146 + row * 23))
-        keyDraw+=(-draw "roundrectangle $kx,$ky $((kx + 30)),$((ky + 17)) 3,3")
+        keyDraw+=(-draw "roundrectangle $((kx * s)),$((ky * s)) $(((kx + 30) * s)),$(((ky + 17) * s)) $((3 * s)),$((3 * s))")
         # Centre-gravity offsets from the picture's centre (106,156).
-        keyText+=(-annotate "$(printf '%+d%+d' $((kx + 15 - 106)) $((ky + 9 - 156)))" "${keys[$i]}")
+        keyText+=(-annotate "$(printf '%+d%+d' $(((kx + 15 - 106) * s)) $(((ky + 9 - 156) * s)))" "${keys[$i]}")
     done
+    local r=$((12 * s)) sx0=$(((hx0 + 3) * s)) sy0=$(((hy0 + 5) * s)) sx1=$(((hx1 + 3) * s)) sy1=$(((hy1 + 5) * s))
 
     convert -size ${w}x${h} gradient:'#C4DCF6-#3F70B8' \
-        \( -size ${w}x${h} xc:none -fill none -stroke 'rgba(255,255,255,0.22)' -strokewidth 3 \
-           -draw "circle 212,0 212,70" -draw "circle 212,0 212,100" -draw "circle 212,0 212,130" \) \
+        \( -size ${w}x${h} xc:none -fill none -stroke 'rgba(255,255,255,0.22)' -strokewidth $((3 * s)) \
+           -draw "circle $w,0 $w,$((70 * s))" -draw "circle $w,0 $w,$((100 * s))" -draw "circle $w,0 $w,$((130 * s))" \) \
         -composite \
         \( -size ${w}x${h} xc:none -fill 'rgba(10,30,70,0.55)' \
-           -draw "roundrectangle $((hx0 + 3)),$((hy0 + 5)) $((hx1 + 3)),$((hy1 + 5)) 12,12" -blur 0x4 \) \
+           -draw "roundrectangle $sx0,$sy0 $sx1,$sy1 $r,$r" -blur 0x$((4 * s)) \) \
         -composite \
-        \( -size $((hx1 - hx0 + 1))x$((hy1 - hy0 + 1)) gradient:'#FFFFFF-#D5E2F1' \
+        \( -size $(((hx1 - hx0) * s + 1))x$(((hy1 - hy0) * s + 1)) gradient:'#FFFFFF-#D5E2F1' \
            \( +clone -fill black -colorize 100 -fill white \
-              -draw "roundrectangle 0,0 $((hx1 - hx0)),$((hy1 - hy0)) 12,12" \) \
+              -draw "roundrectangle 0,0 $(((hx1 - hx0) * s)),$(((hy1 - hy0) * s)) $r,$r" \) \
            -alpha off -compose copy_opacity -composite \) \
-        -compose over -geometry +${hx0}+${hy0} -composite \
-        -fill none -stroke '#24467C' -strokewidth 1.5 \
-        -draw "roundrectangle $hx0,$hy0 $hx1,$hy1 12,12" \
-        -stroke none -fill '#24467C' -font "$sansBold" -pointsize 11 -gravity north \
-        -annotate +0+66 'ORBANT' \
-        -gravity northwest -fill '#173866' -stroke '#0C2245' -strokewidth 1 \
-        -draw "roundrectangle 50,84 162,110 3,3" \
-        -stroke none -fill '#8FDCFF' -font "$monoBold" -pointsize 10 -gravity north \
-        -annotate +0+90 'SYSTEM KLAR' \
-        -gravity northwest -stroke '#1E5A1E' -strokewidth 0.8 \
-        -fill '#42D042' -draw "circle 66,126 66,122" \
-        -fill '#F2B233' -draw "circle 106,126 106,122" -stroke '#6A1E1E' \
-        -fill '#B03A3A' -draw "circle 146,126 146,122" \
-        -stroke '#6F8FB8' -strokewidth 1 -fill '#E9F1FA' "${keyDraw[@]}" \
-        -stroke none -fill '#1C3F73' -font "$sansBold" -pointsize 10 -gravity center "${keyText[@]}" \
-        -gravity north -fill '#0B2E6B' -font "$sansBold" -pointsize 25 -annotate +0+14 'Morvik' \
-        -fill 'rgba(8,24,60,0.5)' -pointsize 30 -annotate +1+251 'Tarvo' \
-        -fill white -annotate +0+250 'Tarvo' \
-        -font "$sans" -pointsize 9 -annotate +0+289 'servicesoftware' \
+        -compose over -geometry +$((hx0 * s))+$((hy0 * s)) -composite \
+        -fill none -stroke '#24467C' -strokewidth "$(echo "1.5 * $s" | bc)" \
+        -draw "roundrectangle $((hx0 * s)),$((hy0 * s)) $((hx1 * s)),$((hy1 * s)) $r,$r" \
+        -stroke none -fill '#24467C' -font "$sansBold" -pointsize $((11 * s)) -gravity north \
+        -annotate +0+$((66 * s)) 'ORBANT' \
+        -gravity northwest -fill '#173866' -stroke '#0C2245' -strokewidth $s \
+        -draw "roundrectangle $((50 * s)),$((84 * s)) $((162 * s)),$((110 * s)) $((3 * s)),$((3 * s))" \
+        -stroke none -fill '#8FDCFF' -font "$monoBold" -pointsize $((10 * s)) -gravity north \
+        -annotate +0+$((90 * s)) 'SYSTEM KLAR' \
+        -gravity northwest -stroke '#1E5A1E' -strokewidth "$(echo "0.8 * $s" | bc)" \
+        -fill '#42D042' -draw "circle $((66 * s)),$((126 * s)) $((66 * s)),$((122 * s))" \
+        -fill '#F2B233' -draw "circle $((106 * s)),$((126 * s)) $((106 * s)),$((122 * s))" -stroke '#6A1E1E' \
+        -fill '#B03A3A' -draw "circle $((146 * s)),$((126 * s)) $((146 * s)),$((122 * s))" \
+        -stroke '#6F8FB8' -strokewidth $s -fill '#E9F1FA' "${keyDraw[@]}" \
+        -stroke none -fill '#1C3F73' -font "$sansBold" -pointsize $((10 * s)) -gravity center "${keyText[@]}" \
+        -gravity north -fill '#0B2E6B' -font "$sansBold" -pointsize $((25 * s)) -annotate +0+$((14 * s)) 'Morvik' \
+        -fill 'rgba(8,24,60,0.5)' -pointsize $((30 * s)) -annotate +$s+$((251 * s)) 'Tarvo' \
+        -fill white -annotate +0+$((250 * s)) 'Tarvo' \
+        -font "$sans" -pointsize $((9 * s)) -annotate +0+$((289 * s)) 'servicesoftware' \
         "${strip[@]}" -type TrueColor -sampling-factor 1x1 -interlace none -quality 92 \
-        "$here/welcome.jpg"
+        "$out"
 }
 
 # --- Window icon: a blue shield carrying a keypad ---------------------------
@@ -332,6 +337,8 @@ fail() { echo "make-content: $*" >&2; exit 1; }
 check() {
     [ "$(identify -format '%m %wx%h' "$here/welcome.jpg")" = 'JPEG 212x312' ] ||
         fail 'welcome.jpg is not a 212 x 312 JPEG'
+    [ "$(identify -format '%m %wx%h' "$here/welcome-200.jpg")" = 'JPEG 424x624' ] ||
+        fail 'welcome-200.jpg is not a 424 x 624 JPEG'
     [ "$(identify -format '%wx%h ' "$here/setup.ico")" = '256x256 48x48 32x32 16x16 ' ] ||
         fail 'setup.ico does not hold 256, 48, 32 and 16 pixels'
     local g size
@@ -354,7 +361,8 @@ check() {
         fail 'licence.txt does not start with the centred title'
 }
 
-welcome
+welcome 1 "$here/welcome.jpg"
+welcome 2 "$here/welcome-200.jpg"
 icon
 glyphs
 licence

@@ -38,17 +38,12 @@ void Application::Run(Form& mainForm) {
 
 std::wstring ApplicationTitle() { return core::ExtractFileBaseName(win::ModulePath()); }
 
-namespace {
-
-void Dispatch(MSG& message) {
-    // Tab, Enter, Esc and the arrow keys work in a form as in a dialog.
+void DispatchFormMessage(MSG& message) {
     const HWND root = message.hwnd ? ::GetAncestor(message.hwnd, GA_ROOT) : nullptr;
     if (root && Form::FromHandle(root) && ::IsDialogMessageW(root, &message)) return;
     ::TranslateMessage(&message);
     ::DispatchMessageW(&message);
 }
-
-}  // namespace
 
 bool HandleOneMessage() {
     MSG message;
@@ -58,19 +53,8 @@ bool HandleOneMessage() {
         ::PostQuitMessage(got == 0 ? static_cast<int>(message.wParam) : 0);
         return false;
     }
-    Dispatch(message);
+    DispatchFormMessage(message);
     return true;
-}
-
-void ProcessMessages() {
-    MSG message;
-    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        if (message.message == WM_QUIT) {
-            ::PostQuitMessage(static_cast<int>(message.wParam));
-            return;
-        }
-        Dispatch(message);
-    }
 }
 
 void ReportCurrentException() noexcept {

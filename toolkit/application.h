@@ -29,11 +29,12 @@ private:
 // The executable's base name: the caption of the default error report.
 std::wstring ApplicationTitle();
 
-// Handles the messages waiting now, then returns.
-void ProcessMessages();
 // Waits for one message and handles it; false when it was WM_QUIT, which is
 // posted again for the outer loop.
 bool HandleOneMessage();
+// Handles a message taken from the queue as the toolkit's loops do: Tab,
+// Enter, Esc and the arrow keys work in a form as in a dialog.
+void DispatchFormMessage(MSG& message);
 
 // The default error report: call inside a catch block. Shows the current
 // exception's text (core::Error's message; a generic text for anything else)

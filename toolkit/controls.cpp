@@ -1,14 +1,21 @@
 #include "toolkit/controls.h"
 
+#include <commctrl.h>
+
+#include <algorithm>
+
 #include "toolkit/application.h"
 #include "toolkit/dc_guard.h"
+#include "toolkit/subclass.h"
 #include "win/os_error.h"
 
 namespace toolkit {
 
 namespace {
 
-constexpr DWORD kGroupStart = WS_GROUP;  // every control but a following radio button starts a group
+constexpr DWORD kGroupStart = WS_GROUP;
+constexpr int kCheckTextGap = 4;  // design pixels between a check mark and its text
+  // every control but a following radio button starts a group
 
 bool IsRadio(HWND window) {
     wchar_t name[16];
@@ -50,7 +57,8 @@ Button::Button(Parent& parent, const Bounds& bounds, const std::wstring& caption
 
 Button::Button(Parent& parent, const Bounds& bounds, const std::wstring& caption, DWORD style)
     : Control(parent, bounds) {
-    CreateStandard(L"BUTTON", style | WS_TABSTOP | WS_VISIBLE | kGroupStart, 0, caption);
+    // BS_NOTIFY: the form hears of the focus, which carries the default frame.
+    CreateStandard(L"BUTTON", style | BS_NOTIFY | WS_TABSTOP | WS_VISIBLE | kGroupStart, 0, caption);
 }
 
 void Button::Click() {
@@ -60,126 +68,31 @@ void Button::Click() {
 }
 
 void Button::Command(WORD code) {
-    if (code == BN_CLICKED) Click();
+    switch (code) {
+    case BN_CLICKED:
+        Click();
+        break;
+    case BN_SETFOCUS:
+        OwnerForm().ButtonFocused(this);
+        break;
+    case BN_KILLFOCUS:
+        OwnerForm().ButtonFocused(nullptr);
+        break;
+    default:
+        break;
+    }
 }
 
 void Button::SetDefaultLook(bool isDefault) {
-    ::SendMessageW(Handle(), BM_SETSTYLE, isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+    // Only the type changes; BS_NOTIFY and the rest stay.
+    const auto style = static_cast<DWORD>(::GetWindowLongW(Handle(), GWL_STYLE)) & 0xFFFF & ~DWORD{BS_TYPEMASK};
+    const DWORD type = isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+    if ((static_cast<DWORD>(::GetWindowLongW(Handle(), GWL_STYLE)) & BS_TYPEMASK) == type) return;
+    ::SendMessageW(Handle(), BM_SETSTYLE, style | type, TRUE);
 }
 
-// --- GlyphButton ------------------------------------------------------------------
-
-GlyphButton::GlyphButton(Parent& parent, const Bounds& bounds, const std::wstring& caption)
-    : Button(parent, bounds, caption, BS_OWNERDRAW) {
-    Font font;
-    font.color = clBlack;
-    SetFont(font);
-}
-
-void GlyphButton::SetGlyph(HINSTANCE module, const wchar_t* name, int imageCount) {
-    const auto bitmap = static_cast<HBITMAP>(::LoadImageW(module, name, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-    if (!bitmap) win::ThrowLastError(L"Cannot load the button glyph");
-    SetGlyph(bitmap, imageCount);
-}
-
-void GlyphButton::SetGlyph(HBITMAP bitmap, int imageCount) {
-    m_glyph.Reset(bitmap);
-    m_imageCount = imageCount > 0 ? imageCount : 1;
-    BITMAP info{};
-    if (bitmap && ::GetObjectW(bitmap, sizeof info, &info))
-        m_imageSize = SIZE{info.bmWidth / m_imageCount, info.bmHeight};
-    else
-        m_imageSize = SIZE{};
-    ::InvalidateRect(Handle(), nullptr, TRUE);
-}
-
-void GlyphButton::SetDefaultLook(bool isDefault) {
-    m_isDefault = isDefault;
-    ::InvalidateRect(Handle(), nullptr, TRUE);
-}
-
-void GlyphButton::DrawGlyph(HDC dc, int x, int y, bool disabled) const {
-    const int width = m_imageSize.cx;
-    const int height = m_imageSize.cy;
-    win::UniqueMemoryDc source(::CreateCompatibleDC(dc));
-    win::UniqueMemoryDc maskDc(::CreateCompatibleDC(dc));
-    win::UniqueBitmap mask(::CreateBitmap(width, height, 1, 1, nullptr));
-    if (!source || !maskDc || !mask) return;
-    SelectGuard selectGlyph(source.Get(), m_glyph.Get());
-    SelectGuard selectMask(maskDc.Get(), mask.Get());
-
-    const bool useSecondImage = disabled && m_imageCount >= 2;
-    const int sourceX = useSecondImage ? width : 0;
-    // The bottom-left pixel's colour is the glyph's transparent colour; the
-    // mask is 1 there and 0 where the glyph is opaque.
-    ::SetBkColor(source.Get(), ::GetPixel(source.Get(), 0, height - 1));
-    ::BitBlt(maskDc.Get(), 0, 0, width, height, source.Get(), sourceX, 0, SRCCOPY);
-
-    const COLORREF oldText = ::SetTextColor(dc, RGB(0, 0, 0));
-    const COLORREF oldBack = ::SetBkColor(dc, RGB(255, 255, 255));
-    if (disabled && !useSecondImage) {
-        // No disabled image: the glyph's shape embossed in the 3-D colours.
-        constexpr DWORD kBrushWhereSourceIsBlack = 0x00B8074A;
-        win::UniqueBrush light(::CreateSolidBrush(::GetSysColor(COLOR_3DHILIGHT)));
-        win::UniqueBrush dark(::CreateSolidBrush(::GetSysColor(COLOR_3DSHADOW)));
-        {
-            SelectGuard brush(dc, light.Get());
-            ::BitBlt(dc, x + 1, y + 1, width, height, maskDc.Get(), 0, 0, kBrushWhereSourceIsBlack);
-        }
-        SelectGuard brush(dc, dark.Get());
-        ::BitBlt(dc, x, y, width, height, maskDc.Get(), 0, 0, kBrushWhereSourceIsBlack);
-    } else {
-        ::BitBlt(dc, x, y, width, height, source.Get(), sourceX, 0, SRCINVERT);
-        ::BitBlt(dc, x, y, width, height, maskDc.Get(), 0, 0, SRCAND);
-        ::BitBlt(dc, x, y, width, height, source.Get(), sourceX, 0, SRCINVERT);
-    }
-    ::SetTextColor(dc, oldText);
-    ::SetBkColor(dc, oldBack);
-}
-
-void GlyphButton::DrawItem(const DRAWITEMSTRUCT& item) {
-    const HDC dc = item.hDC;
-    RECT rect = item.rcItem;
-    const bool pushed = (item.itemState & ODS_SELECTED) != 0;
-    const bool disabled = (item.itemState & ODS_DISABLED) != 0;
-
-    ::FillRect(dc, &rect, ::GetSysColorBrush(COLOR_BTNFACE));
-    if (m_isDefault) {
-        ::FrameRect(dc, &rect, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
-        ::InflateRect(&rect, -1, -1);
-    }
-    ::DrawFrameControl(dc, &rect, DFC_BUTTON, DFCS_BUTTONPUSH | (pushed ? DFCS_PUSHED : 0));
-
-    const std::wstring caption = Caption();
-    SelectGuard font(dc, FontHandle());
-    SIZE text{};
-    if (!caption.empty()) ::GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &text);
-    const bool hasGlyph = m_glyph && m_imageSize.cx > 0;
-    const int spacing = hasGlyph && !caption.empty() ? Scale(4) : 0;
-    const int total = (hasGlyph ? m_imageSize.cx : 0) + spacing + text.cx;
-    const int shift = pushed ? 1 : 0;
-    int x = rect.left + (rect.right - rect.left - total) / 2 + shift;
-    const int middle = (rect.top + rect.bottom) / 2 + shift;
-    if (hasGlyph) {
-        DrawGlyph(dc, x, middle - m_imageSize.cy / 2, disabled);
-        x += m_imageSize.cx + spacing;
-    }
-    if (!caption.empty()) {
-        ::SetBkMode(dc, TRANSPARENT);
-        if (disabled) {
-            ::SetTextColor(dc, ::GetSysColor(COLOR_3DHILIGHT));
-            ::TextOutW(dc, x + 1, middle - text.cy / 2 + 1, caption.c_str(), static_cast<int>(caption.size()));
-            ::SetTextColor(dc, ::GetSysColor(COLOR_GRAYTEXT));
-        } else {
-            ::SetTextColor(dc, ToColorRef(GetFont().color));
-        }
-        ::TextOutW(dc, x, middle - text.cy / 2, caption.c_str(), static_cast<int>(caption.size()));
-    }
-    if (item.itemState & ODS_FOCUS) {
-        RECT focus = rect;
-        ::InflateRect(&focus, -3, -3);
-        ::DrawFocusRect(dc, &focus);
-    }
+bool Button::HasDefaultLook() const {
+    return (static_cast<DWORD>(::GetWindowLongW(Handle(), GWL_STYLE)) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
 }
 
 // --- CheckBox, RadioButton --------------------------------------------------------
@@ -213,6 +126,26 @@ DWORD RadioStyle(Parent& parent) {
 }
 }  // namespace
 
+int CheckBox::NeededWidth() const {
+    const std::wstring caption = Caption();
+    ScreenDc screen(Handle());
+    SelectGuard font(screen.Get(), FontHandle());
+    SIZE text{};
+    ::GetTextExtentPoint32W(screen.Get(), caption.c_str(), static_cast<int>(caption.size()), &text);
+    // The mark, the gap the button leaves after it, and the text.
+    return ::GetSystemMetrics(SM_CXMENUCHECK) + Scale(kCheckTextGap) + text.cx;
+}
+
+bool CheckBox::WidenToCaption() {
+    RECT place;
+    ::GetWindowRect(Handle(), &place);
+    const int needed = NeededWidth();
+    if (needed <= place.right - place.left) return false;
+    ::SetWindowPos(Handle(), nullptr, 0, 0, needed, place.bottom - place.top,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return true;
+}
+
 RadioButton::RadioButton(Parent& parent, const Bounds& bounds, const std::wstring& caption)
     : CheckBox(parent, bounds, caption, RadioStyle(parent)) {}
 
@@ -231,7 +164,7 @@ void RadioButton::SetChecked(bool checked) {
 Panel::Panel(Parent& parent, const Bounds& bounds, int bevelWidth) : Panel(parent, bounds, {}, bevelWidth) {}
 
 Panel::Panel(Parent& parent, const Bounds& bounds, const std::wstring& caption, int bevelWidth)
-    : Control(parent, bounds), m_bevelWidth(bevelWidth) {
+    : PaintedControl(parent, bounds), m_bevelWidth(bevelWidth) {
     CreateToolkit(kContainerClass, WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | kGroupStart,
                   WS_EX_CONTROLPARENT, caption);
 }
@@ -246,29 +179,10 @@ void Panel::Paint(HDC dc, const RECT& client) {
 }
 
 LRESULT Panel::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    // The form answers for the controls placed in the panel.
     LRESULT result = 0;
     if (OwnerForm().Route(message, wParam, lParam, result)) return result;
-    switch (message) {
-    case WM_ERASEBKGND:
-        return 1;  // WM_PAINT covers every pixel
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        const HDC dc = ::BeginPaint(Handle(), &ps);
-        RECT client;
-        ::GetClientRect(Handle(), &client);
-        Paint(dc, client);
-        ::EndPaint(Handle(), &ps);
-        return 0;
-    }
-    case WM_PRINTCLIENT: {
-        RECT client;
-        ::GetClientRect(Handle(), &client);
-        Paint(reinterpret_cast<HDC>(wParam), client);
-        return 0;
-    }
-    default:
-        return Control::HandleMessage(message, wParam, lParam);
-    }
+    return PaintedControl::HandleMessage(message, wParam, lParam);
 }
 
 GroupBox::GroupBox(Parent& parent, const Bounds& bounds, const std::wstring& caption)
@@ -300,38 +214,105 @@ Label::Label(Parent& parent, const Bounds& bounds, const std::wstring& caption) 
     CreateStandard(L"STATIC", SS_LEFT | WS_VISIBLE | kGroupStart, 0, caption);
 }
 
-ReadOnlyEdit::ReadOnlyEdit(Parent& parent, const Bounds& bounds, const std::wstring& text)
+ReadOnlyText::ReadOnlyText(Parent& parent, const Bounds& bounds, DWORD style, DWORD exStyle,
+                           const std::wstring& text)
     : Control(parent, bounds) {
-    // No WS_TABSTOP: the Tab key passes it by.
-    CreateStandard(L"EDIT", ES_READONLY | ES_AUTOHSCROLL | WS_VISIBLE | kGroupStart, WS_EX_CLIENTEDGE, text);
+    CreateStandard(L"EDIT", style | ES_READONLY | WS_VISIBLE | kGroupStart, exStyle, text);
+    Subclass(Handle(), &ReadOnlyText::TextProc, 0, 0);
 }
 
-Memo::Memo(Parent& parent, const Bounds& bounds, const MemoOptions& options) : Control(parent, bounds) {
-    DWORD style = ES_MULTILINE | ES_READONLY | WS_VISIBLE | kGroupStart;
+ReadOnlyText::~ReadOnlyText() {
+    if (Handle()) RemoveSubclass(Handle(), &ReadOnlyText::TextProc, 0);
+}
+
+namespace {
+
+// Messages after which the text may have scrolled, moving the focus
+// rectangle's lines with it.
+bool MayScroll(UINT message) {
+    switch (message) {
+    case WM_VSCROLL:
+    case WM_HSCROLL:
+    case WM_MOUSEWHEEL:
+    case WM_KEYDOWN:
+    case WM_LBUTTONDOWN:
+    case WM_MOUSEMOVE:
+    case WM_TIMER:
+    case WM_SETTEXT:
+    case EM_SCROLL:
+    case EM_LINESCROLL:
+    case EM_SCROLLCARET:
+    case EM_SETSEL:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The dotted rectangle inside the client area, drawn only where the edit
+// control has just painted: it draws by inverting.
+void DrawTextFocus(HWND window, HRGN painted) {
+    ScreenDc dc(window);
+    ::SelectClipRgn(dc.Get(), painted);
+    RECT client;
+    ::GetClientRect(window, &client);
+    ::DrawFocusRect(dc.Get(), &client);
+}
+
+}  // namespace
+
+LRESULT CALLBACK ReadOnlyText::TextProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR /*id*/,
+                                        DWORD_PTR /*self*/) {
+    const bool focused = ::GetFocus() == window;
+    switch (message) {
+    case WM_GETDLGCODE:
+        // A read-only text wants no keys the form uses: Enter, Esc and Tab go
+        // to the default button, the cancel button and the next control. Nor
+        // is its text selected when Tab reaches it.
+        return DefSubclass(window, message, wParam, lParam) &
+               ~static_cast<LRESULT>(DLGC_WANTALLKEYS | DLGC_WANTMESSAGE | DLGC_WANTTAB | DLGC_HASSETSEL);
+    case WM_PAINT: {
+        if (!focused) break;
+        UniqueRegion painted(::CreateRectRgn(0, 0, 0, 0));
+        if (!painted || ::GetUpdateRgn(window, painted.Get(), FALSE) == ERROR) break;
+        const LRESULT result = DefSubclass(window, message, wParam, lParam);
+        DrawTextFocus(window, painted.Get());
+        return result;
+    }
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS: {
+        const LRESULT result = DefSubclass(window, message, wParam, lParam);
+        ::InvalidateRect(window, nullptr, TRUE);
+        return result;
+    }
+    default:
+        if (!focused || !MayScroll(message)) break;
+        const LRESULT firstBefore = DefSubclass(window, EM_GETFIRSTVISIBLELINE, 0, 0);
+        const LRESULT result = DefSubclass(window, message, wParam, lParam);
+        if (DefSubclass(window, EM_GETFIRSTVISIBLELINE, 0, 0) != firstBefore)
+            ::InvalidateRect(window, nullptr, TRUE);
+        return result;
+    }
+    return DefSubclass(window, message, wParam, lParam);
+}
+
+ReadOnlyEdit::ReadOnlyEdit(Parent& parent, const Bounds& bounds, const std::wstring& text)
+    // No WS_TABSTOP: the Tab key passes it by.
+    : ReadOnlyText(parent, bounds, ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, text) {}
+
+namespace {
+DWORD MemoStyle(const MemoOptions& options) {
+    DWORD style = ES_MULTILINE;
     if (options.centered) style |= ES_CENTER;
     if (options.verticalScrollBar) style |= WS_VSCROLL;
     if (options.tabStop) style |= WS_TABSTOP;
-    CreateStandard(L"EDIT", style, options.border ? WS_EX_CLIENTEDGE : 0, {});
-    ::SetWindowLongPtrW(Handle(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    m_editProc = reinterpret_cast<WNDPROC>(
-        ::SetWindowLongPtrW(Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Memo::EditProc)));
+    return style;
 }
+}  // namespace
 
-Memo::~Memo() {
-    if (Handle() && m_editProc) ::SetWindowLongPtrW(Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_editProc));
-}
-
-LRESULT CALLBACK Memo::EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* self = reinterpret_cast<Memo*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (!self) return ::DefWindowProcW(window, message, wParam, lParam);
-    const LRESULT result = ::CallWindowProcW(self->m_editProc, window, message, wParam, lParam);
-    // A read-only text wants no keys the form uses: Enter, Esc and Tab go to
-    // the default button, the cancel button and the next control. Nor is its
-    // text selected when Tab reaches it.
-    if (message == WM_GETDLGCODE)
-        return result & ~static_cast<LRESULT>(DLGC_WANTALLKEYS | DLGC_WANTMESSAGE | DLGC_WANTTAB | DLGC_HASSETSEL);
-    return result;
-}
+Memo::Memo(Parent& parent, const Bounds& bounds, const MemoOptions& options)
+    : ReadOnlyText(parent, bounds, MemoStyle(options), options.border ? WS_EX_CLIENTEDGE : 0, {}),
+      m_fitLongestLine(options.fitLongestLine) {}
 
 void Memo::Clear() {
     m_lines.clear();
@@ -355,7 +336,35 @@ void Memo::Refresh() {
         text += m_lines[i];
     }
     ::SetWindowTextW(Handle(), text.c_str());
+    FitFont();
 }
+
+void Memo::FontChanged() { FitFont(); }
+
+void Memo::FitFont() {
+    if (!m_fitLongestLine) return;
+    ScreenDc screen(Handle());
+    for (int pixels = Scale(GetFont().height); pixels > 0; --pixels) {
+        win::UniqueFont font = CreateFontOfHeight(GetFont(), pixels);
+        if (!font) return;
+        int longest = 0;
+        {
+            SelectGuard select(screen.Get(), font.Get());
+            for (const std::wstring& line : m_lines) {
+                SIZE size{};
+                ::GetTextExtentPoint32W(screen.Get(), line.c_str(), static_cast<int>(line.size()), &size);
+                longest = std::max(longest, static_cast<int>(size.cx));
+            }
+        }
+        // The margins the control keeps depend on the font it has.
+        UseFontHandle(std::move(font));
+        RECT format{};
+        ::SendMessageW(Handle(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+        if (longest <= format.right - format.left) return;
+    }
+}
+
+int Memo::ShownLineCount() const { return static_cast<int>(::SendMessageW(Handle(), EM_GETLINECOUNT, 0, 0)); }
 
 std::vector<std::wstring> Memo::Lines() const {
     const std::wstring text = Caption();

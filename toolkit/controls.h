@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "toolkit/form.h"
+#include "toolkit/painted.h"
 #include "toolkit/window.h"
 
 namespace toolkit {
@@ -22,9 +23,11 @@ public:
 
     // A click as the user makes it: nothing while disabled or hidden.
     void Click();
+    // Clicks, and the focus coming and going, which moves the default frame.
     void Command(WORD code) override;
-    // The form tells a button it became or stopped being the default.
+    // The form tells a button whether it shows the default frame.
     virtual void SetDefaultLook(bool isDefault);
+    virtual bool HasDefaultLook() const;
 
 protected:
     Button(Parent& parent, const Bounds& bounds, const std::wstring& caption, DWORD style);
@@ -33,35 +36,19 @@ private:
     int m_modalResult = mrNone;
 };
 
-// A push button that draws a bitmap left of its caption. The bitmap holds one
-// image or several side by side (up, disabled); the colour of its bottom-left
-// pixel is transparent.
-class GlyphButton : public Button {
-public:
-    GlyphButton(Parent& parent, const Bounds& bounds, const std::wstring& caption);
-
-    // Loads a bitmap resource; raises core::OsError when it is missing.
-    void SetGlyph(HINSTANCE module, const wchar_t* name, int imageCount = 1);
-    // Takes ownership of the bitmap.
-    void SetGlyph(HBITMAP bitmap, int imageCount = 1);
-    void SetDefaultLook(bool isDefault) override;
-    void DrawItem(const DRAWITEMSTRUCT& item) override;
-
-private:
-    void DrawGlyph(HDC dc, int x, int y, bool disabled) const;
-
-    win::UniqueBitmap m_glyph;
-    int m_imageCount = 1;
-    SIZE m_imageSize{};
-    bool m_isDefault = false;
-};
-
 class CheckBox : public Control {
 public:
     CheckBox(Parent& parent, const Bounds& bounds, const std::wstring& caption);
     bool Checked() const;
     virtual void SetChecked(bool checked);
     void Command(WORD code) override;
+
+    // The width in device pixels the mark and the whole caption need, in the
+    // font as the system has it.
+    int NeededWidth() const;
+    // Widens the control to NeededWidth() when its caption would be clipped;
+    // true when it did.
+    bool WidenToCaption();
 
 protected:
     CheckBox(Parent& parent, const Bounds& bounds, const std::wstring& caption, DWORD style);
@@ -76,7 +63,7 @@ public:
 };
 
 // A plain panel: its background and a lowered bevel of 0, 1 or 2 pixels.
-class Panel : public Control, public Parent {
+class Panel : public PaintedControl, public Parent {
 public:
     Panel(Parent& parent, const Bounds& bounds, int bevelWidth = 1);
 
@@ -88,7 +75,7 @@ public:
 protected:
     Panel(Parent& parent, const Bounds& bounds, const std::wstring& caption, int bevelWidth);
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
-    virtual void Paint(HDC dc, const RECT& client);
+    void Paint(HDC dc, const RECT& client) override;
 
 private:
     int m_bevelWidth;
@@ -109,13 +96,24 @@ public:
     Label(Parent& parent, const Bounds& bounds, const std::wstring& caption);
 };
 
+// A text the user reads but cannot change. It shows a focus rectangle while
+// it has the focus, as the other controls do; Enter, Esc and Tab pass
+// through it to the form.
+class ReadOnlyText : public Control {
+protected:
+    ReadOnlyText(Parent& parent, const Bounds& bounds, DWORD style, DWORD exStyle, const std::wstring& text);
+    ~ReadOnlyText() override;
+    Color DefaultColor() const override { return clWindow; }
+
+private:
+    static LRESULT CALLBACK TextProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                     DWORD_PTR self);
+};
+
 // One-line text field the user cannot type into; the Tab key skips it.
-class ReadOnlyEdit : public Control {
+class ReadOnlyEdit : public ReadOnlyText {
 public:
     ReadOnlyEdit(Parent& parent, const Bounds& bounds, const std::wstring& text);
-
-protected:
-    Color DefaultColor() const override { return clWindow; }
 };
 
 struct MemoOptions {
@@ -123,30 +121,33 @@ struct MemoOptions {
     bool verticalScrollBar = false;
     bool border = true;
     bool tabStop = true;
+    // The font is made as large as its design height allows but no larger
+    // than lets the longest line fit the width: no line wraps.
+    bool fitLongestLine = false;
 };
 
-// Read-only multi-line text, a list of lines. Enter, Esc and Tab pass through
-// it to the form.
-class Memo : public Control {
+// Read-only multi-line text, a list of lines.
+class Memo : public ReadOnlyText {
 public:
     Memo(Parent& parent, const Bounds& bounds, const MemoOptions& options = {});
-    ~Memo() override;
 
     void Clear();
     void Add(const std::wstring& line);
     void SetLines(const std::vector<std::wstring>& lines);
     // The lines as the window holds them.
     std::vector<std::wstring> Lines() const;
+    // How many lines the window shows the text in, wrapped lines counted.
+    int ShownLineCount() const;
 
 protected:
-    Color DefaultColor() const override { return clWindow; }
+    void FontChanged() override;
 
 private:
-    static LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void Refresh();
+    void FitFont();
 
     std::vector<std::wstring> m_lines;
-    WNDPROC m_editProc = nullptr;
+    bool m_fitLongestLine;
 };
 
 }  // namespace toolkit

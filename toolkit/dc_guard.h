@@ -3,7 +3,12 @@
 // handles and COM interfaces is the base layer's (win/unique.h).
 #include <windows.h>
 
+#include "win/unique.h"
+
 namespace toolkit {
+
+// A clipping region of the toolkit's painting.
+using UniqueRegion = win::Unique<win::NullTraits<HRGN, ::DeleteObject>>;
 
 // Releases a screen or window device context obtained by GetDC.
 class ScreenDc {

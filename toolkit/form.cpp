@@ -66,9 +66,19 @@ void Form::SetIcon(HINSTANCE module, const wchar_t* name) {
 }
 
 void Form::SetDefaultButton(Button* button) {
-    if (m_default) m_default->SetDefaultLook(false);
     m_default = button;
-    if (m_default) m_default->SetDefaultLook(true);
+    ShowDefaultFrame();
+}
+
+void Form::ButtonFocused(Button* button) {
+    m_focusedButton = button;
+    ShowDefaultFrame();
+}
+
+void Form::ShowDefaultFrame() {
+    Button* framed = m_focusedButton ? m_focusedButton : m_default;
+    for (Control* control : m_controls)
+        if (auto* button = dynamic_cast<Button*>(control)) button->SetDefaultLook(button == framed);
 }
 
 void Form::SetCancelButton(Button* button) { m_cancel = button; }
@@ -129,6 +139,7 @@ void Form::Unregister(Control* control) {
     std::erase(m_controls, control);
     if (m_default == control) m_default = nullptr;
     if (m_cancel == control) m_cancel = nullptr;
+    if (m_focusedButton == control) m_focusedButton = nullptr;
     if (m_active == control) m_active = nullptr;
 }
 

@@ -38,13 +38,12 @@ public:
     void SetIcon(HINSTANCE module, const wchar_t* name);
 
     // Enter presses the focused push button, otherwise the default button;
-    // either only while it is enabled and visible. The default may change at
-    // run time; nullptr leaves none.
+    // either only while it is enabled and visible. The button Enter would
+    // press shows the default frame, as in a dialog. The default may change
+    // at run time; nullptr leaves none.
     void SetDefaultButton(Button* button);
-    Button* DefaultButton() const { return m_default; }
     // Esc presses it while it is enabled and visible.
     void SetCancelButton(Button* button);
-    Button* CancelButton() const { return m_cancel; }
     // The control focused when the form is shown; else the default button if
     // it can take the focus, else the first Tab stop.
     void SetActiveControl(Control* control) { m_active = control; }
@@ -59,7 +58,6 @@ public:
     // Disables the thread's other windows, runs a nested loop until a modal
     // result is set, re-enables them, hides the form and returns the result.
     int ShowModal();
-    bool IsModal() const { return m_modal; }
     int ModalResult() const { return m_modalResult; }
     void SetModalResult(int result) { m_modalResult = result; }
 
@@ -76,6 +74,8 @@ public:
     int Register(Control* control);
     void Unregister(Control* control);
     Control* FindControl(HWND window) const;
+    // A push button of the form took the focus, or (nullptr) lost it.
+    void ButtonFocused(Button* button);
     // Handles WM_COMMAND, WM_NOTIFY, WM_DRAWITEM and WM_CTLCOLOR* sent to any
     // window of this form on behalf of a child control.
     bool Route(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
@@ -89,6 +89,7 @@ private:
     bool CanPress(const Button* button) const;
     void PressIfAllowed(Button* button);
     void FocusFirst();
+    void ShowDefaultFrame();
 
     Color m_color;
     ColorBrush m_brush;
@@ -96,6 +97,7 @@ private:
     int m_nextId = 100;  // clear of IDOK and IDCANCEL, which the dialog manager sends for Enter and Esc
     Button* m_default = nullptr;
     Button* m_cancel = nullptr;
+    Button* m_focusedButton = nullptr;
     Control* m_active = nullptr;
     HWND m_lastFocus = nullptr;
     win::UniqueIcon m_bigIcon;

@@ -7,7 +7,7 @@
 
 namespace toolkit {
 
-Gauge::Gauge(Parent& parent, const Bounds& bounds) : Control(parent, bounds) {
+Gauge::Gauge(Parent& parent, const Bounds& bounds) : PaintedControl(parent, bounds) {
     CreateToolkit(kPaintedClass, WS_VISIBLE, 0, {});
     Font font;
     font.bold = true;
@@ -19,9 +19,7 @@ void Gauge::PercentChanged(int /*percent*/) {
     if (Handle()) ::RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
 }
 
-void Gauge::Paint(HDC target) const {
-    RECT client;
-    ::GetClientRect(Handle(), &client);
+void Gauge::Paint(HDC target, const RECT& client) {
     const int width = client.right;
     const int height = client.bottom;
     // Drawn off screen first so the percentage never flickers over the bar.
@@ -35,33 +33,27 @@ void Gauge::Paint(HDC target) const {
     bar.right = ::MulDiv(width, Percent(), 100);
     ::FillRect(dc.Get(), &bar, ::GetSysColorBrush(COLOR_ACTIVECAPTION));
 
+    // The percentage reads over both parts: in the font's colour (white) over
+    // the bar, in the button text colour over the face beside it.
     const std::wstring text = core::DecimalText(Percent()) + L"%";
     SelectGuard font(dc.Get(), FontHandle());
     ::SetBkMode(dc.Get(), TRANSPARENT);
-    ::SetTextColor(dc.Get(), ToColorRef(GetFont().color));
-    ::DrawTextW(dc.Get(), text.c_str(), static_cast<int>(text.size()), &client,
-                DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    RECT unfilled = client;
+    unfilled.left = bar.right;
+    const struct {
+        const RECT& part;
+        COLORREF color;
+    } passes[] = {{bar, ToColorRef(GetFont().color)}, {unfilled, ::GetSysColor(COLOR_BTNTEXT)}};
+    for (const auto& pass : passes) {
+        if (pass.part.right <= pass.part.left) continue;
+        ::IntersectClipRect(dc.Get(), pass.part.left, pass.part.top, pass.part.right, pass.part.bottom);
+        ::SetTextColor(dc.Get(), pass.color);
+        RECT area = client;
+        ::DrawTextW(dc.Get(), text.c_str(), static_cast<int>(text.size()), &area,
+                    DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        ::SelectClipRgn(dc.Get(), nullptr);
+    }
     ::BitBlt(target, 0, 0, width, height, dc.Get(), 0, 0, SRCCOPY);
-}
-
-LRESULT Gauge::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        const HDC dc = ::BeginPaint(Handle(), &ps);
-        Paint(dc);
-        ::EndPaint(Handle(), &ps);
-        ++m_paintCount;
-        return 0;
-    }
-    case WM_PRINTCLIENT:
-        Paint(reinterpret_cast<HDC>(wParam));
-        return 0;
-    default:
-        return Control::HandleMessage(message, wParam, lParam);
-    }
 }
 
 }  // namespace toolkit

@@ -16,15 +16,61 @@ ColorBrush::ColorBrush(Color color) {
         m_own.Reset(::CreateSolidBrush(color));
 }
 
-win::UniqueFont CreateFontFor(const Font& font) {
+namespace {
+
+win::UniqueFont CreateRequested(const Font& font, int pixels) {
     LOGFONTW lf{};
-    lf.lfHeight = -Scale(font.height);
+    lf.lfHeight = -pixels;
     lf.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
     lf.lfCharSet = DEFAULT_CHARSET;
     lf.lfQuality = DEFAULT_QUALITY;
     if (font.fixedPitch) lf.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
     font.name.copy(lf.lfFaceName, LF_FACESIZE - 1);
     return win::UniqueFont(::CreateFontIndirectW(&lf));
+}
+
+int CharacterHeight(HDC dc, HFONT font) {
+    SelectGuard select(dc, font);
+    TEXTMETRICW metrics{};
+    if (!::GetTextMetricsW(dc, &metrics)) return 0;
+    return metrics.tmHeight - metrics.tmInternalLeading;
+}
+
+}  // namespace
+
+win::UniqueFont CreateFontOfHeight(const Font& font, int pixels) {
+    win::UniqueFont created = CreateRequested(font, pixels);
+    win::UniqueMemoryDc dc(::CreateCompatibleDC(nullptr));
+    if (!created || !dc) return created;
+    // A few steps down at most: the mapper's rounding, or the next bitmap size.
+    for (int request = pixels - 1; request > 0 && request > pixels / 2; --request) {
+        if (CharacterHeight(dc.Get(), created.Get()) <= pixels) break;
+        win::UniqueFont smaller = CreateRequested(font, request);
+        if (!smaller) break;
+        created = std::move(smaller);
+    }
+    return created;
+}
+
+win::UniqueFont CreateFontFor(const Font& font) { return CreateFontOfHeight(font, Scale(font.height)); }
+
+void DrawScaled(HDC target, const RECT& to, HDC source, const RECT& from) {
+    const int width = to.right - to.left;
+    const int height = to.bottom - to.top;
+    const int sourceWidth = from.right - from.left;
+    const int sourceHeight = from.bottom - from.top;
+    if (width == sourceWidth && height == sourceHeight) {
+        ::BitBlt(target, to.left, to.top, width, height, source, from.left, from.top, SRCCOPY);
+        return;
+    }
+    const int oldMode = ::SetStretchBltMode(target, HALFTONE);
+    // Halftone stretching needs the brush origin set after the mode.
+    POINT oldOrigin{};
+    ::SetBrushOrgEx(target, 0, 0, &oldOrigin);
+    ::StretchBlt(target, to.left, to.top, width, height, source, from.left, from.top, sourceWidth, sourceHeight,
+                 SRCCOPY);
+    ::SetBrushOrgEx(target, oldOrigin.x, oldOrigin.y, nullptr);
+    ::SetStretchBltMode(target, oldMode);
 }
 
 int ScaleBy(int value, int dpi) { return ::MulDiv(value, dpi, 96); }

@@ -46,13 +46,23 @@ struct Font {
     bool fixedPitch = false;
 };
 
+// The font at its design height scaled by the system DPI: the largest face
+// of that name whose real character height is not above the scaled height. A
+// face that comes only in some sizes, or a substitute that runs large, would
+// otherwise grow past the place the layout gives its text.
 win::UniqueFont CreateFontFor(const Font& font);
+// The same for a character height in device pixels.
+win::UniqueFont CreateFontOfHeight(const Font& font, int pixels);
 
 // Design pixels at 96 DPI to device pixels: value * dpi / 96, rounded to nearest.
 int ScaleBy(int value, int dpi);
 // The system DPI, read once from the screen DC.
 int SystemDpi();
 inline int Scale(int value) { return ScaleBy(value, SystemDpi()); }
+
+// Copies the source rectangle into the target rectangle, smoothly when the
+// sizes differ (halftone stretching), exactly when they are equal.
+void DrawScaled(HDC target, const RECT& to, HDC source, const RECT& from);
 
 // A rectangle in design pixels, relative to the parent's client area.
 struct Bounds {

@@ -1,6 +1,6 @@
 #include "toolkit/picture.h"
 
-#include <cstring>
+#include <shlwapi.h>
 
 #include "toolkit/dc_guard.h"
 #include "win/os_error.h"
@@ -8,29 +8,17 @@
 
 namespace toolkit {
 
-Picture::Picture(Parent& parent, const Bounds& bounds) : Control(parent, bounds) {
+Picture::Picture(Parent& parent, const Bounds& bounds) : PaintedControl(parent, bounds) {
     CreateToolkit(kPaintedClass, WS_VISIBLE, 0, {});
 }
 
-void Picture::SetImage(const void* bytes, size_t size) {
-    // The stream owns its memory block and frees it with the last release.
-    const HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, size);
-    if (!block) win::ThrowLastError(L"Cannot load the picture");
-    void* target = ::GlobalLock(block);
-    if (!target) {
-        ::GlobalFree(block);
-        win::ThrowLastError(L"Cannot load the picture");
-    }
-    std::memcpy(target, bytes, size);
-    ::GlobalUnlock(block);
+Picture::Source Picture::Decode(const void* bytes, size_t size, int sourceDpi) {
+    // The stream keeps its own copy of the bytes.
     win::ComPtr<IStream> stream;
-    HRESULT hr = ::CreateStreamOnHGlobal(block, TRUE, stream.Put());
-    if (FAILED(hr)) {
-        ::GlobalFree(block);
-        win::ThrowOsError(L"Cannot load the picture", static_cast<DWORD>(hr));
-    }
+    stream.Reset(::SHCreateMemStream(static_cast<const BYTE*>(bytes), static_cast<UINT>(size)));
+    if (!stream) win::ThrowOsError(L"Cannot load the picture", static_cast<DWORD>(E_OUTOFMEMORY));
     win::ComPtr<IPicture> picture;
-    hr = ::OleLoadPicture(stream.Get(), static_cast<LONG>(size), FALSE, IID_IPicture, picture.PutVoid());
+    const HRESULT hr = ::OleLoadPicture(stream.Get(), static_cast<LONG>(size), FALSE, IID_IPicture, picture.PutVoid());
     win::CheckHr(hr, L"Cannot load the picture");
     OLE_HANDLE handle = 0;
     SHORT type = PICTYPE_NONE;
@@ -39,47 +27,66 @@ void Picture::SetImage(const void* bytes, size_t size) {
         win::ThrowOsError(L"Cannot load the picture", static_cast<DWORD>(E_UNEXPECTED));
     BITMAP info{};
     ::GetObjectW(reinterpret_cast<HBITMAP>(static_cast<UINT_PTR>(handle)), sizeof info, &info);
-    m_picture = std::move(picture);
-    m_size = SIZE{info.bmWidth, info.bmHeight};
+    return Source{std::move(picture), SIZE{info.bmWidth, info.bmHeight}, sourceDpi > 0 ? sourceDpi : 96};
+}
+
+void Picture::SetImage(const void* bytes, size_t size, int sourceDpi) {
+    Source decoded = Decode(bytes, size, sourceDpi);
+    m_sources.clear();
+    m_sources.push_back(std::move(decoded));
     ::InvalidateRect(Handle(), nullptr, TRUE);
 }
 
-void Picture::SetImageResource(HINSTANCE module, const wchar_t* name, const wchar_t* type) {
-    const std::optional<win::ResourceBytes> bytes = win::FindResourceBytes(module, name, type);
+void Picture::AddImage(const void* bytes, size_t size, int sourceDpi) {
+    m_sources.push_back(Decode(bytes, size, sourceDpi));
+    ::InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+win::ResourceBytes Picture::PictureBytes(HINSTANCE module, const wchar_t* name) {
+    const std::optional<win::ResourceBytes> bytes = win::FindResourceBytes(module, name, RT_RCDATA);
     if (!bytes) win::ThrowLastError(L"Cannot find the picture");
-    SetImage(bytes->data, bytes->size);
+    return *bytes;
 }
 
-void Picture::Paint(HDC dc) {
-    RECT client;
-    ::GetClientRect(Handle(), &client);
+void Picture::SetImageResource(HINSTANCE module, const wchar_t* name, int sourceDpi) {
+    const win::ResourceBytes bytes = PictureBytes(module, name);
+    SetImage(bytes.data, bytes.size, sourceDpi);
+}
+
+void Picture::AddImageResource(HINSTANCE module, const wchar_t* name, int sourceDpi) {
+    const win::ResourceBytes bytes = PictureBytes(module, name);
+    AddImage(bytes.data, bytes.size, sourceDpi);
+}
+
+SIZE Picture::ImageSize() const {
+    if (m_sources.empty()) return SIZE{};
+    const Source& first = m_sources.front();
+    return SIZE{::MulDiv(first.pixels.cx, 96, first.dpi), ::MulDiv(first.pixels.cy, 96, first.dpi)};
+}
+
+const Picture::Source* Picture::SourceFor(SIZE drawn) const {
+    const Source* best = nullptr;
+    for (const Source& source : m_sources) {
+        const bool large = source.pixels.cx >= drawn.cx && source.pixels.cy >= drawn.cy;
+        const bool bestLarge = best && best->pixels.cx >= drawn.cx && best->pixels.cy >= drawn.cy;
+        if (!best || (large && (!bestLarge || source.pixels.cx < best->pixels.cx)) ||
+            (!large && !bestLarge && source.pixels.cx > best->pixels.cx))
+            best = &source;
+    }
+    return best;
+}
+
+void Picture::Paint(HDC dc, const RECT& client) {
     ::FillRect(dc, &client, BackBrush());
+    const SIZE drawn = DrawnSize();
+    const Source* source = SourceFor(drawn);
     OLE_HANDLE handle = 0;
-    if (!m_picture || FAILED(m_picture->get_Handle(&handle))) return;
-    win::UniqueMemoryDc source(::CreateCompatibleDC(dc));
-    if (!source) return;
+    if (!source || FAILED(source->picture->get_Handle(&handle))) return;
+    win::UniqueMemoryDc sourceDc(::CreateCompatibleDC(dc));
+    if (!sourceDc) return;
     // The picture object owns the bitmap.
-    SelectGuard select(source.Get(), reinterpret_cast<HBITMAP>(static_cast<UINT_PTR>(handle)));
-    ::BitBlt(dc, 0, 0, m_size.cx, m_size.cy, source.Get(), 0, 0, SRCCOPY);
-}
-
-LRESULT Picture::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        const HDC dc = ::BeginPaint(Handle(), &ps);
-        Paint(dc);
-        ::EndPaint(Handle(), &ps);
-        return 0;
-    }
-    case WM_PRINTCLIENT:
-        Paint(reinterpret_cast<HDC>(wParam));
-        return 0;
-    default:
-        return Control::HandleMessage(message, wParam, lParam);
-    }
+    SelectGuard select(sourceDc.Get(), reinterpret_cast<HBITMAP>(static_cast<UINT_PTR>(handle)));
+    DrawScaled(dc, RECT{0, 0, drawn.cx, drawn.cy}, sourceDc.Get(), RECT{0, 0, source->pixels.cx, source->pixels.cy});
 }
 
 }  // namespace toolkit

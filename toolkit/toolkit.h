@@ -32,12 +32,16 @@
 //
 // Places are fixed rectangles: a control "docked" in its parent is given the
 // rectangle docking would give it (a panel's bevel takes its width from each
-// side). Every place and font height is scaled once by the system DPI.
+// side). Every place, font height, picture and glyph is scaled once by the
+// system DPI; a font is the largest of its face whose real characters are no
+// taller than the scaled height.
 //
 // Keys: Tab/Shift+Tab follow declaration order over controls that take the
 // focus (a ReadOnlyEdit never does); Enter presses the focused push button,
 // else the default button, Esc the cancel button, each only while enabled and
-// visible. A form shown gets its focus on SetActiveControl's control, else on
+// visible; the button Enter would press shows the default frame. Every
+// control that takes the focus shows it, read-only texts with a focus
+// rectangle. A form shown gets its focus on SetActiveControl's control, else on
 // the default button, else on the first Tab stop.
 //
 // Handlers (OnClick, OnShow) run inside a catch-all: an exception that escapes
@@ -48,12 +52,14 @@
 //
 // Also here: Memo (Clear, Add, SetLines, Lines), Gauge (a core::ProgressModel
 // that repaints itself at once when its percentage changes), Picture
-// (SetImageResource for a JPEG), SelectDirectory, ShowErrorBox, and
+// (SetImageResource for a JPEG, AddImageResource for a larger source of the
+// same picture), SelectDirectory, ShowErrorBox, and
 // Window::Update() to paint a form before a handler blocks the message loop.
 #include "toolkit/application.h"
 #include "toolkit/controls.h"
 #include "toolkit/folder_dialog.h"
 #include "toolkit/form.h"
 #include "toolkit/gauge.h"
+#include "toolkit/glyph_button.h"
 #include "toolkit/graphics.h"
 #include "toolkit/picture.h"

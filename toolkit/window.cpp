@@ -139,11 +139,20 @@ void Control::SetFont(const Font& font) {
     win::UniqueFont created = CreateFontFor(font);
     if (!created) win::ThrowLastError(L"Cannot create the font " + font.name);
     m_font = font;
-    m_fontHandle = std::move(created);
-    if (Handle()) {
-        ::SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(m_fontHandle.Get()), TRUE);
-        ::InvalidateRect(Handle(), nullptr, TRUE);
-    }
+    UseFontHandle(std::move(created));
+    if (Handle()) FontChanged();
+}
+
+void Control::UseFontHandle(win::UniqueFont font) {
+    // The window lets go of the old font before it is deleted.
+    if (Handle()) ::SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font.Get()), TRUE);
+    m_fontHandle = std::move(font);
+    if (Handle()) ::InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+LRESULT Control::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_GETFONT) return reinterpret_cast<LRESULT>(FontHandle());
+    return Window::HandleMessage(message, wParam, lParam);
 }
 
 Color Control::DefaultColor() const { return m_parent.ChildColor(); }

@@ -92,13 +92,18 @@ protected:
     Control(Parent& parent, const Bounds& bounds);
 
     Parent& ParentOf() const { return m_parent; }
-    const Bounds& DesignBounds() const { return m_bounds; }
     RECT ScaledRect() const;
     // A standard control (BUTTON, EDIT...) with this control's id, place and font.
     void CreateStandard(const wchar_t* className, DWORD style, DWORD exStyle, const std::wstring& text);
     // A window of a toolkit class with this control's id, place and font.
     void CreateToolkit(const wchar_t* className, DWORD style, DWORD exStyle, const std::wstring& text);
     HFONT FontHandle() const { return m_fontHandle.Get(); }
+    // A toolkit window answers WM_GETFONT as a standard control does.
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // Shows the text in this face of the control's font, made at another height.
+    void UseFontHandle(win::UniqueFont font);
+    // Called after the font changed.
+    virtual void FontChanged() {}
     HBRUSH BackBrush();
     virtual Color DefaultColor() const;
     // Runs OnClick in the catch-all.

@@ -14,7 +14,7 @@ public:
     // The click handler of both choices.
     void RadioButton1Click();
 
-    toolkit::Memo Memo1{*this, {0, 0, 476, 426}, {.verticalScrollBar = true}};
+    toolkit::Memo Memo1{*this, {0, 0, 476, 426}, {.verticalScrollBar = true, .fitLongestLine = true}};
     toolkit::Panel Panel1{*this, {0, 426, 476, 42}, 0};
     toolkit::GroupBox GroupBox1{Panel1, {4, 1, 265, 35}};
     toolkit::RadioButton RadioButton1{GroupBox1, {12, 12, 113, 17}, L"Accepter "};

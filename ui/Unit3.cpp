@@ -18,6 +18,9 @@ TForm3::TForm3(TForm2& main)
     BitBtn2.SetGlyph(module, content::kNoGlyph, 2);
     BitBtn2.SetModalResult(toolkit::mrNo);
     SetCancelButton(&BitBtn2);
+    // The boxes overlap by two pixels as designed; a font that runs wider
+    // than the design's would clip the first caption under the second box.
+    OnShow = [this] { CheckBox1.WidenToCaption(); };
 }
 
 void TForm3::BitBtn1Click() {

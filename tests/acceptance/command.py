@@ -28,13 +28,13 @@ class Context:
         self.payload = Payload(args.payload)
         self._session = None
 
-    def session(self, display=None):
+    def session(self, display=None, dpi=96):
         template = os.path.join(self.args.work, "template-prefix")
         make_template(template)
         env = dict(kv.split("=", 1) for kv in self.args.env)
         shots = os.path.join(self.args.shots) if self.args.shots else None
         self._session = Session(os.path.join(self.args.work, self.name), template,
-                                self.args.probe, shots, env, display)
+                                self.args.probe, shots, env, display, dpi)
         if self.args.keep:
             self._session.keep = True
         return self._session

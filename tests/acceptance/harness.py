@@ -175,7 +175,7 @@ def snapshot(root):
 class Session:
     """One Wine prefix on one X display, with the program under test in it."""
 
-    def __init__(self, work, template, probe, shots=None, env=None, display=None):
+    def __init__(self, work, template, probe, shots=None, env=None, display=None, dpi=96):
         self.work = work
         _unmount_below(work)
         shutil.rmtree(work, ignore_errors=True)
@@ -193,6 +193,11 @@ class Session:
         self.program = None
         self.mounts = []
         self.log = open(os.path.join(work, "wine.log"), "w")
+        self.dpi = dpi
+        if dpi != 96:
+            # The user's DPI, which Windows and Wine read when a program starts.
+            self.wine("reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t", "REG_DWORD",
+                      "/d", str(dpi), "/f")
 
     # ---- lifetime -------------------------------------------------------
 

@@ -71,6 +71,19 @@ def check_nothing_written(s, before, home_before):
     equal(s.reg_query(r"HKCU\SOFTWARE\Borland"), None, r"key HKCU\SOFTWARE\Borland")
 
 
+def check_installation(s, payload, folder, desktop, startmenu):
+    check_installed(s, payload, folder)
+    check_locale_value(s, folder)
+    check_links(s, folder, desktop=desktop, startmenu=startmenu)
+
+
+def close_by_enter(s, wiz):
+    """After a successful run: Enter presses OK and the program ends."""
+    wait_for("OK in place of Annuller", lambda: wiz.state()["bottom"] == "OK", 10)
+    s.key(wiz.title, "Return")
+    equal(s.wait_exit(), 0, "exit code after Enter on OK")
+
+
 # ---- the scenarios -----------------------------------------------------------
 
 def default_path(ctx):
@@ -259,12 +272,8 @@ def second_install(ctx):
     wiz.wait_success()
     s.key(SHORTCUTS, "Return")
     s.wait_gone(SHORTCUTS)
-    wait_for("OK in place of Annuller", lambda: wiz.state()["bottom"] == "OK", 10)
-    s.key(wiz.title, "Return")
-    equal(s.wait_exit(), 0, "exit code after Enter on OK")
-    check_installed(s, ctx.payload, DEFAULT_FOLDER)
-    check_locale_value(s, DEFAULT_FOLDER)
-    check_links(s, DEFAULT_FOLDER, desktop=True, startmenu=True)
+    close_by_enter(s, wiz)
+    check_installation(s, ctx.payload, DEFAULT_FOLDER, desktop=True, startmenu=True)
 
 
 def upgrade_disk_full(ctx):
@@ -398,9 +407,85 @@ def dll_planting(ctx):
     check_installed(s, ctx.payload, r"c:\Downloads\Tarvo")
 
 
+def keyboard_only(ctx):
+    """An installation made with the keyboard alone: Tab, the arrow keys, Space
+    and Enter. The default frame stands on the button Enter presses."""
+    s, wiz = ctx.session(), ctx.wizard()
+    wiz.start()
+    equal((wiz.framed(BTN_DALEJ), wiz.framed(BTN_KONIEC)), (True, False), "frames on Næste, Annuller at start")
+    s.key(wiz.title, "Tab")
+    equal((wiz.framed(BTN_DALEJ), wiz.framed(BTN_KONIEC)), (False, True), "frames after Tab to Annuller")
+    s.key(wiz.title, "shift+Tab")
+    equal((wiz.framed(BTN_DALEJ), wiz.framed(BTN_KONIEC)), (True, False), "frames after Shift+Tab back")
+    s.key(wiz.title, "Return")
+    s.wait_window(LICENCE)
+    # The agreement has the focus; Tab reaches the chosen "Acceptere ikke",
+    # the Left arrow chooses "Accepter ", Tab reaches "Næste ", Space presses it.
+    s.key(LICENCE, "Tab", "Left")
+    wait_for('"Accepter " chosen by the arrow key',
+             lambda: wiz.control(RADIO_ACCEPT, LICENCE)["checked"] == 1, 5)
+    equal(wiz.control(LIC_NEXT, LICENCE)["enabled"], True, '"Næste " enabled')
+    s.key(LICENCE, "Tab", "space")
+    s.wait_gone(LICENCE)
+    wiz.wait_success()
+    # Shift+Tab from "Yes" reaches "I startmenu"; Space clears it; the frame
+    # stays on "Yes", which Enter presses from there.
+    equal(wiz.framed(SC_YES, SHORTCUTS), True, '"Yes" framed when the dialog opens')
+    s.key(SHORTCUTS, "shift+Tab", "space")
+    wait_for('"I startmenu" cleared', lambda: not wiz.control(CHECK_STARTMENU, SHORTCUTS)["checked"], 5)
+    equal(wiz.framed(SC_YES, SHORTCUTS), True, '"Yes" framed while a check box has the focus')
+    s.key(SHORTCUTS, "Return")
+    s.wait_gone(SHORTCUTS)
+    close_by_enter(s, wiz)
+    check_installation(s, ctx.payload, DEFAULT_FOLDER, desktop=True, startmenu=False)
+
+
+def pictures_150(ctx):
+    """Every window at 150 % (144 DPI), by the keyboard: the pictures beside
+    the 100 % ones, with -150 in their names; the run installs as usual."""
+    s = ctx.session(dpi=144)
+    wiz = ctx.wizard()
+    blocker = s.unix_path(r"c:\Program Files\Morvik")
+    with open(blocker, "wb") as f:
+        f.write(b"a file where a folder would go")
+    wiz.start()
+    s.screenshot("01-welcome-150", wiz.title)
+    # "Gennemse..." is one Tab stop back from "Næste".
+    s.key(wiz.title, "shift+Tab", "space")
+    s.wait_window(FOLDER_DIALOG)
+    s.screenshot("07-folder-dialog-150", FOLDER_DIALOG)
+    s.key(FOLDER_DIALOG, "Escape")
+    s.wait_gone(FOLDER_DIALOG)
+    s.key(wiz.title, "Tab", "Return")
+    s.wait_window(LICENCE)
+    s.screenshot("02-licence-150", LICENCE)
+    s.key(LICENCE, "Tab", "Left")
+    wait_for('"Accepter " chosen', lambda: wiz.control(RADIO_ACCEPT, LICENCE)["checked"] == 1, 5)
+    s.screenshot("03-licence-accepted-150", LICENCE)
+    s.key(LICENCE, "Return")
+    s.wait_window(ERROR_BOX)
+    s.screenshot("09-folder-error-150", ERROR_BOX)
+    s.key(ERROR_BOX, "Return")
+    s.wait_gone(ERROR_BOX)
+    os.remove(blocker)
+    s.key(wiz.title, "Return")
+    s.wait_window(LICENCE)
+    s.key(LICENCE, "Return")
+    s.wait_gone(LICENCE)
+    wiz.wait_success()
+    s.screenshot("05-success-shortcuts-150", wiz.title)
+    s.key(SHORTCUTS, "Return")
+    s.wait_gone(SHORTCUTS)
+    wait_for("OK in place of Annuller", lambda: wiz.state()["bottom"] == "OK", 10)
+    wiz.check_gauge_full()
+    s.screenshot("06-installed-150", wiz.title)
+    close_by_enter(s, wiz)
+    check_installation(s, ctx.payload, DEFAULT_FOLDER, desktop=True, startmenu=True)
+
+
 SCENARIOS = {f.__name__: f for f in (
     default_path, nothing_written, browse_new_folder, folder_error, fail_copy, fail_rename,
-    second_install, upgrade_disk_full, damaged_payload, dll_planting)}
+    second_install, upgrade_disk_full, damaged_payload, dll_planting, keyboard_only, pictures_150)}
 
 
 if __name__ == "__main__":

@@ -222,6 +222,9 @@ int Folders()
 
 int wmain(int argc, wchar_t** argv)
 {
+    // Places in the screen's own pixels, as the DPI-aware setup program has
+    // them, not scaled back to 96 DPI for a program that is not.
+    SetProcessDPIAware();
     const std::wstring command = argc > 1 ? argv[1] : L"";
     if (command == L"windows") {
         EnumWindows(ListTopLevel, 0);

@@ -49,6 +49,15 @@ FAILURE_LINES = {
 }
 
 
+def scaled(rect, dpi):
+    """A place in pixels at 96 DPI as the windows place it at dpi: each edge
+    scaled and rounded, as the toolkit does."""
+    def edge(v):
+        return (v * dpi + 48) // 96
+    x, y, w, h = rect
+    return (edge(x), edge(y), edge(x + w) - edge(x), edge(y + h) - edge(y))
+
+
 def lines_of(text):
     lines = text.replace("\r\n", "\n").split("\n")
     while lines and lines[-1] == "":
@@ -84,6 +93,7 @@ class Wizard:
         self.exe = exe
         self.payload = payload
         self.title = os.path.splitext(os.path.basename(exe))[0]
+        self.dpi = session.dpi
 
     # ---- seeing ----
 
@@ -91,7 +101,15 @@ class Wizard:
         return self.s.controls(title or self.title)
 
     def control(self, rect, title=None, kinds=None):
-        return find_control(self.controls(title), rect, kinds)
+        return find_control(self.controls(title), scaled(rect, self.dpi), kinds)
+
+    def framed(self, rect, title=None):
+        """Whether the button at rect shows the default frame: its outermost
+        top-left pixel is black (without the frame it is the light 3-D edge)."""
+        cx, cy = self.s.wait_window(title or self.title)["client"][:2]
+        x, y = scaled(rect, self.dpi)[:2]
+        _, _, rgb = self.s.grab_ppm(cx + x, cy + y, 1, 1)
+        return rgb[:3] == bytes((0, 0, 0))
 
     def message_lines(self):
         return lines_of(self.control(M1)["text"])
@@ -113,10 +131,10 @@ class Wizard:
     def state(self):
         """Next, Browse and the bottom-right button, as the user sees them."""
         controls = self.controls()
-        bottom = find_control(controls, BTN_KONIEC)
+        bottom = find_control(controls, scaled(BTN_KONIEC, self.dpi))
         return {
-            "next": find_control(controls, BTN_DALEJ)["enabled"],
-            "browse": find_control(controls, BUTTON1)["enabled"],
+            "next": find_control(controls, scaled(BTN_DALEJ, self.dpi))["enabled"],
+            "browse": find_control(controls, scaled(BUTTON1, self.dpi))["enabled"],
             "bottom": bottom["text"].replace("&", ""),
         }
 
@@ -127,7 +145,7 @@ class Wizard:
         self.wait_message(WELCOME + [f"version {self.payload.version}"])
 
     def click(self, rect, title=None):
-        self.s.click(title or self.title, *rect)
+        self.s.click(title or self.title, *scaled(rect, self.dpi))
 
     def next(self):
         self.click(BTN_DALEJ)
@@ -213,14 +231,15 @@ class Wizard:
         field's background, straight below). One picture for both: this runs
         while the program is held still."""
         cx, cy = origin or self.s.wait_window(self.title)["client"][:2]
-        top = G1[1] + 3
-        face_y = EDIT1[1] + EDIT1[3] // 2
-        face_x = EDIT1[0] + EDIT1[2] - 5
-        w, h, rgb = self.s.grab_ppm(cx + G1[0] + 3, cy + top, G1[2] - 6, face_y - top + 1)
+        g1, edit1 = scaled(G1, self.dpi), scaled(EDIT1, self.dpi)
+        top = g1[1] + 3
+        face_y = edit1[1] + edit1[3] // 2
+        face_x = edit1[0] + edit1[2] - 5
+        w, h, rgb = self.s.grab_ppm(cx + g1[0] + 3, cy + top, g1[2] - 6, face_y - top + 1)
         if len(rgb) < w * h * 3:
             return [], b""
         row = [rgb[i * 3:i * 3 + 3] for i in range(w)]
-        at = ((h - 1) * w + (face_x - G1[0] - 3)) * 3
+        at = ((h - 1) * w + (face_x - g1[0] - 3)) * 3
         return row, rgb[at:at + 3]
 
     def gauge_fill(self, origin=None):

@@ -4,8 +4,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <optional>
 
 #include "toolkit/application.h"
+#include "toolkit/graphics.h"
 #include "win/paths.h"
 
 namespace driver {
@@ -144,7 +149,17 @@ void PostKey(WPARAM key, HWND target) {
     ::PostMessageW(target, WM_KEYUP, key, 0xC0000001);
 }
 
-void Pump() { toolkit::ProcessMessages(); }
+void Pump() {
+    MSG message;
+    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            // The loop that owns the test sees the quit as well.
+            ::PostQuitMessage(static_cast<int>(message.wParam));
+            return;
+        }
+        toolkit::DispatchFormMessage(message);
+    }
+}
 
 bool AvoidWindowManagerWaits() {
     const std::wstring full = win::ModulePath();
@@ -167,8 +182,8 @@ bool AvoidWindowManagerWaits() {
     return written;
 }
 
-int RunAgain() {
-    std::wstring commandLine = ::GetCommandLineW();
+int RunAgain(std::wstring commandLine) {
+    if (commandLine.empty()) commandLine = ::GetCommandLineW();
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
@@ -186,10 +201,65 @@ int RunAgain() {
     return static_cast<int>(code);
 }
 
+namespace {
+
+constexpr wchar_t kDesktopKey[] = L"Control Panel\\Desktop";
+constexpr wchar_t kDpiVariable[] = L"WINDOW_TESTS_DPI";
+
+// The DPI the option asks for, 0 without it.
+int RequestedDpi(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--dpi=", 6) == 0) return std::atoi(argv[i] + 6);
+    return 0;
+}
+
+std::optional<DWORD> ReadLogPixels() {
+    DWORD value = 0;
+    DWORD size = sizeof value;
+    if (::RegGetValueW(HKEY_CURRENT_USER, kDesktopKey, L"LogPixels", RRF_RT_REG_DWORD, nullptr, &value, &size) !=
+        ERROR_SUCCESS)
+        return std::nullopt;
+    return value;
+}
+
+bool WriteLogPixels(std::optional<DWORD> value) {
+    if (!value) return ::RegDeleteKeyValueW(HKEY_CURRENT_USER, kDesktopKey, L"LogPixels") == ERROR_SUCCESS;
+    return ::RegSetKeyValueW(HKEY_CURRENT_USER, kDesktopKey, L"LogPixels", REG_DWORD, &*value, sizeof *value) ==
+           ERROR_SUCCESS;
+}
+
+int RunAtDpi(int dpi) {
+    std::wstring commandLine = ::GetCommandLineW();
+    const std::wstring option = L" --dpi=" + std::to_wstring(dpi);
+    if (const size_t at = commandLine.find(option); at != std::wstring::npos) commandLine.erase(at, option.size());
+    const std::optional<DWORD> before = ReadLogPixels();
+    if (!WriteLogPixels(static_cast<DWORD>(dpi))) {
+        std::fprintf(stderr, "cannot set the DPI to %d\n", dpi);
+        return 1;
+    }
+    ::SetEnvironmentVariableW(kDpiVariable, std::to_wstring(dpi).c_str());
+    std::fflush(stdout);
+    const int code = RunAgain(commandLine);
+    WriteLogPixels(before);
+    return code;
+}
+
+}  // namespace
+
 int RunWindowTests(int argc, char** argv) {
     if (AvoidWindowManagerWaits()) {
         std::fflush(stdout);
         return RunAgain();
+    }
+    if (const int dpi = RequestedDpi(argc, argv)) return RunAtDpi(dpi);
+    // As the setup program declares in its manifest: it scales itself, and
+    // Windows must neither stretch its windows nor tell it 96 DPI.
+    ::SetProcessDPIAware();
+    wchar_t wanted[16] = {};
+    if (::GetEnvironmentVariableW(kDpiVariable, wanted, 16) &&
+        std::wcstol(wanted, nullptr, 10) != toolkit::SystemDpi()) {
+        std::fprintf(stderr, "the tests were to run at %ls DPI but run at %d\n", wanted, toolkit::SystemDpi());
+        return 1;
     }
     testing::InitGoogleTest(&argc, argv);
     toolkit::Application application;

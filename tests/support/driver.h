@@ -84,13 +84,18 @@ void Pump();
 // the next start on. Harmless on Windows.
 bool AvoidWindowManagerWaits();
 
-// Runs this program again with the same command line and standard handles;
-// returns its exit code.
-int RunAgain();
+// Runs this program again with the command line given (by default the same)
+// and the same standard handles; returns its exit code.
+int RunAgain(std::wstring commandLine = {});
 
 // The whole main of a window test program: GoogleTest on one user-interface
 // thread with the toolkit started, as the setup program runs, after the wait
 // above has been switched off.
+//
+// With --dpi=N the tests run at N DPI: the user's LogPixels value ("Control
+// Panel\Desktop", which Windows and Wine read when a program starts) is set
+// to N, the program runs again without the option, and the value is put back.
+// The run fails when the program did not get that DPI.
 int RunWindowTests(int argc, char** argv);
 
 }  // namespace driver

@@ -163,6 +163,74 @@ TEST(Memo, EnterEscAndTabInTheTextGoToTheForm) {
     }
 }
 
+TEST(Memo, FitsItsFontSoThatNoLineWraps) {
+    // A fixed-pitch line wider than the memo at the design height: with the
+    // option the font shrinks until the line fits; without it the line wraps.
+    const std::vector<std::wstring> lines = {L"LICENSAFTALE", std::wstring(60, L'M'), L"   continued"};
+    for (bool fit : {false, true}) {
+        SCOPED_TRACE(fit ? "fitted" : "as designed");
+        Form form({L"Memo", 300, 200});
+        Memo memo{form, {0, 0, 300, 200}, {.verticalScrollBar = true, .fitLongestLine = fit}};
+        memo.SetFont({.name = L"Courier New", .height = 12, .fixedPitch = true});
+        memo.SetLines(lines);
+        if (fit)
+            EXPECT_EQ(memo.ShownLineCount(), 3);
+        else
+            EXPECT_GT(memo.ShownLineCount(), 3);
+        EXPECT_EQ(memo.Lines(), lines);
+        EXPECT_EQ(memo.GetFont().height, 12);  // the design stays; only the face shown is smaller
+    }
+}
+
+TEST(ReadOnlyText, ShowsAFocusRectangleOnlyWhileFocused) {
+    Form form({L"Focus", 320, 120, BorderKind::FixedSingle, clSkyBlue});
+    Memo memo{form, {10, 10, 200, 60}, {.verticalScrollBar = true}};
+    ReadOnlyEdit edit{form, {10, 80, 200, 21}, L"c:\\x"};
+    Button button{form, {230, 10, 75, 25}, L"OK"};
+    memo.SetColor(clSkyBlue);
+    memo.SetLines({L"a"});
+    form.Show();
+    // Pixels of the client area's top and bottom rows not in the background colour.
+    const auto marked = [](const Control& text) {
+        ::UpdateWindow(text.Handle());
+        const SIZE size = ClientSize(text.Handle());
+        const HDC dc = ::GetDC(text.Handle());
+        int count = 0;
+        for (int x = 0; x < size.cx; ++x)
+            for (int y : {0, static_cast<int>(size.cy) - 1})
+                count += ::GetPixel(dc, x, y) != ToColorRef(text.BackColor());
+        ::ReleaseDC(text.Handle(), dc);
+        return count;
+    };
+    for (Control* text : {static_cast<Control*>(&memo), static_cast<Control*>(&edit)}) {
+        text->SetFocus();
+        driver::Pump();
+        const int width = ClientSize(text->Handle()).cx;
+        EXPECT_GT(marked(*text), width / 2) << "focused";
+        button.SetFocus();
+        driver::Pump();
+        EXPECT_LT(marked(*text), 4) << "not focused";
+    }
+    form.Hide();
+}
+
+TEST(CheckBox, WidensOnlyWhenItsCaptionWouldBeClipped) {
+    Form form({L"Boxes", 300, 100});
+    CheckBox fits{form, {10, 10, 200, 17}, L"p\u00e5 skrivebord"};
+    CheckBox clipped{form, {10, 40, 40, 17}, L"p\u00e5 skrivebord"};
+    const auto width = [](const Control& c) {
+        RECT r;
+        ::GetWindowRect(c.Handle(), &r);
+        return static_cast<int>(r.right - r.left);
+    };
+    EXPECT_LT(fits.NeededWidth(), Scale(200));
+    EXPECT_GT(clipped.NeededWidth(), Scale(40));
+    EXPECT_FALSE(fits.WidenToCaption());
+    EXPECT_EQ(width(fits), Scale(200));
+    EXPECT_TRUE(clipped.WidenToCaption());
+    EXPECT_EQ(width(clipped), clipped.NeededWidth());
+}
+
 // --- Gauge --------------------------------------------------------------------------
 
 class GaugeTest : public testing::Test {
@@ -198,26 +266,46 @@ TEST_F(GaugeTest, SmallMaximumPaintsOncePerStep) {
     EXPECT_EQ(gauge.Percent(), 100);
 }
 
-TEST_F(GaugeTest, DrawsTheBarOnButtonFaceWithWhitePercentage) {
-    gauge.SetMax(100);
-    gauge.SetPosition(37);
-    const SIZE size = ClientSize(gauge.Handle());
-    Canvas canvas(size.cx, size.cy);
-    ::SendMessageW(gauge.Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.Dc()), PRF_CLIENT);
+TEST_F(GaugeTest, DrawsTheBarOnButtonFaceWithThePercentageReadableOverBoth) {
+    // White over the bar and the button text colour over the face; where the
+    // text stands decides how much of each.
+    struct Case {
+        int percent;
+        bool whiteText, darkText;
+    };
+    const Case cases[] = {{20, false, true}, {50, true, true}, {80, true, false}};
     const COLORREF bar = ::GetSysColor(COLOR_ACTIVECAPTION);
     const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
-    // Along the top row, clear of the text: bar up to 37 %, face after it.
-    EXPECT_EQ(canvas.Pixel(0, 0), bar);
-    EXPECT_EQ(canvas.Pixel(size.cx * 36 / 100, 0), bar);
-    EXPECT_EQ(canvas.Pixel(size.cx * 38 / 100, 0), face);
-    EXPECT_EQ(canvas.Pixel(size.cx - 1, size.cy - 1), face);  // no border
-    int white = 0;
-    for (int x = size.cx / 3; x < size.cx * 2 / 3; ++x)
-        for (int y = 0; y < size.cy; ++y) white += canvas.Pixel(x, y) == RGB(255, 255, 255);
-    EXPECT_GT(white, 10);  // "37%" in the middle
+    const COLORREF dark = ::GetSysColor(COLOR_BTNTEXT);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.percent);
+        gauge.SetMax(100);
+        gauge.SetPosition(c.percent);
+        const SIZE size = ClientSize(gauge.Handle());
+        Canvas canvas(size.cx, size.cy);
+        ::SendMessageW(gauge.Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.Dc()), PRF_CLIENT);
+        const int edge = size.cx * c.percent / 100;
+        // Along the top row, clear of the text: bar up to the percentage, face after it.
+        EXPECT_EQ(canvas.Pixel(0, 0), bar);
+        EXPECT_EQ(canvas.Pixel(edge - 2, 0), bar);
+        EXPECT_EQ(canvas.Pixel(edge + 2, 0), face);
+        EXPECT_EQ(canvas.Pixel(size.cx - 1, size.cy - 1), face);  // no border
+        int whiteOnBar = 0, darkOnFace = 0, wrong = 0;
+        for (int x = 0; x < size.cx; ++x)
+            for (int y = 0; y < size.cy; ++y) {
+                const COLORREF pixel = canvas.Pixel(x, y);
+                const bool onBar = x < edge;
+                if (pixel == RGB(255, 255, 255)) (onBar ? whiteOnBar : wrong) += 1;
+                if (pixel == dark) (onBar ? wrong : darkOnFace) += 1;
+            }
+        EXPECT_EQ(whiteOnBar > 2, c.whiteText);
+        EXPECT_EQ(darkOnFace > 2, c.darkText);
+        EXPECT_EQ(wrong, 0) << "text in the colour of the other part";
+    }
     EXPECT_TRUE(gauge.GetFont().bold);
     EXPECT_EQ(gauge.GetFont().height, 11);
     EXPECT_EQ(gauge.GetFont().name, L"MS Sans Serif");
+    EXPECT_EQ(gauge.GetFont().color, clWhite);
 }
 
 // --- Picture ------------------------------------------------------------------------
@@ -236,6 +324,42 @@ TEST(Picture, ShowsAJpegUnscaledAtTheTopLeft) {
     EXPECT_TRUE(Near(canvas.Pixel(35, 15), RGB(0, 0, 255), 40));
     EXPECT_EQ(canvas.Pixel(45, 15), clSkyBlue);
     EXPECT_EQ(canvas.Pixel(5, 35), clSkyBlue);
+}
+
+TEST(Picture, DrawsItsDesignSizeFromTheSourceThatSuitsTheScreen) {
+    // Red and blue, 40 x 30, for 96 DPI; green, 80 x 60, for 192 DPI. Either
+    // stands for a picture of 40 x 30 design pixels.
+    const HMODULE module = ::GetModuleHandleW(nullptr);
+    struct Case {
+        const char* name;
+        bool withSmall, withLarge;
+    };
+    for (const Case& c : {Case{"both", true, true}, Case{"only the large", false, true}}) {
+        SCOPED_TRACE(c.name);
+        Form form({L"Picture", 214, 316});
+        Picture picture{form, {0, 0, 214, 316}};
+        picture.SetColor(clSkyBlue);
+        if (c.withSmall) picture.SetImageResource(module, L"TWO_COLOURS");
+        if (c.withLarge) {
+            if (c.withSmall)
+                picture.AddImageResource(module, L"GREEN_200", 192);
+            else
+                picture.SetImageResource(module, L"GREEN_200", 192);
+        }
+        EXPECT_EQ(picture.ImageSize().cx, 40);
+        EXPECT_EQ(picture.ImageSize().cy, 30);
+        const SIZE drawn = picture.DrawnSize();
+        EXPECT_EQ(drawn.cx, Scale(40));
+        EXPECT_EQ(drawn.cy, Scale(30));
+        const SIZE size = ClientSize(picture.Handle());
+        Canvas canvas(size.cx, size.cy);
+        ::SendMessageW(picture.Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.Dc()), PRF_CLIENT);
+        const bool exact = c.withSmall && SystemDpi() == 96;
+        EXPECT_TRUE(Near(canvas.Pixel(drawn.cx / 8, drawn.cy / 2), exact ? RGB(255, 0, 0) : RGB(0, 255, 0), 40));
+        EXPECT_TRUE(Near(canvas.Pixel(drawn.cx - 2, drawn.cy - 2), exact ? RGB(0, 0, 255) : RGB(0, 255, 0), 40));
+        EXPECT_EQ(canvas.Pixel(drawn.cx + 1, drawn.cy / 2), clSkyBlue);
+        EXPECT_EQ(canvas.Pixel(drawn.cx / 2, drawn.cy + 1), clSkyBlue);
+    }
 }
 
 TEST(Picture, BytesThatAreNoImageRaise) {

@@ -309,3 +309,44 @@ TEST(Form, AModalFormOutlivesTheOwnerItHadWhileShown) {
     EXPECT_TRUE(::IsWindow(dialog.Handle()));
     EXPECT_EQ(ShowWith(dialog, {Do([&] { dialog.SetModalResult(mrNo); })}), mrNo);
 }
+
+TEST(Form, TheDefaultFrameFollowsTheFocusAsInADialog) {
+    // A push button with the focus shows the frame, else the default button;
+    // Enter presses the framed button.
+    struct Case {
+        const char* name;
+        std::function<Control&(Dialog&)> focus;
+        std::function<Button&(Dialog&)> framed;
+        int yesClicks, cancelClicks, otherClicks;
+    };
+    const Case cases[] = {
+        {"Cancel", [](Dialog& d) -> Control& { return d.Cancel; }, [](Dialog& d) -> Button& { return d.Cancel; }, 0, 1,
+         0},
+        {"Other", [](Dialog& d) -> Control& { return d.Other; }, [](Dialog& d) -> Button& { return d.Other; }, 0, 0, 1},
+        {"read-only field", [](Dialog& d) -> Control& { return d.Field; },
+         [](Dialog& d) -> Button& { return d.Yes; }, 1, 0, 0},
+        {"radio button", [](Dialog& d) -> Control& { return d.First; }, [](Dialog& d) -> Button& { return d.Yes; }, 1,
+         0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Dialog dialog;
+        std::vector<const Button*> framed;
+        // Enter may close the dialog; a last step closes it when it did not.
+        driver::Script script({Do([&] { c.focus(dialog).SetFocus(); }), Do([&] {
+                                   for (const Button* b : {static_cast<const Button*>(&dialog.Yes),
+                                                           static_cast<const Button*>(&dialog.Cancel),
+                                                           static_cast<const Button*>(&dialog.Other),
+                                                           static_cast<const Button*>(&dialog.Beyond)})
+                                       if (b->HasDefaultLook()) framed.push_back(b);
+                                   driver::PostKey(VK_RETURN);
+                               }),
+                               Do([] {}), Do([&] { dialog.SetModalResult(mrNo); })});
+        dialog.ShowModal();
+        ASSERT_EQ(framed.size(), 1u);
+        EXPECT_EQ(framed.front(), &c.framed(dialog));
+        EXPECT_EQ(dialog.yesClicks, c.yesClicks);
+        EXPECT_EQ(dialog.cancelClicks, c.cancelClicks);
+        EXPECT_EQ(dialog.otherClicks, c.otherClicks);
+    }
+}

@@ -1,0 +1,54 @@
+#include "toolkit/subclass.h"
+
+#include "core/errors.h"
+#include "win/dll_search.h"
+#include "win/os_error.h"
+
+namespace toolkit {
+
+namespace {
+
+using SetFn = BOOL(WINAPI*)(HWND, SUBCLASSPROC, UINT_PTR, DWORD_PTR);
+using RemoveFn = BOOL(WINAPI*)(HWND, SUBCLASSPROC, UINT_PTR);
+using DefFn = LRESULT(WINAPI*)(HWND, UINT, WPARAM, LPARAM);
+
+struct Functions {
+    SetFn set = nullptr;
+    RemoveFn remove = nullptr;
+    DefFn def = nullptr;
+};
+
+template <typename Fn>
+Fn Find(HMODULE module, const char* name) {
+    return reinterpret_cast<Fn>(reinterpret_cast<void*>(::GetProcAddress(module, name)));
+}
+
+// Looked up once; a window is subclassed only after they were found, so the
+// other two never run without them.
+const Functions& Get() {
+    static const Functions functions = [] {
+        const HMODULE module = win::CommonControls();
+        return Functions{Find<SetFn>(module, "SetWindowSubclass"), Find<RemoveFn>(module, "RemoveWindowSubclass"),
+                         Find<DefFn>(module, "DefSubclassProc")};
+    }();
+    return functions;
+}
+
+}  // namespace
+
+void Subclass(HWND window, SUBCLASSPROC proc, UINT_PTR id, DWORD_PTR data) {
+    const Functions& functions = Get();
+    if (!functions.set || !functions.remove || !functions.def)
+        win::ThrowOsError(L"Cannot subclass a control", ERROR_PROC_NOT_FOUND);
+    if (!functions.set(window, proc, id, data)) win::ThrowLastError(L"Cannot subclass a control");
+}
+
+void RemoveSubclass(HWND window, SUBCLASSPROC proc, UINT_PTR id) noexcept {
+    if (const RemoveFn remove = Get().remove) remove(window, proc, id);
+}
+
+LRESULT DefSubclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
+    return Get().def(window, message, wParam, lParam);
+}
+
+}  // namespace toolkit
