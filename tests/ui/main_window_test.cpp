@@ -11,6 +11,7 @@
 
 #include "engine/file_system.h"
 #include "ui_test_support.h"
+#include "win/file_system.h"
 
 using namespace test_support;
 using namespace ui_test;
@@ -392,7 +393,7 @@ public:
                                                 L"TARVO.HLP", L"Tarvo.cnt", L"Tarvo.exe", L"tarvo.dll"};
     static bool AnyThere() {
         for (const wchar_t* name : kNames) {
-            if (fs::exists(fs::path(L"C:\\") / name)) return true;
+            if (win::IsFile(std::wstring(L"C:\\") + name)) return true;
         }
         return false;
     }
@@ -407,7 +408,7 @@ public:
 TEST(MainWindow, InstallsIntoADriveRootWithOneBackslash) {
     if (FilesInDriveRoot::AnyThere()) GTEST_SKIP() << "C:\\ already holds files of the payload; they are left alone";
     const FilesInDriveRoot cleanUp;
-    RedirectedUserHive hive;
+    UserHive hive;
     Windows w;
     w.Form2.Edit1.SetCaption(L"C:\\");
     State installed;
@@ -422,7 +423,7 @@ TEST(MainWindow, InstallsIntoADriveRootWithOneBackslash) {
     RunMainWindow(w.Form2, std::move(steps));
 
     EXPECT_EQ(installed.lines, kSuccessLines);
-    for (const wchar_t* name : FilesInDriveRoot::kNames) EXPECT_TRUE(fs::exists(fs::path(L"C:\\") / name)) << name;
+    for (const wchar_t* name : FilesInDriveRoot::kNames) EXPECT_TRUE(win::IsFile(std::wstring(L"C:\\") + name)) << name;
     EXPECT_EQ(ReadValue(hive.Key(), L"SOFTWARE\\Borland\\Locales", L"C:\\tarvo.exe"), L"DLL");
     EXPECT_EQ(ReadValue(hive.Key(), L"SOFTWARE\\Borland\\Locales", L"C:\\\\tarvo.exe"), L"<absent>");
     const Link expected{L"C:\\Tarvo.exe", L" ", L"C:\\"};
