@@ -9,7 +9,12 @@
 # -fno-threadsafe-statics: the program runs on one thread (nothing in it
 # starts another), so a function-local static needs no lock around its first
 # initialisation; the lock brings the runtime's once-and-guard code along.
-set(SETUP_SIZE_FLAGS "-ffunction-sections -fdata-sections -fno-threadsafe-statics")
+#
+# -fno-rtti: nothing asks a type its name or casts down through a check; the
+# type descriptions of every class with virtual functions and the runtime's
+# cast code cost about 5 KB. Exceptions keep the descriptions of the types
+# they carry, which the compiler still emits for every throw and catch.
+set(SETUP_SIZE_FLAGS "-ffunction-sections -fdata-sections -fno-threadsafe-statics -fno-rtti")
 # Read once per language: the flags go in once.
 foreach(lang C CXX)
     set(CMAKE_${lang}_FLAGS_RELEASE_INIT "-Oz -DNDEBUG")

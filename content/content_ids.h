@@ -12,10 +12,10 @@
 
 namespace content {
 
-// Raw data: the 212 x 312 JPEG shown on the main window, and the same picture
-// drawn at twice the size, the source for screens above 100 %.
+// Raw data: the JPEG shown on the main window, 212 x 312 design pixels, drawn
+// at twice that size: the program scales it down to the screen's DPI.
 inline constexpr wchar_t kWelcomePicture[] = L"UI_WELCOME_JPG";
-inline constexpr wchar_t kWelcomePicture200[] = L"UI_WELCOME_200_JPG";
+inline constexpr int kWelcomePictureDpi = 192;
 // Raw data: the licence agreement, code page 1252 text with CR LF line ends.
 inline constexpr wchar_t kLicenceText[] = L"UI_LICENCE_TXT";
 

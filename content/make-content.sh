@@ -24,9 +24,13 @@ monoBold=DejaVu-Sans-Mono-Bold
 
 # --- Welcome picture: 212 x 312, shown unscaled beside the sky-blue window ----
 
-# Drawn at 1 (welcome.jpg, 212 x 312) and at 2 (welcome-200.jpg, 424 x 624,
-# the source the program scales down from above 100 %): every place, size and
-# stroke below is in pixels at 1 and multiplied by the scale.
+# Drawn once, at twice the size it is shown at 100 % (424 x 624): the program
+# halves it there and scales it less above, so every screen gets it from a
+# sharper source than its own. Every place, size and stroke below is in pixels
+# at 1 and multiplied by the scale. Colour at half resolution and quality 80:
+# halved, that is full colour at 100 %, and the file costs about what the
+# picture drawn at 1 and quality 92 did (26 KB against 22 KB), where the 2x
+# picture at that quality weighed 50 KB more.
 welcome() {
     local s=$1 out=$2
     local w=$((212 * s)) h=$((312 * s))
@@ -73,7 +77,7 @@ welcome() {
         -fill 'rgba(8,24,60,0.5)' -pointsize $((30 * s)) -annotate +$s+$((251 * s)) 'Tarvo' \
         -fill white -annotate +0+$((250 * s)) 'Tarvo' \
         -font "$sans" -pointsize $((9 * s)) -annotate +0+$((289 * s)) 'servicesoftware' \
-        "${strip[@]}" -type TrueColor -sampling-factor 1x1 -interlace none -quality 92 \
+        "${strip[@]}" -type TrueColor -sampling-factor 2x2 -interlace none -quality 80 \
         "$out"
 }
 
@@ -335,10 +339,8 @@ TEXT
 fail() { echo "make-content: $*" >&2; exit 1; }
 
 check() {
-    [ "$(identify -format '%m %wx%h' "$here/welcome.jpg")" = 'JPEG 212x312' ] ||
-        fail 'welcome.jpg is not a 212 x 312 JPEG'
-    [ "$(identify -format '%m %wx%h' "$here/welcome-200.jpg")" = 'JPEG 424x624' ] ||
-        fail 'welcome-200.jpg is not a 424 x 624 JPEG'
+    [ "$(identify -format '%m %wx%h' "$here/welcome.jpg")" = 'JPEG 424x624' ] ||
+        fail 'welcome.jpg is not a 424 x 624 JPEG'
     [ "$(identify -format '%wx%h ' "$here/setup.ico")" = '256x256 48x48 32x32 16x16 ' ] ||
         fail 'setup.ico does not hold 256, 48, 32 and 16 pixels'
     local g size
@@ -361,8 +363,7 @@ check() {
         fail 'licence.txt does not start with the centred title'
 }
 
-welcome 1 "$here/welcome.jpg"
-welcome 2 "$here/welcome-200.jpg"
+welcome 2 "$here/welcome.jpg"
 icon
 glyphs
 licence

@@ -28,6 +28,7 @@ public:
     // The form tells a button whether it shows the default frame.
     virtual void SetDefaultLook(bool isDefault);
     virtual bool HasDefaultLook() const;
+    Button* AsButton() override { return this; }
 
 protected:
     Button(Parent& parent, const Bounds& bounds, const std::wstring& caption, DWORD style);

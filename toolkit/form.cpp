@@ -78,7 +78,7 @@ void Form::ButtonFocused(Button* button) {
 void Form::ShowDefaultFrame() {
     Button* framed = m_focusedButton ? m_focusedButton : m_default;
     for (Control* control : m_controls)
-        if (auto* button = dynamic_cast<Button*>(control)) button->SetDefaultLook(button == framed);
+        if (Button* button = control->AsButton()) button->SetDefaultLook(button == framed);
 }
 
 void Form::SetCancelButton(Button* button) { m_cancel = button; }
@@ -153,7 +153,8 @@ Control* Form::FindControl(HWND window) const {
 Form* Form::FromHandle(HWND window) {
     wchar_t name[64];
     if (!window || !::GetClassNameW(window, name, 64) || std::wstring_view(name) != kFormClass) return nullptr;
-    return dynamic_cast<Form*>(reinterpret_cast<Window*>(::GetWindowLongPtrW(window, GWLP_USERDATA)));
+    // Only forms have this class, and a form stores itself as its Window base.
+    return static_cast<Form*>(reinterpret_cast<Window*>(::GetWindowLongPtrW(window, GWLP_USERDATA)));
 }
 
 bool Form::CanPress(const Button* button) const {
@@ -238,7 +239,8 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case DM_GETDEFID: {
         // Like a dialog: a focused push button takes Enter, else the default.
-        if (auto* focused = dynamic_cast<Button*>(FindControl(::GetFocus())); CanPress(focused))
+        Control* control = FindControl(::GetFocus());
+        if (Button* focused = control ? control->AsButton() : nullptr; CanPress(focused))
             return MAKELRESULT(focused->Id(), DC_HASDEFID);
         if (m_default) return MAKELRESULT(m_default->Id(), DC_HASDEFID);
         return 0;

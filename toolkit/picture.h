@@ -1,11 +1,10 @@
 #pragma once
 // A picture control showing a JPEG (or any image the platform's OLE picture
 // loader reads) at its top left on the control's background, at its size in
-// design pixels scaled by the system DPI. Several sources of one picture may
-// be given, each drawn for a DPI; the one nearest above the screen's is
-// scaled smoothly, or copied as it is when it fits exactly.
+// design pixels scaled by the system DPI. The image may be drawn for another
+// DPI than 96 (twice the size for 192, say): it is scaled smoothly to the
+// screen's, or copied as it is where the two agree.
 #include <cstddef>
-#include <vector>
 
 #include <ocidl.h>
 #include <olectl.h>
@@ -20,14 +19,12 @@ public:
     Picture(Parent& parent, const Bounds& bounds);
 
     // Decodes the image bytes through the platform; raises core::OsError when
-    // they are not an image it knows. The bytes are copied. SetImage replaces
-    // every source; AddImage adds one drawn for another DPI (sourceDpi 192:
-    // twice the design size in each direction).
+    // they are not an image it knows, keeping the image it had. The bytes are
+    // copied. sourceDpi is the DPI the image was drawn for (192: twice the
+    // design size in each direction).
     void SetImage(const void* bytes, size_t size, int sourceDpi = 96);
-    void AddImage(const void* bytes, size_t size, int sourceDpi);
-    // The same for raw-data resources of the module.
+    // The same for a raw-data resource of the module.
     void SetImageResource(HINSTANCE module, const wchar_t* name, int sourceDpi = 96);
-    void AddImageResource(HINSTANCE module, const wchar_t* name, int sourceDpi);
     // The picture's size in design pixels; 0 x 0 without an image.
     SIZE ImageSize() const;
     // Its size on the screen.
@@ -43,12 +40,8 @@ private:
         int dpi;
     };
     static Source Decode(const void* bytes, size_t size, int sourceDpi);
-    // A raw-data resource; raises core::OsError when the module has none.
-    static win::ResourceBytes PictureBytes(HINSTANCE module, const wchar_t* name);
-    // The smallest source at least as large as the picture is drawn, else the largest.
-    const Source* SourceFor(SIZE drawn) const;
 
-    std::vector<Source> m_sources;
+    Source m_source{};
 };
 
 }  // namespace toolkit

@@ -52,8 +52,7 @@
 //
 // Also here: Memo (Clear, Add, SetLines, Lines), Gauge (a core::ProgressModel
 // that repaints itself at once when its percentage changes), Picture
-// (SetImageResource for a JPEG, AddImageResource for a larger source of the
-// same picture), SelectDirectory, ShowErrorBox, and
+// (SetImageResource for a JPEG, drawn for 96 DPI or another), SelectDirectory, ShowErrorBox, and
 // Window::Update() to paint a form before a handler blocks the message loop.
 #include "toolkit/application.h"
 #include "toolkit/controls.h"

@@ -13,6 +13,7 @@
 
 namespace toolkit {
 
+class Button;
 class Form;
 
 class Window {
@@ -87,6 +88,10 @@ public:
     virtual LRESULT Notify(const NMHDR& /*header*/) { return 0; }
     virtual void DrawItem(const DRAWITEMSTRUCT& /*item*/) {}
     virtual HBRUSH ControlColor(HDC dc);
+    // The control as a push button, or null: the form's default-button rules
+    // apply to push buttons only. A virtual call in place of dynamic_cast,
+    // which would bring the runtime's type walking into the program.
+    virtual Button* AsButton() { return nullptr; }
 
 protected:
     Control(Parent& parent, const Bounds& bounds);

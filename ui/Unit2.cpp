@@ -28,8 +28,7 @@ TForm2::TForm2(TForm3& form3, TFormLicencjaDK& licence, HMODULE payload)
       m_payload(payload) {
     const HINSTANCE module = ::GetModuleHandleW(nullptr);
     SetIcon(module, MAKEINTRESOURCEW(content::kMainIcon));
-    Image2.SetImageResource(module, content::kWelcomePicture);
-    Image2.AddImageResource(module, content::kWelcomePicture200, 192);
+    Image2.SetImageResource(module, content::kWelcomePicture, content::kWelcomePictureDpi);
 
     M1.SetColor(toolkit::clSkyBlue);
     M1.SetFont({.height = 13, .bold = true, .color = toolkit::clBlue});

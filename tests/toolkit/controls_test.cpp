@@ -326,40 +326,25 @@ TEST(Picture, ShowsAJpegUnscaledAtTheTopLeft) {
     EXPECT_EQ(canvas.Pixel(5, 35), clSkyBlue);
 }
 
-TEST(Picture, DrawsItsDesignSizeFromTheSourceThatSuitsTheScreen) {
-    // Red and blue, 40 x 30, for 96 DPI; green, 80 x 60, for 192 DPI. Either
-    // stands for a picture of 40 x 30 design pixels.
-    const HMODULE module = ::GetModuleHandleW(nullptr);
-    struct Case {
-        const char* name;
-        bool withSmall, withLarge;
-    };
-    for (const Case& c : {Case{"both", true, true}, Case{"only the large", false, true}}) {
-        SCOPED_TRACE(c.name);
-        Form form({L"Picture", 214, 316});
-        Picture picture{form, {0, 0, 214, 316}};
-        picture.SetColor(clSkyBlue);
-        if (c.withSmall) picture.SetImageResource(module, L"TWO_COLOURS");
-        if (c.withLarge) {
-            if (c.withSmall)
-                picture.AddImageResource(module, L"GREEN_200", 192);
-            else
-                picture.SetImageResource(module, L"GREEN_200", 192);
-        }
-        EXPECT_EQ(picture.ImageSize().cx, 40);
-        EXPECT_EQ(picture.ImageSize().cy, 30);
-        const SIZE drawn = picture.DrawnSize();
-        EXPECT_EQ(drawn.cx, Scale(40));
-        EXPECT_EQ(drawn.cy, Scale(30));
-        const SIZE size = ClientSize(picture.Handle());
-        Canvas canvas(size.cx, size.cy);
-        ::SendMessageW(picture.Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.Dc()), PRF_CLIENT);
-        const bool exact = c.withSmall && SystemDpi() == 96;
-        EXPECT_TRUE(Near(canvas.Pixel(drawn.cx / 8, drawn.cy / 2), exact ? RGB(255, 0, 0) : RGB(0, 255, 0), 40));
-        EXPECT_TRUE(Near(canvas.Pixel(drawn.cx - 2, drawn.cy - 2), exact ? RGB(0, 0, 255) : RGB(0, 255, 0), 40));
-        EXPECT_EQ(canvas.Pixel(drawn.cx + 1, drawn.cy / 2), clSkyBlue);
-        EXPECT_EQ(canvas.Pixel(drawn.cx / 2, drawn.cy + 1), clSkyBlue);
-    }
+TEST(Picture, ASourceDrawnForAnotherDpiShowsAtItsDesignSize) {
+    // Green, 80 x 60, drawn for 192 DPI: a picture of 40 x 30 design pixels,
+    // scaled to the screen's DPI (halved at 96).
+    Form form({L"Picture", 214, 316});
+    Picture picture{form, {0, 0, 214, 316}};
+    picture.SetColor(clSkyBlue);
+    picture.SetImageResource(::GetModuleHandleW(nullptr), L"GREEN_200", 192);
+    EXPECT_EQ(picture.ImageSize().cx, 40);
+    EXPECT_EQ(picture.ImageSize().cy, 30);
+    const SIZE drawn = picture.DrawnSize();
+    EXPECT_EQ(drawn.cx, Scale(40));
+    EXPECT_EQ(drawn.cy, Scale(30));
+    const SIZE size = ClientSize(picture.Handle());
+    Canvas canvas(size.cx, size.cy);
+    ::SendMessageW(picture.Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.Dc()), PRF_CLIENT);
+    EXPECT_TRUE(Near(canvas.Pixel(drawn.cx / 8, drawn.cy / 2), RGB(0, 255, 0), 40));
+    EXPECT_TRUE(Near(canvas.Pixel(drawn.cx - 2, drawn.cy - 2), RGB(0, 255, 0), 40));
+    EXPECT_EQ(canvas.Pixel(drawn.cx + 1, drawn.cy / 2), clSkyBlue);
+    EXPECT_EQ(canvas.Pixel(drawn.cx / 2, drawn.cy + 1), clSkyBlue);
 }
 
 TEST(Picture, BytesThatAreNoImageRaise) {
@@ -369,6 +354,10 @@ TEST(Picture, BytesThatAreNoImageRaise) {
     EXPECT_THROW(picture.SetImage(junk, sizeof junk), core::OsError);
     EXPECT_THROW(picture.SetImageResource(::GetModuleHandleW(nullptr), L"NO_SUCH_PICTURE"), core::OsError);
     EXPECT_EQ(picture.ImageSize().cx, 0);
+    // A failed load keeps the picture shown before.
+    picture.SetImageResource(::GetModuleHandleW(nullptr), L"TWO_COLOURS");
+    EXPECT_THROW(picture.SetImage(junk, sizeof junk), core::OsError);
+    EXPECT_EQ(picture.ImageSize().cx, 40);
 }
 
 // --- GlyphButton ----------------------------------------------------------------------
