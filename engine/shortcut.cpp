@@ -38,11 +38,11 @@ std::wstring LinkFolder(HKEY explorer, const wchar_t* valueName, int shellFolder
 void CreateShortcut(const std::wstring& targetPath, const std::wstring& arguments, const std::wstring& workingFolder,
                     const std::wstring& groupName, bool onDesktop) {
     win::ComPtr<IShellLinkW> link;
-    win::CheckHr(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+    win::CheckHr(::CoCreateInstance(__uuidof(ShellLink), nullptr, CLSCTX_INPROC_SERVER, __uuidof(IShellLinkW),
                                     link.PutVoid()),
                  L"Unable to create the shell link object");
     win::ComPtr<IPersistFile> file;
-    win::CheckHr(link->QueryInterface(IID_IPersistFile, file.PutVoid()), L"Unable to create the shell link object");
+    win::CheckHr(link->QueryInterface(__uuidof(IPersistFile), file.PutVoid()), L"Unable to create the shell link object");
 
     win::CheckHr(link->SetArguments(arguments.c_str()), L"Unable to set the shortcut's arguments");
     win::CheckHr(link->SetPath(targetPath.c_str()), L"Unable to set the shortcut's target " + targetPath);

@@ -18,7 +18,7 @@ Picture::Source Picture::Decode(const void* bytes, size_t size, int sourceDpi) {
     stream.Reset(::SHCreateMemStream(static_cast<const BYTE*>(bytes), static_cast<UINT>(size)));
     if (!stream) win::ThrowOsError(L"Cannot load the picture", static_cast<DWORD>(E_OUTOFMEMORY));
     win::ComPtr<IPicture> picture;
-    const HRESULT hr = ::OleLoadPicture(stream.Get(), static_cast<LONG>(size), FALSE, IID_IPicture, picture.PutVoid());
+    const HRESULT hr = ::OleLoadPicture(stream.Get(), static_cast<LONG>(size), FALSE, __uuidof(IPicture), picture.PutVoid());
     win::CheckHr(hr, L"Cannot load the picture");
     OLE_HANDLE handle = 0;
     SHORT type = PICTYPE_NONE;

@@ -107,7 +107,7 @@ def check_layout(pe, args):
 
 
 # Archive members of the C++ runtime that the program replaces with its own
-# small versions (setup/runtime.cpp), and what each would bring back.
+# small versions (setup/runtime.cpp) or keeps out, and what each would bring back.
 REPLACED_RUNTIME = {
     "functexcept.o": "the runtime's throw helpers (std::logic_error and its strings)",
     "cow-stdexcept.o": "the runtime's std::logic_error family",
@@ -115,6 +115,9 @@ REPLACED_RUNTIME = {
     "vterminate.o": "the runtime's verbose terminate handler",
     "cp-demangle.o": "the demangler",
     "mingw_pformatw.o": "the wide printf (swprintf, to_wstring)",
+    # Not replaced but kept out: the program is built without RTTI.
+    "dynamic_cast.o": "dynamic_cast's type walking (the program is built without RTTI)",
+    "vmi_class_type_info.o": "type descriptions of classes with several bases (built without RTTI)",
 }
 # Texts only those members carry, looked for in the executable itself.
 REPLACED_RUNTIME_TEXTS = {
@@ -132,7 +135,7 @@ def check_runtime(pe, args):
     members = set(re.findall(r"^\S*\(([^()]+\.o)\)$", text[start:end], re.MULTILINE))
     back = sorted(f"{m} ({what})" for m in members for name, what in REPLACED_RUNTIME.items()
                   if m == name or m.endswith("-" + name))
-    expect(not back, f"the link took back runtime parts the program replaces: {back}")
+    expect(not back, f"the link took back runtime parts the program replaces or keeps out: {back}")
     texts = sorted(what for marker, what in REPLACED_RUNTIME_TEXTS.items() if marker in pe.data)
     expect(not texts, f"the executable carries texts of replaced runtime parts: {texts}")
     expect(members, f"{args.map} lists no archive members")
