@@ -2,20 +2,25 @@
 // Next, in a process of its own, so that the whole process (start included)
 // can be timed against another installer. Built like setup.exe: the payload
 // packed into its own resources by the same packer and aligned the same way,
-// COM and the common controls started as the setup program starts them, and
-// the same DLLs imported (the benchmark checks the two import lists match), so
-// the process start costs what the setup program's does.
+// the DLL search narrowed and the system DLLs loaded ahead, COM and the common
+// controls started as the setup program starts them, and the same DLLs
+// imported (the benchmark checks the two import lists match), so the process
+// start costs what the setup program's does.
+//
+// With --check it first checks the payload against its digests, as the setup
+// program does before its first window: the counterpart of NSIS's CRC check.
 //
 // With --memory it also watches the process's private bytes while the run
 // goes on: the system's own peak figure is not kept by every platform (Wine
 // reports the current value as the peak), so a sampling thread and the
 // progress steps take the maximum themselves.
 //
-//   bench_headless <target folder> [--memory]
+//   bench_headless <target folder> [--check] [--memory]
 #include <windows.h>
 #include <commctrl.h>
 #include <oleauto.h>
 #include <shlobj.h>
+#include <shlwapi.h>
 
 #include <algorithm>
 #include <atomic>
@@ -26,7 +31,9 @@
 #include "bench/bench_util.h"
 #include "core/progress.h"
 #include "engine/MyTools.h"
+#include "engine/payload_check.h"
 #include "toolkit/application.h"
+#include "win/dll_search.h"
 
 namespace {
 
@@ -58,17 +65,34 @@ protected:
 // One function of each DLL the setup program imports and the run above does
 // not use, so the loader maps and initialises the same set.
 void* const volatile kSameDlls[] = {reinterpret_cast<void*>(&GetStockObject), reinterpret_cast<void*>(&SysFreeString),
-                                    reinterpret_cast<void*>(&SHGetFolderPathW), reinterpret_cast<void*>(&MessageBoxW)};
+                                    reinterpret_cast<void*>(&SHGetFolderPathW), reinterpret_cast<void*>(&MessageBoxW),
+                                    reinterpret_cast<void*>(&SHCreateMemStream)};
 
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+    bool memory = false, check = false;
+    for (int i = 2; i < argc; ++i) {
+        if (std::wcscmp(argv[i], L"--memory") == 0)
+            memory = true;
+        else if (std::wcscmp(argv[i], L"--check") == 0)
+            check = true;
+        else
+            argc = 0;
+    }
     if (argc < 2) {
-        std::fputs("usage: bench_headless <target folder> [--memory]\n", stderr);
+        std::fputs("usage: bench_headless <target folder> [--check] [--memory]\n", stderr);
         return 2;
     }
     (void)kSameDlls;
-    const bool memory = argc > 2 && std::wcscmp(argv[2], L"--memory") == 0;
+    win::NarrowDllSearch();
+    win::PreloadSystemDlls();
+    if (check) {
+        if (const auto damaged = MyTools::FindDamagedEntry(GetModuleHandleW(nullptr))) {
+            std::fprintf(stderr, "damaged entry %ls\n", damaged->c_str());
+            return 2;
+        }
+    }
     try {
         toolkit::Application application;
         const bench::MemorySample before = bench::SampleMemory();

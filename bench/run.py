@@ -120,9 +120,14 @@ class Wine:
         self.server = wine_server()
         self.env = dict(os.environ, WINEPREFIX=str(prefix), WINEDEBUG="-all", WINEARCH="win64",
                         WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d", WINELOADER=self.loader[0])
-        # Silent runs need no display; the start-up benchmark gets one.
+        # Every process gets the display, silent ones too: the first process
+        # that needs the desktop starts it with its own environment, and a
+        # desktop started without a display shows no window to anyone after.
         self.display = display
-        self.env.pop("DISPLAY", None)
+        if display:
+            self.env["DISPLAY"] = display
+        else:
+            self.env.pop("DISPLAY", None)
         self.drive_c = prefix / "drive_c"
 
     def start(self):
@@ -143,7 +148,9 @@ class Wine:
         subprocess.run([self.server, "-k"], env=self.env)
 
     def run(self, args, check=False, display=False):
-        env = dict(self.env, DISPLAY=self.display) if display and self.display else self.env
+        if display and not self.display:
+            raise RuntimeError("a window is to be measured, but there is no display")
+        env = self.env
         # Files, not pipes: the services the first process starts outlive it
         # and would hold a pipe open for ever.
         with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
@@ -310,6 +317,7 @@ def bench_whole_process(wine, build, payload_root, quick, cold_allowed):
         contenders = [
             # ours leaves the catalogue out and renames two modules: one file fewer
             ("ours", lambda d: [str(headless), d], files - 1),
+            ("ours-check", lambda d: [str(headless), d, "--check"], files - 1),
             ("nsis-nocrc", lambda d: [str(nocrc), "/S", f"/D={d}"], files),
             ("nsis-crc", lambda d: [str(crc), "/S", f"/D={d}"], files),
             ("nsis-zlib", lambda d: [str(zlib), "/S", f"/D={d}"], files),
@@ -323,7 +331,8 @@ def bench_whole_process(wine, build, payload_root, quick, cold_allowed):
             log(f"whole process, {kind}: {name}, {count} rounds, in rotating order")
             # Warm: round 0 fills the caches and is not counted.
             for round_ in range(0 if kind == "warm" else 1, count + 1):
-                order = contenders[round_ % 4:] + contenders[:round_ % 4]
+                turn = round_ % len(contenders)
+                order = contenders[turn:] + contenders[:turn]
                 for label, command, expected in order:
                     target = wine.drive_c / "bench" / f"whole-{label}"
                     shutil.rmtree(target, ignore_errors=True)
@@ -337,11 +346,14 @@ def bench_whole_process(wine, build, payload_root, quick, cold_allowed):
                     if round_ > 0:
                         times[label].append(seconds * 1000)
                     shutil.rmtree(target, ignore_errors=True)
-            results[name][kind] = {"ours": spread(times["ours"])}
-            for label in ("nsis-nocrc", "nsis-crc", "nsis-zlib"):
-                results[name][kind][label] = paired(times["ours"], times[label])
+            # Each NSIS side against ours with the same kind of check: none
+            # against none, NSIS's CRC of its file against our payload digests.
+            results[name][kind] = {"ours": spread(times["ours"]), "ours-check": spread(times["ours-check"]),
+                                   "nsis-nocrc": paired(times["ours"], times["nsis-nocrc"])}
+            for label in ("nsis-crc", "nsis-zlib"):
+                results[name][kind][label] = paired(times["ours-check"], times[label])
             r = results[name][kind]
-            log("  " + f"ours {r['ours']['median']:.0f} ms; " + ", ".join(
+            log("  " + f"ours {r['ours']['median']:.0f} ms, with its check {r['ours-check']['median']:.0f} ms; " + ", ".join(
                 f"{label} {r[label]['theirs']['median']:.0f} ms (ratio {r[label]['ratio']['median']:.2f})"
                 for label in ("nsis-nocrc", "nsis-crc", "nsis-zlib")))
     return results
@@ -474,18 +486,19 @@ def machine_line():
 def plot(inproc, whole, sizes_of, docs: Path, work: Path):
     data = work / "bench-install-time.dat"
     with data.open("w") as f:
-        f.write("# MB label | ours copy | ours-whole nsis-nocrc nsis-crc, each as median min max\n")
+        f.write("# MB label | ours copy | ours-whole nsis-nocrc ours-check nsis-crc, each as median min max\n")
         for name, label in PAYLOADS:
             if name not in whole or "warm" not in whole[name]:
                 continue
             r, w = inproc[name]["warm"], whole[name]["warm"]
-            cells = [r["ours"], r["theirs"], w["ours"], w["nsis-nocrc"]["theirs"], w["nsis-crc"]["theirs"]]
+            cells = [r["ours"], r["theirs"], w["ours"], w["nsis-nocrc"]["theirs"], w["ours-check"],
+                     w["nsis-crc"]["theirs"]]
             f.write(f"{sizes_of[name] / 1e6:.3f} \"{label}\" "
                     + " ".join(f"{c['median']:.3f} {c['min']:.3f} {c['max']:.3f}" for c in cells) + "\n")
     png = docs / "bench-install-time.png"
     series = [("ours, installation run (in process)", 3, 7), ("CopyFileW of the same files (in process)", 6, 5),
               ("ours, whole process", 9, 9), ("NSIS, no CRC check, whole process", 12, 11),
-              ("NSIS, CRC check, whole process", 15, 13)]
+              ("ours with its payload check, whole process", 15, 8), ("NSIS, CRC check, whole process", 18, 13)]
     lines = ", \\\n     ".join(
         f'"{data}" using 1:{col}:{col + 1}:{col + 2}{":xtic(2)" if i == 0 else ""} with yerrorlines lw 2 pt {pt} '
         f'title "{title}"' for i, (title, col, pt) in enumerate(series))
@@ -583,24 +596,26 @@ def report(args, figures, payload_root):
 
     w("## 2. Whole process against NSIS")
     w("")
-    w("Wall time of the whole process, Wine's start of it included, the four in rotating order. Ours:")
-    w("`bench_headless_<payload>.exe <folder>`; it starts COM and the common controls as `setup.exe` does")
-    w(f"and imports the same DLLs ({', '.join(figures['dlls'])}; the benchmark refuses to run otherwise).")
+    w("Wall time of the whole process, Wine's start of it included, the five in rotating order. Ours:")
+    w("`bench_headless_<payload>.exe <folder> [--check]`; it narrows the DLL search and loads the system")
+    w("DLLs ahead, starts COM and the common controls as `setup.exe` does, and imports the same DLLs")
+    w(f"({', '.join(figures['dlls'])}; the benchmark refuses to run otherwise). With `--check` it first")
+    w("checks every entry against its SHA-256 digest, as `setup.exe` does before its first window.")
     w("NSIS: Debian's `makensis`, `Target amd64-unicode`, `File /r` of the same folder, run as")
     w("`installer.exe /S /D=C:\\...`: stored (`SetCompress off`) without its CRC check (`CRCCheck off`),")
     w("stored with it (its default: it reads its whole file first), and compressed (zlib) with it.")
-    w("Like for like is ours against NSIS without a check: the setup program's check of its payload")
-    w("digest is not built yet, so there is no \"both with a check\" pair.")
+    w("Like for like: ours without a check against NSIS without one, and ours with its digest check")
+    w("against NSIS with its CRC check.")
     w("")
-    w("| payload | cache | rounds | ours (ms) | NSIS, no check (ms) | NSIS, CRC (ms) | NSIS zlib, CRC (ms) | ours / NSIS no check | ours / NSIS CRC |")
-    w("|---|---|---:|---:|---:|---:|---:|---:|---:|")
+    w("| payload | cache | rounds | ours, no check (ms) | NSIS, no check (ms) | ours, digests (ms) | NSIS, CRC (ms) | NSIS zlib, CRC (ms) | no check: ours / NSIS | checked: ours / NSIS CRC |")
+    w("|---|---|---:|---:|---:|---:|---:|---:|---:|---:|")
     for name, _ in PAYLOADS:
         for kind in ("warm", "cold"):
             r = whole.get(name, {}).get(kind)
             if not r:
                 continue
             w(f"| {labels[name]} | {KIND_TEXT[kind]} | {r['ours']['n']} | {fig(r['ours'], 0)} | "
-              f"{fig(r['nsis-nocrc']['theirs'], 0)} | {fig(r['nsis-crc']['theirs'], 0)} | "
+              f"{fig(r['nsis-nocrc']['theirs'], 0)} | {fig(r['ours-check'], 0)} | {fig(r['nsis-crc']['theirs'], 0)} | "
               f"{fig(r['nsis-zlib']['theirs'], 0)} | {fig(r['nsis-nocrc']['ratio'], 2)} | "
               f"{fig(r['nsis-crc']['ratio'], 2)} |")
             if kind == "warm":
