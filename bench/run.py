@@ -548,8 +548,12 @@ def report(args, figures, payload_root):
     w(f"Last run: {figures['when']} UTC, {figures['elapsed'] / 60:.1f} minutes of measuring"
       f"{' (quick mode: too few runs to trust)' if args.quick else ''}. Machine: {machine_line()}.")
     w("")
-    w("**Noise.** The machine has two cores shared by six engineers' builds and tests; single runs stray")
-    w("by tens of per cent. Read the ranges: a ratio whose range spans 1 is a tie. Everything Windows runs")
+    load = figures.get("load")
+    load_text = (f" The one-minute load average was {load[0]:.2f} when the measuring began and {load[1]:.2f}"
+                 " when it ended." if load else "")
+    w("**Noise.** The machine has two cores, which builds and tests may share; single runs stray by tens")
+    w("of per cent on a busy machine." + load_text + " Read the ranges: a ratio whose range spans 1 is a")
+    w("tie. Everything Windows runs")
     w("under Wine (64-bit: this machine's kernel runs no 32-bit programs, so the shipped i686 program is")
     w("measured for size only and its x86_64 twin, built from the same sources, is timed), onto ext4: the")
     w("figures are Wine's, not Windows'." + cold_note)
@@ -734,6 +738,7 @@ def main():
     cold_allowed = drop_caches()
     if not cold_allowed:
         log("the page cache cannot be emptied here (needs root): no cold figures")
+    load_before = os.getloadavg()
     wine = Wine(win64 / "wineprefix", os.environ.get("DISPLAY"))
     wine.start()
     try:
@@ -748,7 +753,8 @@ def main():
     sizes = bench_size(win32, win64, repo, win64 / "bench" / "nsis")
     figures = {"inproc": inproc, "whole": whole, "startup": startup, "sizes": sizes, "memory": memory,
                "dlls": dlls, "cold_allowed": cold_allowed, "elapsed": time.perf_counter() - started,
-               "when": f"{datetime.datetime.utcnow():%Y-%m-%d %H:%M}"}
+               "when": f"{datetime.datetime.utcnow():%Y-%m-%d %H:%M}",
+               "load": [round(load_before[0], 2), round(os.getloadavg()[0], 2)]}
     saved.write_text(json.dumps(figures))
     report(args, figures, payload_root)
 
