@@ -13,6 +13,12 @@ namespace {
 // The longest path Windows takes without the long-path prefix.
 constexpr std::size_t kMaxPathLength = MAX_PATH - 1;
 
+// Entries are written in pieces of this size. Under Wine, one write of a
+// whole large entry straight from the mapped program took about a third
+// longer than pieces of 256 KB to 1 MB (256 MB payload); smaller pieces cost
+// more calls, larger ones come back towards the single write.
+constexpr DWORD kWritePiece = 1u << 20;
+
 // "~pk<pid>-<n>.tmp" where it fits within the limit. Nearer to it the name is
 // "~", "~0" ... "~z", "~00" ...: the shortest that is free, no longer than
 // the final name for the first tries, so that a file whose own path fits can
@@ -58,9 +64,15 @@ void WriteWholeFile(const std::wstring& path, const void* data, DWORD size, Writ
         fresh.Reset();
         ::DeleteFileW(freshPath.c_str());
     });
-    DWORD written = 0;
-    win::CheckBool(write(fresh.Get(), data, size, &written, nullptr), L"Unable to write " + path);
-    if (written != size) win::ThrowOsError(L"Unable to write " + path, ERROR_WRITE_FAULT);
+    const auto* bytes = static_cast<const BYTE*>(data);
+    DWORD done = 0;
+    do {
+        const DWORD piece = size - done < kWritePiece ? size - done : kWritePiece;
+        DWORD written = 0;
+        win::CheckBool(write(fresh.Get(), bytes + done, piece, &written, nullptr), L"Unable to write " + path);
+        if (written != piece) win::ThrowOsError(L"Unable to write " + path, ERROR_WRITE_FAULT);
+        done += piece;
+    } while (done < size);
     // Closing can be where a delayed write fails, so it is checked.
     win::CheckBool(::CloseHandle(fresh.Release()), L"Unable to write " + path);
     win::CheckBool(

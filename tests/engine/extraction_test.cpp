@@ -202,6 +202,14 @@ BOOL WINAPI FailWithoutReason(HANDLE, LPCVOID, DWORD, LPDWORD, LPOVERLAPPED) {
     return FALSE;
 }
 
+// Large entries go in pieces; the disk may fill up after the first.
+int g_writeCalls = 0;
+BOOL WINAPI FailOnTheSecondPiece(HANDLE file, LPCVOID data, DWORD size, LPDWORD written, LPOVERLAPPED) {
+    if (++g_writeCalls == 1) return ::WriteFile(file, data, size, written, nullptr);
+    ::SetLastError(ERROR_DISK_FULL);
+    return FALSE;
+}
+
 struct FailedWriteCase {
     const char* name;
     MyTools::WriteFunction write;
@@ -214,7 +222,9 @@ TEST_P(WriteWholeFileFailure, LeavesTheEarlierFileAndNoTemporaryFile) {
     TempFolder target;
     const fs::path file = target.Path() / L"Tarvo.exe";
     WriteBytes(file, kOld);
-    const std::string replacement(300000, 'n');
+    // Larger than one piece of the writer.
+    const std::string replacement(3000000, 'n');
+    g_writeCalls = 0;
     try {
         MyTools::WriteWholeFile(file.wstring(), replacement.data(), static_cast<DWORD>(replacement.size()),
                                GetParam().write);
@@ -230,7 +240,8 @@ TEST_P(WriteWholeFileFailure, LeavesTheEarlierFileAndNoTemporaryFile) {
 INSTANTIATE_TEST_SUITE_P(Writes, WriteWholeFileFailure,
                          ::testing::Values(FailedWriteCase{"DiskFull", WriteHalfThenFail, ERROR_DISK_FULL},
                                            FailedWriteCase{"ShortWrite", WriteShort, ERROR_WRITE_FAULT},
-                                           FailedWriteCase{"NoReason", FailWithoutReason, ERROR_UNIDENTIFIED_ERROR}),
+                                           FailedWriteCase{"NoReason", FailWithoutReason, ERROR_UNIDENTIFIED_ERROR},
+                                           FailedWriteCase{"DiskFullAfterAPiece", FailOnTheSecondPiece, ERROR_DISK_FULL}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The first name the writer tries where the path limit is far.
@@ -283,7 +294,9 @@ TEST_P(WriteWholeFileNearTheLimit, UsesATemporaryNameNoLongerThanNeeded) {
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(g_seenWhileWriting, expected);
     EXPECT_EQ(ReadBytes(fs::path(folder) / name), bytes);
-    if (c.taken) EXPECT_EQ(ReadBytes(fs::path(folder) / c.taken), kOld);
+    if (c.taken) {
+        EXPECT_EQ(ReadBytes(fs::path(folder) / c.taken), kOld);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -294,6 +307,36 @@ INSTANTIATE_TEST_SUITE_P(
                       NearLimitCase{"TooNearForTheUsualName", L"PA.def", 255, nullptr, L"~"},
                       NearLimitCase{"FarFromTheLimit", L"PA.def", 230, nullptr, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Pieces of any size, in order, make up the whole entry: a piece put at the
+// wrong place or left out would show in the bytes.
+std::vector<DWORD> g_pieces;
+BOOL WINAPI WriteAndCount(HANDLE file, LPCVOID data, DWORD size, LPDWORD written, LPOVERLAPPED) {
+    g_pieces.push_back(size);
+    return ::WriteFile(file, data, size, written, nullptr);
+}
+
+TEST(WriteWholeFile, WritesALargeEntryWholeInPieces) {
+    TempFolder target;
+    std::string bytes(2621440 + 7, '\0');
+    // No period of a power of two, so no piece looks like another.
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 2654435761u) >> 13);
+    for (const std::size_t size : {bytes.size(), std::size_t{0}}) {
+        SCOPED_TRACE(size);
+        g_pieces.clear();
+        const fs::path file = target.Path() / L"Tarvo.hlp";
+        MyTools::WriteWholeFile(file.wstring(), bytes.data(), static_cast<DWORD>(size), WriteAndCount);
+        EXPECT_EQ(ReadBytes(file), bytes.substr(0, size));
+        EXPECT_EQ(FilesBelow(target.Path()), std::vector<std::wstring>{L"Tarvo.hlp"});
+        DWORD total = 0;
+        for (const DWORD piece : g_pieces) {
+            EXPECT_LE(piece, 1u << 20);
+            total += piece;
+        }
+        EXPECT_EQ(total, size);
+        EXPECT_EQ(g_pieces.size() > 1, size > (1u << 20));
+    }
+}
 
 TEST(WriteWholeFile, NeverTouchesAFileThatCarriesTheTemporaryName) {
     TempFolder target;
