@@ -15,6 +15,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import textwrap
 import time
 from pathlib import Path
 
@@ -33,9 +34,9 @@ PAYLOADS = [
 # process warm and cold. 0 leaves a kind out. SETUP_BENCH_RUNS=short takes the
 # short counts, for a machine too busy for the full ones.
 RUNS = {
-    "default": {"warm": 11, "cold": 5, "flush": 5, "whole": 6, "whole_cold": 3},
-    "big": {"warm": 3, "cold": 2, "flush": 2, "whole": 3, "whole_cold": 2},
-    "small": {"warm": 1, "cold": 0, "flush": 0, "whole": 0, "whole_cold": 0},
+    "default": {"warm": 11, "cold": 5, "flush": 5, "whole": 8, "whole_cold": 3},
+    "big": {"warm": 7, "cold": 3, "flush": 3, "whole": 5, "whole_cold": 3},
+    "small": {"warm": 3, "cold": 0, "flush": 0, "whole": 0, "whole_cold": 0},
 }
 SHORT_RUNS = {
     "default": {"warm": 5, "cold": 2, "flush": 2, "whole": 2, "whole_cold": 1},
@@ -551,12 +552,12 @@ def report(args, figures, payload_root):
     load = figures.get("load")
     load_text = (f" The one-minute load average was {load[0]:.2f} when the measuring began and {load[1]:.2f}"
                  " when it ended." if load else "")
-    w("**Noise.** The machine has two cores, which builds and tests may share; single runs stray by tens")
-    w("of per cent on a busy machine." + load_text + " Read the ranges: a ratio whose range spans 1 is a")
-    w("tie. Everything Windows runs")
-    w("under Wine (64-bit: this machine's kernel runs no 32-bit programs, so the shipped i686 program is")
-    w("measured for size only and its x86_64 twin, built from the same sources, is timed), onto ext4: the")
-    w("figures are Wine's, not Windows'." + cold_note)
+    w(textwrap.fill(
+        "**Noise.** The machine has two cores, which builds and tests may share; single runs stray by tens of per "
+        "cent on a busy machine." + load_text + " Read the ranges: a ratio whose range spans 1 is a tie. "
+        "Everything Windows runs under Wine (64-bit: this machine's kernel runs no 32-bit programs, so the "
+        "shipped i686 program is measured for size only and its x86_64 twin, built from the same sources, is "
+        "timed), onto ext4: the figures are Wine's, not Windows'." + cold_note, width=100))
     w("")
     w("Payloads (made by `bench/make_payloads.py`, deterministic, half compressible):")
     w("")
@@ -635,7 +636,8 @@ def report(args, figures, payload_root):
     w("of its process exists, then ends it. Ours: the x86_64 `setup.exe` with the product's payload. NSIS:")
     w("an installer of the same payload with the same icon, licence and picture (the picture unpacked to")
     w("its plug-in folder at start), licence, folder and progress pages, default zlib compression and CRC")
-    w("check. Alternating; warm: one round dropped.")
+    w("check. Alternating; warm: one round dropped. Every Wine process of the run has the display (the")
+    w("X server `scripts/bench.sh` starts), so both programs draw their windows for real.")
     w("")
     w("| cache | rounds | ours (ms) | NSIS (ms) | ours / NSIS |")
     w("|---|---:|---:|---:|---:|")
@@ -695,7 +697,7 @@ def report(args, figures, payload_root):
           f"{(m['peak'] - m['before']) / MIB:.2f} MiB |")
     growth = (memory["big"]["peak"] - memory["big"]["before"]) - (memory["default"]["peak"] - memory["default"]["before"])
     w("")
-    goals.append(("private memory growth 2.7 MB → 256 MB < 4 MB", f"{growth / MIB:.2f} MiB", growth < GOAL_MEMORY))
+    goals.append(("private memory growth 2.7 MB → 256 MB < 4 MB", f"{growth / 1024:+,.0f} KiB", growth < GOAL_MEMORY))
 
     w("## Goals")
     w("")
