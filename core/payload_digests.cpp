@@ -24,12 +24,6 @@ std::optional<Sha256::Digest> ParseHex(std::string_view hex) {
 
 }  // namespace
 
-std::string FormatDigestList(const std::vector<EntryDigest>& entries) {
-    std::string text;
-    for (const EntryDigest& e : entries) text += e.entryName + " " + ToHex(e.digest) + "\r\n";
-    return text;
-}
-
 std::optional<std::vector<EntryDigest>> ParseDigestList(std::string_view text) {
     std::vector<EntryDigest> entries;
     while (!text.empty()) {

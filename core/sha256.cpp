@@ -103,15 +103,4 @@ Sha256::Digest Sha256::Of(const void* data, std::size_t size) {
     return sha.Final();
 }
 
-std::string ToHex(const Sha256::Digest& digest) {
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string hex;
-    hex.reserve(2 * digest.size());
-    for (std::uint8_t byte : digest) {
-        hex.push_back(kDigits[byte >> 4]);
-        hex.push_back(kDigits[byte & 0xF]);
-    }
-    return hex;
-}
-
 }  // namespace core
