@@ -71,16 +71,16 @@ void* const volatile kSameDlls[] = {reinterpret_cast<void*>(&GetStockObject), re
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    bool memory = false, check = false;
+    bool memory = false, check = false, understood = argc >= 2;
     for (int i = 2; i < argc; ++i) {
         if (std::wcscmp(argv[i], L"--memory") == 0)
             memory = true;
         else if (std::wcscmp(argv[i], L"--check") == 0)
             check = true;
         else
-            argc = 0;
+            understood = false;
     }
-    if (argc < 2) {
+    if (!understood) {
         std::fputs("usage: bench_headless <target folder> [--check] [--memory]\n", stderr);
         return 2;
     }
