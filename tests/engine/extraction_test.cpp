@@ -247,7 +247,7 @@ INSTANTIATE_TEST_SUITE_P(Writes, WriteWholeFileFailure,
 // The first name the writer tries where the path limit is far.
 std::wstring UsualTemporaryName() {
     wchar_t name[32];
-    std::swprintf(name, 32, L"~pk%lx-0.tmp", static_cast<unsigned long>(::GetCurrentProcessId()));
+    std::swprintf(name, 32, L"~pk%lX-0.tmp", static_cast<unsigned long>(::GetCurrentProcessId()));
     return name;
 }
 
