@@ -8,14 +8,7 @@
 
 namespace MyTools {
 
-std::wstring GetSystemDir() {
-    wchar_t buffer[260];
-    const UINT length = ::GetSystemDirectoryW(buffer, 260);
-    // A length of 260 or more is the size the call would need: the buffer
-    // was too small and holds nothing usable.
-    if (length == 0 || length >= 260) return std::wstring();
-    return std::wstring(buffer, length);
-}
+std::wstring GetSystemDir() { return win::SystemFolder(); }
 
 bool DirectoryExists(const std::wstring& path) { return win::IsFolder(path); }
 

@@ -3,6 +3,7 @@
 #include "core/errors.h"
 #include "win/dll_search.h"
 #include "win/os_error.h"
+#include "win/proc.h"
 
 namespace toolkit {
 
@@ -18,18 +19,14 @@ struct Functions {
     DefFn def = nullptr;
 };
 
-template <typename Fn>
-Fn Find(HMODULE module, const char* name) {
-    return reinterpret_cast<Fn>(reinterpret_cast<void*>(::GetProcAddress(module, name)));
-}
-
 // Looked up once; a window is subclassed only after they were found, so the
 // other two never run without them.
 const Functions& Get() {
     static const Functions functions = [] {
         const HMODULE module = win::CommonControls();
-        return Functions{Find<SetFn>(module, "SetWindowSubclass"), Find<RemoveFn>(module, "RemoveWindowSubclass"),
-                         Find<DefFn>(module, "DefSubclassProc")};
+        return Functions{win::GetProc<SetFn>(module, "SetWindowSubclass"),
+                         win::GetProc<RemoveFn>(module, "RemoveWindowSubclass"),
+                         win::GetProc<DefFn>(module, "DefSubclassProc")};
     }();
     return functions;
 }

@@ -1,6 +1,8 @@
 #include "win/dll_search.h"
 
 #include "win/os_error.h"
+#include "win/paths.h"
+#include "win/proc.h"
 
 namespace win {
 
@@ -18,18 +20,14 @@ constexpr const wchar_t* kPlantedNames[] = {
     L"edputil.dll",   L"winmm.dll",       L"bcrypt.dll",      L"msasn1.dll",          L"iertutil.dll",
 };
 
-// Room for the system folder, a backslash and the longest name above.
-constexpr UINT kPathRoom = MAX_PATH + 32;
-
 }  // namespace
 
 void NarrowDllSearch() noexcept {
     // Looked up: Windows 7 without its 2011 loader update lacks it, and an
     // import would keep the program from starting there at all.
     using SetDefaultDllDirectoriesFn = BOOL(WINAPI*)(DWORD);
-    const HMODULE kernel = ::GetModuleHandleW(L"kernel32.dll");
-    const auto narrow = reinterpret_cast<SetDefaultDllDirectoriesFn>(
-        reinterpret_cast<void*>(::GetProcAddress(kernel, "SetDefaultDllDirectories")));
+    const auto narrow =
+        GetProc<SetDefaultDllDirectoriesFn>(::GetModuleHandleW(L"kernel32.dll"), "SetDefaultDllDirectories");
     if (narrow && narrow(LOAD_LIBRARY_SEARCH_SYSTEM32)) return;
     // Without the loader update the working folder at least leaves the
     // search; the program's own folder stays, which the preloading covers.
@@ -37,15 +35,17 @@ void NarrowDllSearch() noexcept {
 }
 
 void PreloadSystemDlls() noexcept {
-    wchar_t path[kPathRoom];
-    const UINT length = ::GetSystemDirectoryW(path, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH) return;
-    path[length] = L'\\';
-    for (const wchar_t* name : kPlantedNames) {
-        ::lstrcpynW(path + length + 1, name, static_cast<int>(kPathRoom - length - 1));
-        // The altered search makes the DLL's own imports come from the system
-        // folder too. The modules stay loaded for the life of the program.
-        ::LoadLibraryExW(path, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    try {
+        const std::wstring folder = SystemFolder();
+        if (folder.empty()) return;
+        for (const wchar_t* name : kPlantedNames) {
+            // The altered search makes the DLL's own imports come from the
+            // system folder too. The modules stay loaded for the life of the
+            // program.
+            ::LoadLibraryExW((folder + L'\\' + name).c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+        }
+    } catch (...) {
+        // Out of memory this early: the narrowed search still holds.
     }
 }
 

@@ -23,6 +23,10 @@ std::wstring CurrentFolder() {
     return GrowingString([](wchar_t* buffer, DWORD size) { return ::GetCurrentDirectoryW(size, buffer); });
 }
 
+std::wstring SystemFolder() {
+    return GrowingString([](wchar_t* buffer, DWORD size) { return ::GetSystemDirectoryW(buffer, size); });
+}
+
 bool SetCurrentFolder(const std::wstring& path) { return ::SetCurrentDirectoryW(path.c_str()) != FALSE; }
 
 std::wstring FullPath(const std::wstring& path) {

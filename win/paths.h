@@ -15,6 +15,10 @@ std::wstring ModulePath(HMODULE module = nullptr);
 std::wstring CurrentFolder();
 bool SetCurrentFolder(const std::wstring& path);
 
+// The system folder (System32, or SysWOW64 for a 32-bit program on 64-bit
+// Windows); the empty string when the system cannot say.
+std::wstring SystemFolder();
+
 // path made absolute against the working folder, "." and ".." resolved; the
 // empty string when the system refuses it.
 std::wstring FullPath(const std::wstring& path);
