@@ -1,5 +1,7 @@
 #include "toolkit/painted.h"
 
+#include "toolkit/dc_guard.h"
+
 namespace toolkit {
 
 LRESULT PaintedControl::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -7,13 +9,10 @@ LRESULT PaintedControl::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT: {
-        PAINTSTRUCT ps;
-        const HDC dc = ::BeginPaint(Handle(), &ps);
+        const PaintGuard painting(Handle());
         RECT client;
         ::GetClientRect(Handle(), &client);
-        Paint(dc, client);
-        ::EndPaint(Handle(), &ps);
-        ++m_paintCount;
+        Paint(painting.Dc(), client);
         return 0;
     }
     case WM_PRINTCLIENT: {

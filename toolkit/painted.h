@@ -8,19 +8,12 @@
 namespace toolkit {
 
 class PaintedControl : public Control {
-public:
-    // How many times WM_PAINT has drawn the control.
-    int PaintCount() const { return m_paintCount; }
-
 protected:
     using Control::Control;
 
     // Draws the whole client rectangle into dc.
     virtual void Paint(HDC dc, const RECT& client) = 0;
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
-
-private:
-    int m_paintCount = 0;
 };
 
 }  // namespace toolkit

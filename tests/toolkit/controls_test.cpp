@@ -2,6 +2,8 @@
 
 #include "core/errors.h"
 #include "driver.h"
+#include "toolkit/painted.h"
+#include "toolkit/subclass.h"
 #include "toolkit/toolkit.h"
 
 using namespace toolkit;
@@ -231,6 +233,82 @@ TEST(CheckBox, WidensOnlyWhenItsCaptionWouldBeClipped) {
     EXPECT_EQ(width(clipped), clipped.NeededWidth());
 }
 
+// --- painting ------------------------------------------------------------------------
+
+// Counts the WM_PAINT messages a window receives, from outside the control.
+class PaintCounter {
+public:
+    explicit PaintCounter(HWND window) : m_window(window) {
+        Subclass(window, Count, 1, reinterpret_cast<DWORD_PTR>(this));
+    }
+    ~PaintCounter() { RemoveSubclass(m_window, Count, 1); }
+    PaintCounter(const PaintCounter&) = delete;
+    PaintCounter& operator=(const PaintCounter&) = delete;
+
+    int Paints() const { return m_paints; }
+
+private:
+    static LRESULT CALLBACK Count(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR self) {
+        if (message == WM_PAINT) ++reinterpret_cast<PaintCounter*>(self)->m_paints;
+        return DefSubclass(window, message, wParam, lParam);
+    }
+
+    HWND m_window;
+    int m_paints = 0;
+};
+
+class ThrowingControl final : public PaintedControl {
+public:
+    ThrowingControl(Parent& parent, const Bounds& bounds) : PaintedControl(parent, bounds) {
+        CreateToolkit(kPaintedClass, WS_VISIBLE, 0, {});
+    }
+    HDC PaintDc() const { return m_paintDc; }
+
+private:
+    void Paint(HDC dc, const RECT&) override {
+        m_paintDc = dc;
+        throw core::Error(L"Cannot draw");
+    }
+    HDC m_paintDc = nullptr;
+};
+
+TEST(PaintedControl, APaintThatThrowsIsReportedOnceAndThePaintEnds) {
+    Form form{{L"Throwing", 120, 60}};
+    ThrowingControl control{form, {0, 0, 60, 20}};
+    int reports = 0;
+    std::wstring text;
+    DWORD quietUntil = 0;
+    const auto answer = [&] {
+        const HWND box = driver::FindMessageBox();
+        if (!box) return false;
+        ++reports;
+        text = driver::MessageBoxText(box);
+        driver::PressDialogButton(box, IDOK);
+        return true;
+    };
+    // The first report, then a while in which no other may come.
+    driver::Script script({answer, [&] {
+                               if (!quietUntil) quietUntil = ::GetTickCount() + 1000;
+                               answer();
+                               return static_cast<LONG>(::GetTickCount() - quietUntil) >= 0;
+                           }});
+    form.Show();
+    while (!script.Finished() && !script.TimedOut()) {
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+        driver::Pump();
+    }
+    EXPECT_TRUE(script.Finished());
+    EXPECT_EQ(reports, 1);
+    EXPECT_EQ(text, L"Cannot draw");
+    EXPECT_FALSE(::GetUpdateRect(control.Handle(), nullptr, FALSE));
+    // The paint's DC went back to the window's cache: the next one asked for
+    // is the same. Held by an unfinished paint, it would be another.
+    const HDC next = ::GetDC(control.Handle());
+    EXPECT_EQ(next, control.PaintDc());
+    ::ReleaseDC(control.Handle(), next);
+    form.Hide();
+}
+
 // --- Gauge --------------------------------------------------------------------------
 
 class GaugeTest : public testing::Test {
@@ -247,22 +325,24 @@ protected:
 
 TEST_F(GaugeTest, RepaintsAtOnceOnlyWhenThePercentageChanges) {
     gauge.SetMax(1000);
-    const int before = gauge.PaintCount();
+    const PaintCounter counter(gauge.Handle());
+    const int before = counter.Paints();
     // No message is handled in between, as during the installation run.
     for (int i = 0; i < 1000; ++i) gauge.StepBy(1);
-    EXPECT_EQ(gauge.PaintCount() - before, 100);
+    EXPECT_EQ(counter.Paints() - before, 100);
     gauge.SetPosition(1000);
     gauge.StepBy(5);
-    EXPECT_EQ(gauge.PaintCount() - before, 100);
+    EXPECT_EQ(counter.Paints() - before, 100);
     gauge.SetPosition(0);
-    EXPECT_EQ(gauge.PaintCount() - before, 101);
+    EXPECT_EQ(counter.Paints() - before, 101);
 }
 
 TEST_F(GaugeTest, SmallMaximumPaintsOncePerStep) {
     gauge.SetMax(3);
-    const int before = gauge.PaintCount();
+    const PaintCounter counter(gauge.Handle());
+    const int before = counter.Paints();
     for (int i = 0; i < 3; ++i) gauge.StepBy(1);
-    EXPECT_EQ(gauge.PaintCount() - before, 3);  // 33 %, 66 %, 100 %
+    EXPECT_EQ(counter.Paints() - before, 3);  // 33 %, 66 %, 100 %
     EXPECT_EQ(gauge.Percent(), 100);
 }
 
