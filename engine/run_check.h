@@ -1,6 +1,6 @@
 #pragma once
-// Checks made after the target folder is prepared and before the installation
-// run writes anything. A run that stops half-way leaves some files new and
+// Checks made before the target folder is prepared (it need not exist yet) and
+// before the installation run writes anything. A run that stops half-way leaves some files new and
 // some old; the two usual causes, a disk too full and a file held by a running
 // program, are found here instead, while nothing has changed yet.
 #include <windows.h>
