@@ -13,6 +13,8 @@ set(payload ${SCRATCH}/elsewhere/payload)
 file(REMOVE_RECURSE ${SCRATCH})
 file(MAKE_DIRECTORY ${source})
 file(COPY ${PAYLOAD}/ DESTINATION ${payload})
+# The catalogue's own bytes, to come back to (a CMake string loses its CRs).
+file(COPY_FILE ${payload}/file.lst ${SCRATCH}/elsewhere/file.lst)
 file(READ ${payload}/file.lst catalogue)
 # Another last line, the file lines as they are.
 string(REGEX REPLACE "[^\r\n]+([\r\n]*)$" "9.87.654\\1" other_catalogue "${catalogue}")
@@ -40,7 +42,8 @@ execute_process(COMMAND ${CMAKE_COMMAND} --build ${build} --target setup
 if(NOT status EQUAL 0)
     message(FATAL_ERROR "the second build failed:\n${out}")
 endif()
-file(WRITE ${payload}/file.lst "${catalogue}")
+file(COPY_FILE ${SCRATCH}/elsewhere/file.lst ${payload}/file.lst)
+file(TOUCH ${payload}/file.lst)
 execute_process(COMMAND ${CMAKE_COMMAND} --build ${build} --target setup
                 RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
 if(NOT status EQUAL 0)
