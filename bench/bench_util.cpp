@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "core/catalogue.h"
 #include "core/text.h"
 
 namespace bench {
@@ -35,7 +36,7 @@ MemorySample SampleMemory() {
 }
 
 std::vector<std::wstring> CatalogueFiles(const std::wstring& folder) {
-    const std::wstring path = folder + L"\\file.lst";
+    const std::wstring path = folder + L"\\" + core::kCatalogueFile;
     HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot open " + Utf8(path));
@@ -44,10 +45,10 @@ std::vector<std::wstring> CatalogueFiles(const std::wstring& folder) {
     const BOOL ok = ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
     CloseHandle(file);
     if (!ok || read != bytes.size()) throw std::runtime_error("cannot read " + Utf8(path));
-    std::vector<std::wstring> lines = core::SplitCatalogueText(bytes);
+    const std::vector<std::wstring> lines = core::SplitCatalogueText(bytes);
     if (lines.empty()) throw std::runtime_error("empty catalogue in " + Utf8(folder));
-    lines.pop_back();  // the version
-    return lines;
+    const std::span<const std::wstring> files = core::FileLines(lines);
+    return std::vector<std::wstring>(files.begin(), files.end());
 }
 
 std::string Utf8(const std::wstring& text) {

@@ -48,6 +48,15 @@ function(setup_add_payload target)
         VERBATIM)
     set_source_files_properties("${object}" PROPERTIES EXTERNAL_OBJECT TRUE GENERATED TRUE)
     target_sources(${target} PRIVATE "${object}" "${header}")
+    # windres tells the build nothing of what a resource script includes: a
+    # script of the target, which may take the version from the header, is
+    # compiled again whenever the header changes.
+    get_target_property(sources ${target} SOURCES)
+    foreach(source IN LISTS sources)
+        if(source MATCHES "\\.rc$")
+            set_property(SOURCE "${source}" APPEND PROPERTY OBJECT_DEPENDS "${header}")
+        endif()
+    endforeach()
     target_include_directories(${target} PRIVATE "${out}")
     add_custom_command(TARGET ${target} POST_BUILD
         COMMAND "${Python3_EXECUTABLE}" "${SETUP_ALIGN_RESOURCES}" "$<TARGET_FILE:${target}>"

@@ -7,7 +7,9 @@ set(SETUP_SIGN_PASSWORD_ENV "SETUP_SIGN_PASSWORD" CACHE STRING
     "Name of the environment variable that holds the PKCS#12 password at build time")
 set(SETUP_SIGN_TIMESTAMP_URL "" CACHE STRING "RFC 3161 time-stamp server for the signature (optional)")
 
-# setup_sign(<target>): signs the target's file after each link.
+# setup_sign(<target>): signs the target's file after each link. A signing
+# that fails removes the target's file, so the build never leaves the unsigned
+# link output as setup.exe and its next run tries again.
 function(setup_sign target)
     if(NOT SETUP_SIGN_PKCS12)
         return()

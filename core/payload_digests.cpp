@@ -41,6 +41,21 @@ std::optional<std::vector<EntryDigest>> ParseDigestList(std::string_view text) {
     return entries;
 }
 
+std::wstring ShownEntryName(std::string_view name) {
+    std::wstring shown;
+    for (char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7F) {
+            shown.push_back(static_cast<wchar_t>(byte));
+        } else {
+            shown += L"\\x";
+            shown.push_back(L"0123456789ABCDEF"[byte >> 4]);
+            shown.push_back(L"0123456789ABCDEF"[byte & 0xF]);
+        }
+    }
+    return shown;
+}
+
 std::wstring DamagedSetupText(const std::wstring& entryName) {
     return L"The setup program is damaged: " + entryName + L" is not as it was packed.\n"
            L"Please download the setup program again.";

@@ -27,6 +27,10 @@ std::string FormatDigestList(const std::vector<EntryDigest>& entries);
 // every payload has at least its catalogue).
 std::optional<std::vector<EntryDigest>> ParseDigestList(std::string_view text);
 
+// An entry name from the list as it can be shown: printable ASCII stays, any
+// other byte (a damaged list may hold any) becomes \xHH.
+std::wstring ShownEntryName(std::string_view name);
+
 // The one message the program shows when its payload is damaged; English,
 // like the program's other error box.
 std::wstring DamagedSetupText(const std::wstring& entryName);

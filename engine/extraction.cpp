@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "core/catalogue.h"
 #include "core/entry_name.h"
 #include "core/errors.h"
 #include "core/file_name.h"
@@ -16,9 +17,11 @@ namespace MyTools {
 namespace {
 
 // The file counter and the character counter of the extraction loop are 16
-// bits wide; a catalogue beyond them is refused rather than wrapped.
-std::uint16_t Counter16(std::size_t value) {
-    if (value > 0xFFFF) throw core::RangeError(L"Range check error");
+// bits wide, as the catalogue's limits say; a catalogue beyond them is
+// refused rather than wrapped.
+static_assert(core::kMaxLines - 1 <= 0xFFFF && core::kMaxLineLength <= 0xFFFF);
+std::uint16_t Counter16(std::size_t value, std::size_t limit) {
+    if (value > limit) throw core::RangeError(L"Range check error");
     return static_cast<std::uint16_t>(value);
 }
 
@@ -48,17 +51,19 @@ bool UnpackAllFiles(HMODULE module, const std::wstring& targetFolder, core::Prog
         // which the file system accepts.
         const std::wstring folder = targetFolder + L"\\";
         std::vector<std::wstring> list;
-        LoadResourceList(module, L"file_lst", list);
+        LoadResourceList(module, core::kCatalogueEntry, list);
         progress.SetPosition(0);
         // An empty catalogue gives -1, which the indicator refuses.
         progress.SetMax(static_cast<int>(list.size()) - 1);
 
-        // The last line is the version, not a file.
-        const std::uint16_t fileCount = Counter16(list.size() - 1);
+        // An empty catalogue has no version line either: nothing to unpack.
+        if (list.empty()) return false;
+        const std::span<const std::wstring> files = core::FileLines(list);
+        const std::uint16_t fileCount = Counter16(files.size(), core::kMaxLines - 1);
         bool result = true;
         for (std::uint16_t k = 0; k < fileCount; ++k) {
-            const std::wstring& line = list[k];
-            Counter16(line.size());
+            const std::wstring& line = files[k];
+            Counter16(line.size(), core::kMaxLineLength);
             if (!ExtractResourceFile(module, folder, core::ResourceNameOf(line), line)) {
                 result = false;  // files already written stay
                 break;
@@ -66,7 +71,7 @@ bool UnpackAllFiles(HMODULE module, const std::wstring& targetFolder, core::Prog
             progress.StepBy(1);
         }
         // The catalogue lists itself; it was written like any file and goes now.
-        DeleteFile(folder + L"file.lst");
+        DeleteFile(folder + core::kCatalogueFile);
         return result;
     } catch (...) {
         return false;

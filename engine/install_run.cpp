@@ -3,20 +3,12 @@
 // the renames and the renames outrank the copying.
 #include "engine/install_run.h"
 
+#include "core/catalogue.h"
 #include "engine/extraction.h"
 #include "engine/file_system.h"
 #include "engine/payload_store.h"
 #include "engine/registry.h"
-#include "engine/run_names.h"
 #include "win/file_system.h"
-
-namespace {
-
-using MyTools::kLanguageModules;
-using MyTools::kObsoleteFiles;
-using MyTools::LanguageModule;
-
-}  // namespace
 
 namespace MyTools {
 
@@ -36,18 +28,20 @@ core::InstallResult InstallInto(HMODULE module, const std::wstring& folder, core
 
     // One backslash after the folder, also for a drive root: these paths are
     // the program's own, not the catalogue's.
-    for (const wchar_t* name : kObsoleteFiles) DeleteFile(core::JoinPath(folder, name));
+    for (const wchar_t* name : core::kObsoleteFiles) DeleteFile(core::JoinPath(folder, name));
     // An old module goes only when its replacement is there: after an
     // extraction that failed before it, the earlier installation keeps its
     // working module instead of losing it to a rename that cannot succeed.
-    for (const LanguageModule& module : kLanguageModules) {
-        if (win::IsFile(core::JoinPath(folder, module.fresh))) DeleteFile(core::JoinPath(folder, module.installed));
+    for (const core::LanguageModule& languageModule : core::kLanguageModules) {
+        if (win::IsFile(core::JoinPath(folder, languageModule.fresh)))
+            DeleteFile(core::JoinPath(folder, languageModule.installed));
     }
 
     // The service application loads its texts from tarvo.dll and its events
     // from Sekvo.dll; extraction wrote them under their ".dk" names.
-    for (const LanguageModule& module : kLanguageModules) {
-        if (!RenameFile(core::JoinPath(folder, module.fresh), core::JoinPath(folder, module.installed)))
+    for (const core::LanguageModule& languageModule : core::kLanguageModules) {
+        if (!RenameFile(core::JoinPath(folder, languageModule.fresh),
+                        core::JoinPath(folder, languageModule.installed)))
             code = InstallResult::RenameFailed;
     }
 

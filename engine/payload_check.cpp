@@ -10,20 +10,27 @@ namespace MyTools {
 
 namespace {
 
-std::wstring Widen(std::string_view ascii) { return std::wstring(ascii.begin(), ascii.end()); }
+// Names of the program's own making, ASCII; a damaged list's bytes are
+// looked up zero-extended, so they find nothing instead of a wrong entry.
+std::wstring Widen(std::string_view ascii) {
+    std::wstring wide;
+    for (char c : ascii) wide.push_back(static_cast<wchar_t>(static_cast<unsigned char>(c)));
+    return wide;
+}
 
 std::optional<std::string_view> DigestListText(HMODULE module) {
     const std::wstring type = Widen(core::kDigestListType);
     const std::wstring name = Widen(core::kDigestListName);
     const auto bytes = win::FindResourceBytes(module, name.c_str(), type.c_str());
-    if (!bytes) return std::nullopt;
+    if (!bytes || !win::LiesInImage(module, *bytes)) return std::nullopt;
     return std::string_view(static_cast<const char*>(bytes->data), bytes->size);
 }
 
 bool EntryIsWhole(HMODULE module, const core::EntryDigest& expected) {
     try {
         const PayloadEntry entry = FindPayloadEntry(module, Widen(expected.entryName));
-        return core::Sha256::Of(entry.data, entry.size) == expected.digest;
+        // A damaged size or place would have the digest read outside the image.
+        return win::LiesInImage(module, entry) && core::Sha256::Of(entry.data, entry.size) == expected.digest;
     } catch (...) {
         return false;
     }
@@ -37,7 +44,7 @@ std::optional<std::wstring> FindDamagedEntry(HMODULE module) noexcept {
         const auto list = text ? core::ParseDigestList(*text) : std::nullopt;
         if (!list) return Widen(core::kDigestListType);
         for (const core::EntryDigest& entry : *list) {
-            if (!EntryIsWhole(module, entry)) return Widen(entry.entryName);
+            if (!EntryIsWhole(module, entry)) return core::ShownEntryName(entry.entryName);
         }
         return std::nullopt;
     } catch (...) {

@@ -7,12 +7,12 @@
 #include <iterator>
 #include <vector>
 
+#include "core/catalogue.h"
 #include "core/entry_name.h"
 #include "core/file_name.h"
 #include "core/text.h"
 #include "engine/file_system.h"
 #include "engine/payload_store.h"
-#include "engine/run_names.h"
 #include "win/file_system.h"
 #include "win/unique.h"
 
@@ -26,12 +26,12 @@ constexpr ULONGLONG kDefaultCluster = 4096;
 std::vector<std::wstring> CatalogueFiles(HMODULE module) {
     std::vector<std::wstring> list;
     try {
-        LoadResourceList(module, L"file_lst", list);
+        LoadResourceList(module, core::kCatalogueEntry, list);
     } catch (...) {
         return {};
     }
-    if (!list.empty()) list.pop_back();  // the version
-    return list;
+    const std::span<const std::wstring> files = core::FileLines(list);
+    return std::vector<std::wstring>(files.begin(), files.end());
 }
 
 // The size of an existing file at path, 0 when there is none.
@@ -150,12 +150,16 @@ private:
 
 Room MeasureRoom(HMODULE module, const std::wstring& folder) {
     Room room;
+    // The folder need not exist yet: its volume is the one of its nearest
+    // existing parent, so the run is refused before anything is made.
+    const std::wstring existing = win::NearestExistingFolder(folder);
+    if (existing.empty()) return room;
     ULARGE_INTEGER available{};
-    if (!::GetDiskFreeSpaceExW(core::JoinPath(folder, L"").c_str(), &available, nullptr, nullptr)) return room;
+    if (!::GetDiskFreeSpaceExW(core::JoinPath(existing, L"").c_str(), &available, nullptr, nullptr)) return room;
     room.free = available.QuadPart;
     room.known = true;
 
-    const ULONGLONG cluster = ClusterSize(core::JoinPath(folder, L""));
+    const ULONGLONG cluster = ClusterSize(core::JoinPath(existing, L""));
     // What the folder holds beyond its state before the run; an old file's
     // room comes back only after its replacement is complete.
     long long grown = 0;
@@ -178,8 +182,9 @@ Room MeasureRoom(HMODULE module, const std::wstring& folder) {
 
 HeldFile FindHeldFile(HMODULE module, const std::wstring& folder) {
     std::vector<std::wstring> names = CatalogueFiles(module);
-    names.insert(names.end(), std::begin(kObsoleteFiles), std::end(kObsoleteFiles));
-    for (const LanguageModule& languageModule : kLanguageModules) names.emplace_back(languageModule.installed);
+    names.insert(names.end(), std::begin(core::kObsoleteFiles), std::end(core::kObsoleteFiles));
+    for (const core::LanguageModule& languageModule : core::kLanguageModules)
+        names.emplace_back(languageModule.installed);
 
     for (const std::wstring& name : names) {
         const std::wstring path = core::JoinPath(folder, name);

@@ -1,8 +1,9 @@
 #pragma once
-// Checks made after the target folder is prepared and before the installation
-// run writes anything. A run that stops half-way leaves some files new and
-// some old; the two usual causes, a disk too full and a file held by a running
-// program, are found here instead, while nothing has changed yet.
+// Checks made before the target folder is made (it need not exist yet) and
+// before the installation run writes anything. A run that stops half-way
+// leaves some files new and some old; the two usual causes, a disk too full
+// and a file held by a running program, are found here instead, while nothing
+// has changed yet.
 #include <windows.h>
 
 #include <string>

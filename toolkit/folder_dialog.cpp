@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "core/file_name.h"
 #include "toolkit/application.h"
 #include "toolkit/controls.h"
 #include "toolkit/form.h"
@@ -239,6 +240,14 @@ private:
         const std::wstring typed = m_name.Caption();
         if (typed.find_first_not_of(L' ') == std::wstring::npos) return;
         const std::wstring folder = Normalised(typed);
+        // The main window's own rules, before anything is made: a folder it
+        // would refuse is never created here first.
+        if (const std::wstring problem = core::FolderTextProblem(core::NormalisedFolderText(folder));
+            !problem.empty()) {
+            ShowErrorBox(Handle(), L"Cannot use the folder " + folder + L": " + problem + L".");
+            m_name.SetFocus();
+            return;
+        }
         if (!win::IsFolder(folder)) {
             if (ShowMessageBox(Handle(), kCreateFolderQuestion, kCreateFolderCaption, MB_YESNO | MB_ICONQUESTION) !=
                 IDYES) {

@@ -4,6 +4,11 @@
 // user is asked whether to create it; Yes creates it with every missing
 // parent and closes the dialog, No keeps the dialog open.
 //
+// A folder the main window's rules refuse (core::FolderTextProblem: a device
+// path, a name Windows would alter) is refused with an error box before the
+// question, and the dialog stays open; so does one that cannot be made, of
+// which nothing is left.
+//
 // Its window is a toolkit form captioned kSelectDirectoryCaption holding an
 // Edit (the folder name), a SysTreeView32, a ComboBox of drives and the
 // buttons "OK" (default) and "Cancel"; the question is a message box with

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "content/content_ids.h"
+#include "core/catalogue.h"
 #include "core/errors.h"
 #include "core/file_name.h"
 #include "core/outcome.h"
@@ -54,9 +55,9 @@ TForm2::TForm2(TForm3& form3, TFormLicencjaDK& licence, HMODULE payload)
 void TForm2::FormCreate() {
     SetCaption(toolkit::ApplicationTitle());
     std::vector<std::wstring> list;
-    MyTools::LoadResourceList(m_payload, L"file_lst", list);
+    MyTools::LoadResourceList(m_payload, core::kCatalogueEntry, list);
     if (list.empty()) throw core::ListIndexError(-1);
-    MyTools::PackageVersion = list.back();
+    MyTools::PackageVersion = core::VersionLine(list);
 }
 
 void TForm2::FormShow() { RG1Click(); }
@@ -97,15 +98,16 @@ void TForm2::BtnDalejClick() {
     // A name that Windows would refuse or alter would install somewhere the
     // value name does not point to; the reason is given with the folder error.
     const std::wstring problem = core::FolderTextProblem(Edit1.Caption());
+    // Nothing is made yet, not even the folder: a full disk or a file in use
+    // stops here, and the window stays ready for another try.
+    if (const std::wstring blocker = problem.empty() ? MyTools::RunBlocker(m_payload, Edit1.Caption()) : L"";
+        !blocker.empty()) {
+        toolkit::ShowErrorBox(Handle(), blocker);
+        return;
+    }
     if (!problem.empty() || !MyTools::PrepareTargetFolder(Edit1.Caption())) {
         toolkit::ShowErrorBox(Handle(), L"Unable to create folder: " + Edit1.Caption() + L". \r" +
                                             (problem.empty() ? L"" : problem + L".\r") + L"Chose another one.");
-        return;
-    }
-    // Nothing is written yet: a full disk or a file in use stops here, and the
-    // window stays ready for another try.
-    if (const std::wstring blocker = MyTools::RunBlocker(m_payload, Edit1.Caption()); !blocker.empty()) {
-        toolkit::ShowErrorBox(Handle(), blocker);
         return;
     }
 

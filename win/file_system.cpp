@@ -29,25 +29,57 @@ bool IsFile(const std::wstring& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
-DWORD CreateFolderWithParents(const std::wstring& path) {
-    if (path.empty()) return ERROR_INVALID_NAME;
-    const std::wstring target = WithoutTrailingBackslashes(path);
-    // Walk up to the first folder that exists, then create downwards.
+namespace {
+
+// The levels of path that are not folders, deepest first, and the deepest one
+// that is (empty when none is).
+std::vector<std::wstring> MissingLevels(const std::wstring& path, std::wstring& existing) {
     std::vector<std::wstring> missing;
-    std::wstring level = target;
-    while (!level.empty() && !IsFolder(level)) {
+    std::wstring level = WithoutTrailingBackslashes(path);
+    existing.clear();
+    while (!level.empty()) {
+        if (IsFolder(level)) {
+            existing = level;
+            break;
+        }
         missing.push_back(level);
         std::wstring parent = WithoutTrailingBackslashes(core::ExtractFolderPart(level));
         if (parent.size() >= level.size()) break;  // "C:" or "\": nothing above
         level = std::move(parent);
     }
+    return missing;
+}
+
+}  // namespace
+
+std::wstring NearestExistingFolder(const std::wstring& path) {
+    std::wstring existing;
+    MissingLevels(path, existing);
+    return existing;
+}
+
+DWORD CreateFolderWithParents(const std::wstring& path) {
+    if (path.empty()) return ERROR_INVALID_NAME;
+    const std::wstring target = WithoutTrailingBackslashes(path);
+    // Walk up to the first folder that exists, then create downwards.
+    std::wstring existing;
+    const std::vector<std::wstring> missing = MissingLevels(target, existing);
     // Every level is tried even after one failed: another program may have
     // made it meanwhile, and the deepest failure is the one that explains.
     DWORD failure = ERROR_PATH_NOT_FOUND;
+    std::vector<const std::wstring*> made;
     for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
-        if (!::CreateDirectoryW(it->c_str(), nullptr)) failure = ::GetLastError();
+        if (::CreateDirectoryW(it->c_str(), nullptr)) {
+            made.push_back(&*it);
+        } else {
+            failure = ::GetLastError();
+        }
     }
-    return IsFolder(target) ? ERROR_SUCCESS : failure;
+    if (IsFolder(target)) return ERROR_SUCCESS;
+    // A failure changes nothing: the levels this call made go again, deepest
+    // first (a level someone else filled meanwhile stays).
+    for (auto it = made.rbegin(); it != made.rend(); ++it) ::RemoveDirectoryW((*it)->c_str());
+    return failure;
 }
 
 }  // namespace win

@@ -19,4 +19,12 @@ struct ResourceBytes {
 // upper-cases the name it is given, so "file_lst" finds FILE_LST.
 std::optional<ResourceBytes> FindResourceBytes(HMODULE module, const wchar_t* name, const wchar_t* type);
 
+// Whether the bytes lie wholly inside one section of the module, as its
+// section headers place the sections in memory, so that reading them cannot
+// fault. The resource functions take a data entry's place and size as stored:
+// a damaged one points anywhere. Reads only the module's headers, in its first
+// page. Works on a running image and on a module loaded as data, whose handle
+// has its lowest bit set and which lies in memory as the file does.
+bool LiesInImage(HMODULE module, const ResourceBytes& bytes) noexcept;
+
 }  // namespace win

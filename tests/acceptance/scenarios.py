@@ -11,6 +11,7 @@ harness.py, the command line in command.py; run_setup.py is the run command.
 
 import os
 import shutil
+import struct
 import sys
 
 sys.dont_write_bytecode = True  # the driver runs from the source tree
@@ -333,28 +334,47 @@ def damaged_copy(image, source, at_fraction, flip):
     return bytes(spoiled)
 
 
+def damaged_size(image, source, flip):
+    """image with one bit pattern flipped in the size of a packed file's data
+    entry in the resource directory (its place, size, code page 0 and a zero),
+    found by the file's size: the entry then points past the end of the image."""
+    size = os.path.getsize(source)
+    tail = struct.pack("<III", size, 0, 0)
+    at = image.find(tail)
+    check(at >= 4 and image.find(tail, at + 1) < 0, f"the data entry of {source} is not found exactly once")
+    spoiled = bytearray(image)
+    struct.pack_into("<I", spoiled, at, size ^ flip)
+    return bytes(spoiled)
+
+
 def damaged_payload(ctx):
     """Copies of setup.exe with one packed file damaged refuse to start: one
     error box naming the entry, before any window; OK ends; nothing written."""
     s = ctx.session()
     with open(ctx.args.exe, "rb") as f:
         image = f.read()
+    tarvo_exe = ctx.payload.installed["Tarvo.exe"]
+    catalogue = os.path.join(ctx.payload.folder, "file.lst")
     cases = [
         # 16 bytes inverted in the middle of the service application.
-        ("TARVO_EXE", ctx.payload.installed["Tarvo.exe"], 0.5, b"\xff" * 16),
+        ("TARVO_EXE", lambda: damaged_copy(image, tarvo_exe, 0.5, b"\xff" * 16)),
         # One bit of the catalogue, which decides what is installed where.
-        ("FILE_LST", os.path.join(ctx.payload.folder, "file.lst"), 0.0, b"\x01"),
+        ("FILE_LST", lambda: damaged_copy(image, catalogue, 0.0, b"\x01")),
+        # One bit of a size in the resource directory: the check would read
+        # past the mapped image; it finds the entry damaged instead.
+        ("TARVO_EXE", lambda: damaged_size(image, tarvo_exe, 0x10000000)),
+        ("FILE_LST", lambda: damaged_size(image, catalogue, 0x00100000)),
     ]
     s.wine("cmd", "/c", "exit")
     s.sync()
     before = snapshot(os.path.join(s.prefix, "drive_c"))
     home_before = snapshot(s.home)
-    for entry, source, at, flip in cases:
-        folder = os.path.join(s.work, "damaged-" + entry)
+    for number, (entry, spoiled) in enumerate(cases):
+        folder = os.path.join(s.work, f"damaged-{number}-{entry}")
         os.makedirs(folder)
         exe = os.path.join(folder, "setup.exe")
         with open(exe, "wb") as f:
-            f.write(damaged_copy(image, source, at, flip))
+            f.write(spoiled())
         s.start(exe, ERROR_BOX)
         equal([w["title"] for w in s.windows()], [ERROR_BOX], f"windows shown with {entry} damaged")
         texts = [c["text"] for c in s.controls(ERROR_BOX) if c["visible"] and c["text"]]
@@ -362,7 +382,7 @@ def damaged_payload(ctx):
                     "Please download the setup program again.")
         check(any(t.replace("\r\n", "\n") == expected for t in texts),
               f"error box text:\n  expected {expected!r}\n  shown    {texts!r}")
-        if entry == "TARVO_EXE":
+        if number == 0:
             s.screenshot("12-damaged", ERROR_BOX)
         s.key(ERROR_BOX, "Return")
         equal(s.wait_exit(), 2, f"exit code with {entry} damaged")

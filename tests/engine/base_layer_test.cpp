@@ -28,6 +28,11 @@ TEST_P(CreateFolderWithParentsTest, CodeOfTheDeepestLevel) {
     const std::wstring path = folder.Text() + L"\\" + GetParam().path;
     EXPECT_EQ(win::CreateFolderWithParents(path), GetParam().code);
     EXPECT_EQ(win::IsFolder(path), GetParam().code == ERROR_SUCCESS);
+    // A failure leaves no level it made behind.
+    if (GetParam().code != ERROR_SUCCESS) {
+        const std::wstring first = std::wstring(GetParam().path).substr(0, std::wstring(GetParam().path).find(L'\\'));
+        EXPECT_FALSE(win::IsFolder(folder.Text() + L"\\" + first)) << fs::path(first).string();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -38,7 +43,10 @@ INSTANTIATE_TEST_SUITE_P(
                       // The file itself gives "already exists"; the level below
                       // it cannot be found, and that is the one reported.
                       CreateCase{"FileInTheWay", L"afile\\ORBANT", ERROR_PATH_NOT_FOUND},
-                      CreateCase{"FileAtTheTarget", L"afile", ERROR_ALREADY_EXISTS}),
+                      CreateCase{"FileAtTheTarget", L"afile", ERROR_ALREADY_EXISTS},
+                      // Windows refuses a device name for a folder; the parent
+                      // made before it goes again.
+                      CreateCase{"DeviceNameDeeperDown", L"g\\nul.txt\\h", ERROR_PATH_NOT_FOUND}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CreateFolderWithParents, EmptyPathIsAnInvalidName) {

@@ -12,6 +12,7 @@
 
 #include "engine/MyTools.h"
 #include "engine/run_check.h"
+#include "win/file_system.h"
 #include "test_support.h"
 #include "fault_support.h"
 
@@ -136,6 +137,7 @@ struct RoomCase {
     const char* name;
     bool upgrade;         // an earlier installation is in the folder
     ULONGLONG shortBy;    // bytes the drive lacks of what the check asks for
+    bool folderMade = true;  // else the check comes first, as the main window makes it
 };
 
 class RoomCheckTest : public SmallDriveTest, public ::testing::WithParamInterface<RoomCase> {};
@@ -147,7 +149,9 @@ TEST_P(RoomCheckTest, RefusesBeforeTheRunOrLetsItComplete) {
     const auto payload = LoadFixture(L"faults_payload");
     RedirectedUserHive hive;
     const std::wstring target = m_root + L"Morvik\\ORBANT";
-    ASSERT_TRUE(MyTools::PrepareTargetFolder(target));
+    if (c.folderMade) {
+        ASSERT_TRUE(MyTools::PrepareTargetFolder(target));
+    }
     const Snapshot before = c.upgrade ? faults::WriteEarlierInstallation(target, payload.Get()) : Snapshot();
 
     const MyTools::Room room = MyTools::MeasureRoom(payload.Get(), target);
@@ -158,6 +162,7 @@ TEST_P(RoomCheckTest, RefusesBeforeTheRunOrLetsItComplete) {
 
     if (c.shortBy == 0) {
         EXPECT_EQ(blocker, L"");
+        ASSERT_TRUE(MyTools::PrepareTargetFolder(target));
         faults::WatchedProgress progress;
         EXPECT_EQ(MyTools::InstallInto(payload.Get(), target, progress), InstallResult::Installed);
         const Snapshot after = faults::SnapshotOf(target);
@@ -171,6 +176,10 @@ TEST_P(RoomCheckTest, RefusesBeforeTheRunOrLetsItComplete) {
         EXPECT_TRUE(blocker.ends_with(closing)) << fs::path(blocker).string();
         const Snapshot after = faults::SnapshotOf(target);
         EXPECT_TRUE(after == before) << faults::Differences(after, before);
+        // A folder the run would have made is not there.
+        if (!c.folderMade) {
+            EXPECT_FALSE(win::IsFolder(m_root + L"Morvik"));
+        }
     }
 }
 
@@ -178,7 +187,9 @@ INSTANTIATE_TEST_SUITE_P(Drives, RoomCheckTest,
                          ::testing::Values(RoomCase{"FirstInstallationFits", false, 0},
                                            RoomCase{"FirstInstallationOnePageShort", false, kPage},
                                            RoomCase{"UpgradeFits", true, 0},
-                                           RoomCase{"UpgradeOnePageShort", true, kPage}),
+                                           RoomCase{"UpgradeOnePageShort", true, kPage},
+                                           RoomCase{"NewFolderFits", false, 0, false},
+                                           RoomCase{"NewFolderOnePageShort", false, kPage, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

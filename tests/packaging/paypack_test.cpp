@@ -212,7 +212,41 @@ const BadCase kBadCases[] = {
     {"file line too long", kLong + "\r\n1.0\r\n", {},
      "file.lst line 1: the line is 65536 characters long; at most 65535 are allowed"},
     {"version line too long", "a.txt\r\n" + kLong + "\r\n", {"a.txt"},
-     "file.lst line 2: the line is 65536 characters long; at most 65535 are allowed"},
+     "file.lst line 2: the line is 65536 characters long; at most 16000 are allowed (what the version resource of "
+     "setup.exe holds)"},
+    {"version line longer than the version resource holds", "a.txt\r\n" + std::string(16001, '1') + "\r\n",
+     {"a.txt"},
+     "file.lst line 2: the line is 16001 characters long; at most 16000 are allowed (what the version resource of "
+     "setup.exe holds)"},
+    {"space before the version", "a.txt\r\n 1.0\r\n", {"a.txt"},
+     "file.lst line 2: the payload version \" 1.0\" starts or ends with a space or tab; remove it (the version "
+     "resource would not read the number)"},
+    {"tab after the version", "a.txt\r\n1.0\t\r\n", {"a.txt"},
+     "file.lst line 2: the payload version \"1.0<U+0009>\" starts or ends with a space or tab; remove it (the "
+     "version resource would not read the number)"},
+    {"a file the run deletes as obsolete", "Kesto.dll\r\nvimsel.DLL\r\nKESTO.cnt\r\nKesto.hlp\r\n1.0\r\n",
+     {"Kesto.dll", "vimsel.DLL", "KESTO.cnt", "Kesto.hlp"},
+     "file.lst line 1: \"Kesto.dll\": the setup deletes Kesto.dll from the target folder after unpacking, as a file "
+     "of an earlier version\n"
+     "file.lst line 2: \"vimsel.DLL\": the setup deletes Vimsel.dll from the target folder after unpacking, as a "
+     "file of an earlier version\n"
+     "file.lst line 3: \"KESTO.cnt\": the setup deletes Kesto.cnt from the target folder after unpacking, as a file "
+     "of an earlier version\n"
+     "file.lst line 4: \"Kesto.hlp\": the setup deletes Kesto.hlp from the target folder after unpacking, as a file "
+     "of an earlier version"},
+    {"a file the run renames a language module into", "tarvo.dll\r\nSekvo.dll\r\n1.0\r\n",
+     {"tarvo.dll", "Sekvo.dll"},
+     "file.lst line 1: \"tarvo.dll\": the setup deletes tarvo.dll and renames tarvo.dk to it after unpacking; list "
+     "the module as tarvo.dk\n"
+     "file.lst line 2: \"Sekvo.dll\": the setup deletes Sekvo.dll and renames Sekvo.dk to it after unpacking; list "
+     "the module as Sekvo.DK"},
+    {"a folder named like a file in other letter case", "x\r\nX\\y\r\n1.0\r\n", {"x", "X/y"},
+     "file.lst line 2: \"X\\y\" needs the folder \"X\", which line 1 \"x\" names as a file (Windows ignores "
+     "letter case in names); rename one of them"},
+    {"a deeper folder named like a later file", "Sub\\Deep\\y.dat\r\nsub\\deep\r\n1.0\r\n",
+     {"Sub/Deep/y.dat", "sub/deep"},
+     "file.lst line 1: \"Sub\\Deep\\y.dat\" needs the folder \"Sub\\Deep\", which line 2 \"sub\\deep\" names as "
+     "a file (Windows ignores letter case in names); rename one of them"},
     {"too many lines", Catalogue(ManyLines(70000)), {},
      "file.lst line 65537: the catalogue has 70000 lines; at most 65536 are allowed (the files and the version line)"},
 };
@@ -319,6 +353,11 @@ const GoodCase kGoodCases[] = {
     {"a language module in a sub-folder is not the one renamed", "tarvo.dk\r\nsub\\Sekvo.DK\r\n1.0\r\n",
      {"tarvo.dk", "sub/Sekvo.DK"}, {"TARVO_DK", "SUB_SEKVO_DK", "FILE_LST"}, {"tarvo.dk", "sub/Sekvo.DK", ""},
      kNoSekvo},
+    {"a file named like the start of a folder", "sub.txt\r\nsub\\x.dat\r\nsub\\x.dat2\r\n1.0\r\n",
+     {"sub.txt", "sub/x.dat", "sub/x.dat2"}, {"SUB_TXT", "SUB_X_DAT", "SUB_X_DAT2", "FILE_LST"},
+     {"sub.txt", "sub/x.dat", "sub/x.dat2", ""}},
+    {"the longest version line", "a.txt\r\n" + std::string(16000, '7') + "\r\n", {"a.txt"}, {"A_TXT", "FILE_LST"},
+     {"a.txt", ""}},
     {"characters the rule keeps", "x(1)_y~z!.txt\r\n1.0\r\n", {"x(1)_y~z!.txt"},
      {"X(1)_Y~Z!_TXT", "FILE_LST"}, {"x(1)_y~z!.txt", ""}},
 };

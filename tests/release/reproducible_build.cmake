@@ -1,13 +1,27 @@
 # Builds setup.exe a second time, from a copy of the sources in another folder,
 # and compares it with the build under test: the same sources and payload must
-# give the same unsigned program, byte for byte.
+# give the same unsigned program, byte for byte. The second build is first made
+# with another payload version and then brought back to the test's version
+# incrementally, so an incremental build must equal a fresh one too (the
+# version resource included, which the build does not learn from windres).
 # Inputs: SETUP_ROOT SCRATCH TOOLCHAIN GENERATOR BUILD_TYPE PAYLOAD PAYPACK EXE
 cmake_minimum_required(VERSION 3.25)
 
 set(source ${SCRATCH}/elsewhere/src)
 set(build ${SCRATCH}/elsewhere/out)
+set(payload ${SCRATCH}/elsewhere/payload)
 file(REMOVE_RECURSE ${SCRATCH})
 file(MAKE_DIRECTORY ${source})
+file(COPY ${PAYLOAD}/ DESTINATION ${payload})
+# The catalogue's own bytes, to come back to (a CMake string loses its CRs).
+file(COPY_FILE ${payload}/file.lst ${SCRATCH}/elsewhere/file.lst)
+file(READ ${payload}/file.lst catalogue)
+# Another last line, the file lines as they are.
+string(REGEX REPLACE "[^\r\n]+([\r\n]*)$" "9.87.654\\1" other_catalogue "${catalogue}")
+if(other_catalogue STREQUAL catalogue)
+    message(FATAL_ERROR "cannot change the version line of ${PAYLOAD}/file.lst")
+endif()
+file(WRITE ${payload}/file.lst "${other_catalogue}")
 # The tracked sources only: no build folder, no editor's or Git's files.
 file(GLOB top RELATIVE ${SETUP_ROOT} ${SETUP_ROOT}/*)
 foreach(entry IN LISTS top)
@@ -18,7 +32,7 @@ endforeach()
 
 execute_process(
     COMMAND ${CMAKE_COMMAND} -S ${source} -B ${build} -G ${GENERATOR} -DCMAKE_BUILD_TYPE=${BUILD_TYPE}
-            -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN} -DSETUP_PAYPACK=${PAYPACK} -DSETUP_PAYLOAD_DIR=${PAYLOAD}
+            -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN} -DSETUP_PAYPACK=${PAYPACK} -DSETUP_PAYLOAD_DIR=${payload}
     RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
 if(NOT status EQUAL 0)
     message(FATAL_ERROR "configuring the second build failed:\n${out}")
@@ -27,6 +41,13 @@ execute_process(COMMAND ${CMAKE_COMMAND} --build ${build} --target setup
                 RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
 if(NOT status EQUAL 0)
     message(FATAL_ERROR "the second build failed:\n${out}")
+endif()
+file(COPY_FILE ${SCRATCH}/elsewhere/file.lst ${payload}/file.lst)
+file(TOUCH ${payload}/file.lst)
+execute_process(COMMAND ${CMAKE_COMMAND} --build ${build} --target setup
+                RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "the incremental build back to the payload's own version failed:\n${out}")
 endif()
 
 set(second ${build}/setup/setup.exe)

@@ -33,6 +33,25 @@ run("configuring the signed build"
     ${CMAKE_COMMAND} -S ${SETUP_ROOT} -B ${build} -G ${GENERATOR} -DCMAKE_BUILD_TYPE=${BUILD_TYPE}
     -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN} -DSETUP_PAYPACK=${PAYPACK} -DSETUP_PAYLOAD_DIR=${PAYLOAD}
     -DSETUP_SIGN_PKCS12=${keys}/signer.p12 -DSETUP_SIGN_PASSWORD_ENV=SETUP_TEST_SIGN_PASSWORD)
+# A signing that fails, with a wrong password and then with none, fails the
+# build and leaves no setup.exe; the build after it tries again instead of
+# calling the unsigned link output done.
+foreach(password "not the password" "")
+    if(password)
+        set(ENV{SETUP_TEST_SIGN_PASSWORD} "${password}")
+    else()
+        unset(ENV{SETUP_TEST_SIGN_PASSWORD})
+    endif()
+    execute_process(COMMAND ${CMAKE_COMMAND} --build ${build} --target setup
+                    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
+    if(status EQUAL 0)
+        message(FATAL_ERROR "the build signing with the password \"${password}\" succeeded:\n${out}")
+    endif()
+    if(EXISTS ${build}/setup/setup.exe)
+        message(FATAL_ERROR "the failed signing with the password \"${password}\" left ${build}/setup/setup.exe")
+    endif()
+endforeach()
+set(ENV{SETUP_TEST_SIGN_PASSWORD} "throw-away password")
 run("the signed build" ${CMAKE_COMMAND} --build ${build} --target setup)
 
 set(signed ${build}/setup/setup.exe)

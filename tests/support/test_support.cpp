@@ -33,8 +33,10 @@ void RemoveTestKey() {
 
 }  // namespace
 
+fs::path FixturePath(const std::wstring& name) { return FixtureFolder() / (name + L".dll"); }
+
 win::UniqueModule LoadFixture(const std::wstring& name) {
-    const fs::path path = FixtureFolder() / (name + L".dll");
+    const fs::path path = FixturePath(name);
     win::UniqueModule module(::LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
     if (!module) ADD_FAILURE() << "cannot load fixture " << path.string();
     return module;

@@ -19,6 +19,7 @@ namespace test_support {
 
 // A resource-only module of the build's fixture folder, loaded as data.
 win::UniqueModule LoadFixture(const std::wstring& name);
+std::filesystem::path FixturePath(const std::wstring& name);
 
 // The bytes of a raw-data entry of a module.
 std::string EntryBytes(HMODULE module, const std::wstring& entryName);

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "driver.h"
 #include "toolkit/toolkit.h"
@@ -140,26 +141,65 @@ TEST_F(FolderDialogTest, ChoosingInTheTreeFillsTheNameField) {
     EXPECT_EQ(folder, (root / L"existing").wstring());
 }
 
-TEST_F(FolderDialogTest, AFolderThatCannotBeMadeIsReportedAndTheDialogStaysOpen) {
+// What the dialog must not take: the error box names the folder and why, the
+// dialog stays open, and nothing is left on the disk.
+struct RefusedCase {
+    const char* name;
+    std::wstring typed;        // below the test folder, or a device path to it
+    bool asked;                // the create question comes before the error
+    std::wstring errorStart;   // below the test folder, as typed
+    std::wstring errorEnd;     // what the box says after the folder, "" for any system text
+    std::wstring leftAlone;    // below the test folder: must not exist afterwards
+};
+
+class FolderDialogRefusal : public FolderDialogTest, public testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(FolderDialogRefusal, IsReportedAndTheDialogStaysOpenAndNothingIsMade) {
+    const RefusedCase& c = GetParam();
     // A file stands where a parent folder would have to be.
     { std::ofstream(root / L"plain.txt") << "x"; }
-    const fs::path wanted = root / L"plain.txt" / L"ORBANT";
+    const auto below = [&](const std::wstring& text) {
+        std::wstring out = text;
+        for (std::size_t at; (at = out.find(L"{root}")) != std::wstring::npos;) out.replace(at, 6, root.wstring());
+        return out;
+    };
     std::wstring error, errorCaption;
     bool openAfterError = false;
-    driver::Script script({TypeAndConfirm(wanted.wstring()), Answer(IDYES),
-                           driver::AnswerMessageBox(IDOK, &errorCaption, &error),
-                           [&] {
-                               if (driver::FindMessageBox()) return false;
-                               const HWND dialog = Dialog();
-                               openAfterError = dialog != nullptr;
-                               ::PostMessageW(dialog, WM_CLOSE, 0, 0);
-                               return true;
-                           }});
+    std::vector<driver::Script::Step> steps{TypeAndConfirm(below(c.typed))};
+    if (c.asked) steps.push_back(Answer(IDYES));
+    steps.push_back(driver::AnswerMessageBox(IDOK, &errorCaption, &error));
+    steps.push_back([&] {
+        if (driver::FindMessageBox()) return false;
+        const HWND dialog = Dialog();
+        openAfterError = dialog != nullptr;
+        ::PostMessageW(dialog, WM_CLOSE, 0, 0);
+        return true;
+    });
+    driver::Script script(steps);
     std::wstring folder = root.wstring();
     EXPECT_FALSE(SelectDirectory(folder));
     EXPECT_TRUE(script.Finished());
     EXPECT_TRUE(openAfterError);
+    EXPECT_EQ(question.empty(), !c.asked);
     EXPECT_EQ(errorCaption, L"Error");
-    EXPECT_EQ(error.rfind(L"Cannot create the folder " + wanted.wstring() + L": ", 0), 0u) << error;
-    EXPECT_FALSE(fs::exists(wanted));
+    EXPECT_EQ(error.rfind(below(c.errorStart), 0), 0u) << error;
+    EXPECT_TRUE(error.ends_with(below(c.errorEnd))) << error;
+    EXPECT_FALSE(fs::exists(below(c.leftAlone)));
 }
+
+const std::wstring kLongName(300, L'x');
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FolderDialogRefusal,
+    testing::Values(
+        RefusedCase{"FileInTheWay", L"{root}\\plain.txt\\ORBANT", true,
+                    L"Cannot create the folder {root}\\plain.txt\\ORBANT: ", L"", L"{root}\\plain.txt\\ORBANT"},
+        // The parent is made, the level below it cannot be: the parent goes.
+        RefusedCase{"DeeperLevelTooLong", L"{root}\\made\\" + kLongName + L"\\x", true,
+                    L"Cannot create the folder {root}\\made\\" + kLongName + L"\\x: ", L"", L"{root}\\made"},
+        // The main window would refuse these; the dialog refuses them first.
+        RefusedCase{"DevicePath", L"\\\\.\\{root}\\dev", false, L"Cannot use the folder \\\\.\\{root}\\dev: ",
+                    L" is a device path, not a folder.", L"{root}\\dev"},
+        RefusedCase{"DeviceNameAsParent", L"{root}\\a\\nul.txt\\b", false,
+                    L"Cannot use the folder {root}\\a\\nul.txt\\b: ", L"\"nul.txt\" is a device name.", L"{root}\\a"}),
+    [](const auto& info) { return std::string(info.param.name); });

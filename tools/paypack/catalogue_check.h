@@ -28,13 +28,9 @@ struct Problem {
     std::string text;
 };
 
-// At most this many lines: the program counts them in 16 bits.
-inline constexpr std::size_t kMaxLines = 65536;
-// At most this many characters in one line, for the same reason.
-inline constexpr std::size_t kMaxLineLength = 65535;
-
 // Fills `plan` and returns no problems, or returns every problem found (the
-// plan is then of no use). `catalogue` is the raw bytes of `folder`/file.lst.
+// plan is then of no use), the first of each line. The rules themselves are
+// core/catalogue.h's. `catalogue` is the raw bytes of `folder`/file.lst.
 std::vector<Problem> CheckCatalogue(std::string_view catalogue, const std::filesystem::path& folder,
                                     PackPlan& plan);
 

@@ -6,12 +6,14 @@
 // well is packed with a warning.
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "core/catalogue.h"
 #include "core/payload_digests.h"
 #include "tools/paypack/catalogue_check.h"
 #include "tools/paypack/res_file.h"
@@ -91,8 +93,9 @@ int main(int argc, char** argv) {
     std::vector<fs::path> outputs{resPath, headerPath};
     if (argc == 5) outputs.emplace_back(argv[4]);
 
-    const std::optional<std::string> catalogue = ReadAll(folder / "file.lst");
-    if (!catalogue) return Fail("file.lst: cannot read " + (folder / "file.lst").string(), outputs);
+    const std::string catalogueFile(std::begin(core::kCatalogueFile), std::end(core::kCatalogueFile) - 1);
+    const std::optional<std::string> catalogue = ReadAll(folder / catalogueFile);
+    if (!catalogue) return Fail(catalogueFile + ": cannot read " + (folder / catalogueFile).string(), outputs);
 
     paypack::PackPlan plan;
     const std::vector<paypack::Problem> problems = paypack::CheckCatalogue(*catalogue, folder, plan);
