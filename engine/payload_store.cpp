@@ -30,4 +30,15 @@ void LoadResourceList(HMODULE module, const std::wstring& entryName, std::vector
     list.insert(list.end(), std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
 }
 
+std::vector<std::wstring> CatalogueFileLines(HMODULE module) {
+    std::vector<std::wstring> list;
+    try {
+        LoadResourceList(module, L"file_lst", list);
+    } catch (...) {
+        return {};
+    }
+    if (!list.empty()) list.pop_back();  // the version
+    return list;
+}
+
 }  // namespace MyTools

@@ -11,6 +11,7 @@
 #include "engine/run_check.h"
 #include "ui/LicencjaDK.h"
 #include "ui/Unit3.h"
+#include "ui/run_blocker_text.h"
 #include "win/scope_exit.h"
 
 namespace {
@@ -104,7 +105,9 @@ void TForm2::BtnDalejClick() {
     }
     // Nothing is written yet: a full disk or a file in use stops here, and the
     // window stays ready for another try.
-    if (const std::wstring blocker = MyTools::RunBlocker(m_payload, Edit1.Caption()); !blocker.empty()) {
+    if (const std::wstring blocker = ui::RunBlockerText(MyTools::FindRunBlocker(m_payload, Edit1.Caption()),
+                                                        Edit1.Caption());
+        !blocker.empty()) {
         toolkit::ShowErrorBox(Handle(), blocker);
         return;
     }
