@@ -3,6 +3,7 @@
 // the renames and the renames outrank the copying.
 #include "engine/install_run.h"
 
+#include "core/locale_value.h"
 #include "engine/extraction.h"
 #include "engine/file_system.h"
 #include "engine/payload_store.h"
@@ -29,32 +30,51 @@ core::InstallResult InstallInto(const std::wstring& folder, core::ProgressModel&
     return InstallInto(PayloadModule(), folder, progress);
 }
 
-core::InstallResult InstallInto(HMODULE module, const std::wstring& folder, core::ProgressModel& progress) {
+core::InstallResult InstallInto(HMODULE module, const std::wstring& folder, core::ProgressModel& progress,
+                                const RunReport& report) {
     using core::InstallResult;
+    const auto tell = [&report](const std::wstring& line) {
+        if (report) report(line);
+    };
+    // Only what was there goes: a deletion of nothing is no news.
+    const auto remove = [&tell](const std::wstring& path) {
+        if (win::IsFile(path) && DeleteFile(path)) tell(L"Removed " + path);
+    };
     InstallResult code = InstallResult::CopyFailed;
     if (UnpackAllFiles(module, folder, progress)) code = InstallResult::Installed;
+    tell(code == InstallResult::Installed ? L"Every file of the catalogue written" : L"The copying stopped");
 
     // One backslash after the folder, also for a drive root: these paths are
     // the program's own, not the catalogue's.
-    for (const wchar_t* name : kObsoleteFiles) DeleteFile(core::JoinPath(folder, name));
+    for (const wchar_t* name : kObsoleteFiles) remove(core::JoinPath(folder, name));
     // An old module goes only when its replacement is there: after an
     // extraction that failed before it, the earlier installation keeps its
     // working module instead of losing it to a rename that cannot succeed.
     for (const LanguageModule& module : kLanguageModules) {
-        if (win::IsFile(core::JoinPath(folder, module.fresh))) DeleteFile(core::JoinPath(folder, module.installed));
+        if (win::IsFile(core::JoinPath(folder, module.fresh))) remove(core::JoinPath(folder, module.installed));
     }
 
     // The service application loads its texts from tarvo.dll and its events
     // from Sekvo.dll; extraction wrote them under their ".dk" names.
     for (const LanguageModule& module : kLanguageModules) {
-        if (!RenameFile(core::JoinPath(folder, module.fresh), core::JoinPath(folder, module.installed)))
+        const std::wstring from = core::JoinPath(folder, module.fresh), to = core::JoinPath(folder, module.installed);
+        if (RenameFile(from, to)) {
+            tell(L"Renamed " + from + L" to " + to);
+        } else {
+            tell(L"Could not rename " + from + L" to " + to);
             code = InstallResult::RenameFailed;
+        }
     }
 
     // The runtime of the service application looks up its own full path under
     // this key and loads the file of the same name with the stored extension;
     // for a drive root that path is C:\tarvo.exe, with one backslash.
-    if (!WriteRegString(L"SOFTWARE\\Borland\\Locales", core::JoinPath(folder, L"tarvo.exe"), L"DLL")) {
+    const std::wstring value = L"HKCU\\" + std::wstring(core::kLocalesKey) + L", value " +
+                               core::LocaleValueName(folder) + L" = " + core::kLocaleData;
+    if (WriteRegString(core::kLocalesKey, core::LocaleValueName(folder), core::kLocaleData)) {
+        tell(L"Registry value written: " + value);
+    } else {
+        tell(L"Registry value refused: " + value);
         code = InstallResult::RegistryFailed;
     }
     return code;

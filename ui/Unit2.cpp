@@ -125,12 +125,14 @@ void TForm2::BtnDalejClick() {
         AddBlankLines(M1, 4);
         M1.Add(L"TARVO vellykket installeret.");
         m_form3.ShowModal();  // whatever its result
+        m_exitCode = m_form3.LinkFailed() ? core::ExitCode::LinkFailed : core::ExitCode::Success;
         BtnDalej.SetEnabled(false);
         Button1.SetEnabled(false);
         BtnKoniec.SetVisible(false);
         BtnOK.SetVisible(true);
         SetDefaultButton(&BtnOK);
     } else {
+        m_exitCode = core::ExitCodeOf(code);
         M1.Add(core::OutcomeLine(code));
         M1.Add(L"Setup failed.");
         BtnDalej.SetEnabled(false);
