@@ -581,7 +581,10 @@ def unattended_verysilent_dir(ctx):
 
 
 def unattended_shortcuts_none(ctx):
-    s = quiet_run(ctx, "/VERYSILENT /ACCEPTLICENCE /SHORTCUTS=none", "Success")
+    """No links; and a log that cannot be written changes nothing."""
+    s = quiet_run(ctx, '/VERYSILENT /ACCEPTLICENCE /SHORTCUTS=none /LOG="c:\\no such folder\\setup.log"',
+                  "Success")
+    check(not os.path.exists(s.unix_path(r"c:\no such folder")), "a folder was made for the log")
     check_installation(s, ctx.payload, DEFAULT_FOLDER, desktop=False, startmenu=False)
 
 
