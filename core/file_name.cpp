@@ -1,5 +1,7 @@
 #include "core/file_name.h"
 
+#include "core/text.h"
+
 namespace core {
 
 namespace {
@@ -7,17 +9,6 @@ namespace {
 std::size_t NameStart(std::wstring_view path) {
     const std::size_t sep = path.find_last_of(L"\\:");
     return sep == std::wstring_view::npos ? 0 : sep + 1;
-}
-
-bool EqualsIgnoringCase(std::wstring_view a, std::wstring_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        wchar_t x = a[i], y = b[i];
-        if (x >= L'a' && x <= L'z') x = static_cast<wchar_t>(x - L'a' + L'A');
-        if (y >= L'a' && y <= L'z') y = static_cast<wchar_t>(y - L'a' + L'A');
-        if (x != y) return false;
-    }
-    return true;
 }
 
 // Windows opens the device whatever follows the first full stop, and ignores

@@ -6,6 +6,10 @@
 
 namespace core {
 
+// Where the service software goes unless the person or the command line says
+// otherwise.
+inline constexpr wchar_t kDefaultTargetFolder[] = L"c:\\Program Files\\Morvik\\ORBANT";
+
 // The file-name part of a path without its extension: C:\x\a.b.c gives a.b,
 // C:\x\.cfg gives the empty string.
 std::wstring ExtractFileBaseName(std::wstring_view path);

@@ -18,6 +18,17 @@ constexpr wchar_t kCp1252High[32] = {
 
 }  // namespace
 
+bool EqualsIgnoringCase(std::wstring_view a, std::wstring_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        wchar_t x = a[i], y = b[i];
+        if (x >= L'a' && x <= L'z') x = static_cast<wchar_t>(x - L'a' + L'A');
+        if (y >= L'a' && y <= L'z') y = static_cast<wchar_t>(y - L'a' + L'A');
+        if (x != y) return false;
+    }
+    return true;
+}
+
 std::wstring DecodeCp1252(std::string_view bytes) {
     std::wstring out;
     out.reserve(bytes.size());

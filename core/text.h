@@ -13,6 +13,9 @@ std::wstring DecodeCp1252(std::string_view bytes);
 // empty line. Each line is decoded from code page 1252.
 std::vector<std::wstring> SplitCatalogueText(std::string_view bytes);
 
+// a and b equal but for the letter case of ASCII letters.
+bool EqualsIgnoringCase(std::wstring_view a, std::wstring_view b);
+
 // Numbers as text, without the runtime's wide printf: that one brings its
 // locale and floating-point machinery into the program, a tenth of the stub.
 std::wstring DecimalText(long long value);

@@ -4,6 +4,7 @@
 #include "engine/install_run.h"
 
 #include "core/catalogue.h"
+#include "core/locale_value.h"
 #include "engine/extraction.h"
 #include "engine/file_system.h"
 #include "engine/payload_store.h"
@@ -21,34 +22,53 @@ core::InstallResult InstallInto(const std::wstring& folder, core::ProgressModel&
     return InstallInto(PayloadModule(), folder, progress);
 }
 
-core::InstallResult InstallInto(HMODULE module, const std::wstring& folder, core::ProgressModel& progress) {
+core::InstallResult InstallInto(HMODULE module, const std::wstring& folder, core::ProgressModel& progress,
+                                const RunReport& report) {
     using core::InstallResult;
+    const auto tell = [&report](const std::wstring& line) {
+        if (report) report(line);
+    };
+    // Only what was there goes: a deletion of nothing is no news.
+    const auto remove = [&tell](const std::wstring& path) {
+        if (win::IsFile(path) && DeleteFile(path)) tell(L"Removed " + path);
+    };
     InstallResult code = InstallResult::CopyFailed;
     if (UnpackAllFiles(module, folder, progress)) code = InstallResult::Installed;
+    tell(code == InstallResult::Installed ? L"Every file of the catalogue written" : L"The copying stopped");
 
     // One backslash after the folder, also for a drive root: these paths are
     // the program's own, not the catalogue's.
-    for (const wchar_t* name : core::kObsoleteFiles) DeleteFile(core::JoinPath(folder, name));
+    for (const wchar_t* name : core::kObsoleteFiles) remove(core::JoinPath(folder, name));
     // An old module goes only when its replacement is there: after an
     // extraction that failed before it, the earlier installation keeps its
     // working module instead of losing it to a rename that cannot succeed.
     for (const core::LanguageModule& languageModule : core::kLanguageModules) {
         if (win::IsFile(core::JoinPath(folder, languageModule.fresh)))
-            DeleteFile(core::JoinPath(folder, languageModule.installed));
+            remove(core::JoinPath(folder, languageModule.installed));
     }
 
     // The service application loads its texts from tarvo.dll and its events
     // from Sekvo.dll; extraction wrote them under their ".dk" names.
     for (const core::LanguageModule& languageModule : core::kLanguageModules) {
-        if (!RenameFile(core::JoinPath(folder, languageModule.fresh),
-                        core::JoinPath(folder, languageModule.installed)))
+        const std::wstring from = core::JoinPath(folder, languageModule.fresh);
+        const std::wstring to = core::JoinPath(folder, languageModule.installed);
+        if (RenameFile(from, to)) {
+            tell(L"Renamed " + from + L" to " + to);
+        } else {
+            tell(L"Could not rename " + from + L" to " + to);
             code = InstallResult::RenameFailed;
+        }
     }
 
     // The runtime of the service application looks up its own full path under
     // this key and loads the file of the same name with the stored extension;
     // for a drive root that path is C:\tarvo.exe, with one backslash.
-    if (!WriteRegString(L"SOFTWARE\\Borland\\Locales", core::JoinPath(folder, L"tarvo.exe"), L"DLL")) {
+    const std::wstring value = L"HKCU\\" + std::wstring(core::kLocalesKey) + L", value " +
+                               core::LocaleValueName(folder) + L" = " + core::kLocaleData;
+    if (WriteRegString(core::kLocalesKey, core::LocaleValueName(folder), core::kLocaleData)) {
+        tell(L"Registry value written: " + value);
+    } else {
+        tell(L"Registry value refused: " + value);
         code = InstallResult::RegistryFailed;
     }
     return code;

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "core/catalogue.h"
 #include "core/errors.h"
 #include "core/text.h"
 
@@ -28,6 +29,17 @@ void LoadResourceList(HMODULE module, const std::wstring& entryName, std::vector
     std::vector<std::wstring> lines =
         core::SplitCatalogueText(std::string_view(static_cast<const char*>(entry.data), entry.size));
     list.insert(list.end(), std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
+}
+
+std::vector<std::wstring> CatalogueFileLines(HMODULE module) {
+    std::vector<std::wstring> list;
+    try {
+        LoadResourceList(module, core::kCatalogueEntry, list);
+    } catch (...) {
+        return {};
+    }
+    const std::span<const std::wstring> files = core::FileLines(list);
+    return std::vector<std::wstring>(files.begin(), files.end());
 }
 
 }  // namespace MyTools

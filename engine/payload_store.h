@@ -30,4 +30,9 @@ PayloadEntry FindPayloadEntry(HMODULE module, const std::wstring& entryName);
 void LoadResourceList(const std::wstring& entryName, std::vector<std::wstring>& list);
 void LoadResourceList(HMODULE module, const std::wstring& entryName, std::vector<std::wstring>& list);
 
+// The catalogue's file lines, its version line left off; none when the
+// catalogue cannot be read. Never raises: the checks made before the run ask
+// it, and a run over an unreadable catalogue fails without writing anyway.
+std::vector<std::wstring> CatalogueFileLines(HMODULE module);
+
 }  // namespace MyTools

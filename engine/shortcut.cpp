@@ -33,10 +33,11 @@ std::wstring LinkFolder(HKEY explorer, const wchar_t* valueName, int shellFolder
     return path;
 }
 
-}  // namespace
-
-void CreateShortcut(const std::wstring& targetPath, const std::wstring& arguments, const std::wstring& workingFolder,
-                    const std::wstring& groupName, bool onDesktop) {
+// One link file named after the target, in the folder that placeFolder finds
+// (and makes, for a group) once the link object stands.
+template <typename PlaceFolder>
+void SaveShortcut(const std::wstring& targetPath, const std::wstring& arguments, const std::wstring& workingFolder,
+                  PlaceFolder placeFolder) {
     win::ComPtr<IShellLinkW> link;
     win::CheckHr(::CoCreateInstance(__uuidof(ShellLink), nullptr, CLSCTX_INPROC_SERVER, __uuidof(IShellLinkW),
                                     link.PutVoid()),
@@ -49,24 +50,44 @@ void CreateShortcut(const std::wstring& targetPath, const std::wstring& argument
     win::CheckHr(link->SetWorkingDirectory(workingFolder.c_str()),
                  L"Unable to set the shortcut's working folder " + workingFolder);
 
-    // A key that can be neither opened nor created holds no values; the shell
-    // then names the folders.
-    win::UniqueKey explorer;
-    try {
-        explorer = CreateUserKey(kExplorerKey);
-    } catch (const core::OsError&) {
-    }
-
-    std::wstring folder;
-    if (onDesktop) {
-        folder = LinkFolder(explorer.Get(), L"Desktop", CSIDL_DESKTOPDIRECTORY, L"desktop");
-    } else {
-        folder = LinkFolder(explorer.Get(), L"Programs", CSIDL_PROGRAMS, L"Start menu") + L"\\" + groupName;
-        CreateDir(folder);  // an existing group folder is fine
-    }
-
+    const std::wstring folder = placeFolder();
     const std::wstring linkPath = folder + L"\\" + ExtractFileBaseName(targetPath) + L".lnk";
     win::CheckHr(file->Save(linkPath.c_str(), FALSE), L"Unable to save the shortcut " + linkPath);
+}
+
+}  // namespace
+
+void CreateShortcut(const std::wstring& targetPath, const std::wstring& arguments, const std::wstring& workingFolder,
+                    const std::wstring& groupName, bool onDesktop) {
+    SaveShortcut(targetPath, arguments, workingFolder, [&groupName, onDesktop] {
+        // A key that can be neither opened nor created holds no values; the shell
+        // then names the folders.
+        win::UniqueKey explorer;
+        try {
+            explorer = CreateUserKey(kExplorerKey);
+        } catch (const core::OsError&) {
+        }
+
+        std::wstring folder;
+        if (onDesktop) {
+            folder = LinkFolder(explorer.Get(), L"Desktop", CSIDL_DESKTOPDIRECTORY, L"desktop");
+        } else {
+            folder = LinkFolder(explorer.Get(), L"Programs", CSIDL_PROGRAMS, L"Start menu") + L"\\" + groupName;
+            CreateDir(folder);  // an existing group folder is fine
+        }
+        return folder;
+    });
+}
+
+void CreateShortcutForAllUsers(const std::wstring& targetPath, const std::wstring& arguments,
+                               const std::wstring& workingFolder, const std::wstring& groupName, bool onDesktop) {
+    SaveShortcut(targetPath, arguments, workingFolder, [&groupName, onDesktop] {
+        if (onDesktop) return LinkFolder(nullptr, nullptr, CSIDL_COMMON_DESKTOPDIRECTORY, L"common desktop");
+        const std::wstring group =
+            LinkFolder(nullptr, nullptr, CSIDL_COMMON_PROGRAMS, L"common Start menu") + L"\\" + groupName;
+        CreateDir(group);
+        return group;
+    });
 }
 
 }  // namespace MyTools

@@ -11,4 +11,10 @@ namespace MyTools {
 void CreateShortcut(const std::wstring& targetPath, const std::wstring& arguments, const std::wstring& workingFolder,
                     const std::wstring& groupName, bool onDesktop);
 
+// The same link for every user of the PC: on the common desktop or in the
+// group of the common Start menu, as the shell names them. Needs an
+// administrator; raises core::Error with the reason.
+void CreateShortcutForAllUsers(const std::wstring& targetPath, const std::wstring& arguments,
+                               const std::wstring& workingFolder, const std::wstring& groupName, bool onDesktop);
+
 }  // namespace MyTools

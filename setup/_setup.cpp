@@ -1,15 +1,14 @@
-// The program entry: the DLL search narrowed, the payload checked, the
-// application, then the three windows in the order the program needs them,
-// then the message loop until the main window closes.
+// The program entry: the DLL search narrowed, then the command line read; the
+// wizard (no switches) is the application and the three windows in the order
+// the program needs them, then the message loop until the main window closes.
 #include <windows.h>
 
-#include "core/payload_digests.h"
-#include "engine/payload_check.h"
 #include "win/dll_search.h"
 
 #include "ui/LicencjaDK.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
+#include "ui/unattended.h"
 
 namespace {
 
@@ -29,21 +28,13 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     // a folder that others can write into.
     win::NarrowDllSearch();
     win::PreloadSystemDlls();
-    // A damaged download must not install as a success; nothing is written
-    // and no window opens before this.
-    if (const auto damaged = MyTools::FindDamagedEntry(::GetModuleHandleW(nullptr))) {
-        ::MessageBoxW(nullptr, core::DamagedSetupText(*damaged).c_str(), L"Error", MB_ICONERROR | MB_OK);
-        return 2;
-    }
-    try {
+    // Every run ends with a code that says what happened; deployment tools
+    // read nothing else.
+    return static_cast<int>(ui::RunSetup(::GetCommandLineW(), [] {
         // COM on this, the user-interface thread: shortcut creation needs it.
         toolkit::Application application;
         SetupWindows windows;
         application.Run(windows.Form2);
-        return 0;
-    } catch (...) {
-        // Only a broken start gets here (COM, a window or the content missing).
-        toolkit::ReportCurrentException();
-        return 1;
-    }
+        return windows.Form2.RunExitCode();
+    }));
 }

@@ -12,6 +12,7 @@
 #include "engine/run_check.h"
 #include "ui/LicencjaDK.h"
 #include "ui/Unit3.h"
+#include "ui/run_blocker_text.h"
 #include "win/scope_exit.h"
 
 namespace {
@@ -100,7 +101,9 @@ void TForm2::BtnDalejClick() {
     const std::wstring problem = core::FolderTextProblem(Edit1.Caption());
     // Nothing is made yet, not even the folder: a full disk or a file in use
     // stops here, and the window stays ready for another try.
-    if (const std::wstring blocker = problem.empty() ? MyTools::RunBlocker(m_payload, Edit1.Caption()) : L"";
+    if (const std::wstring blocker =
+            problem.empty() ? ui::RunBlockerText(MyTools::FindRunBlocker(m_payload, Edit1.Caption()), Edit1.Caption())
+                            : L"";
         !blocker.empty()) {
         toolkit::ShowErrorBox(Handle(), blocker);
         return;
@@ -124,12 +127,14 @@ void TForm2::BtnDalejClick() {
         AddBlankLines(M1, 4);
         M1.Add(L"TARVO vellykket installeret.");
         m_form3.ShowModal();  // whatever its result
+        m_exitCode = m_form3.LinkFailed() ? core::ExitCode::LinkFailed : core::ExitCode::Success;
         BtnDalej.SetEnabled(false);
         Button1.SetEnabled(false);
         BtnKoniec.SetVisible(false);
         BtnOK.SetVisible(true);
         SetDefaultButton(&BtnOK);
     } else {
+        m_exitCode = core::ExitCodeOf(code);
         M1.Add(core::OutcomeLine(code));
         M1.Add(L"Setup failed.");
         BtnDalej.SetEnabled(false);

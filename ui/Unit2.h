@@ -3,6 +3,8 @@
 // with the payload version, the target folder with Browse, Next and Cancel.
 #include <windows.h>
 
+#include "core/exit_code.h"
+#include "core/file_name.h"
 #include "engine/payload_store.h"
 #include "toolkit/toolkit.h"
 
@@ -26,6 +28,10 @@ public:
     void BtnKoniecClick();
     void BtnOKClick();
 
+    // What the program ends with: cancelled until a run ends, then the run's
+    // outcome (a link refused after a good run counts).
+    core::ExitCode RunExitCode() const { return m_exitCode; }
+
     toolkit::Panel Panel1{*this, {0, 0, 1, 316}, 2};
     toolkit::Picture Image1{Panel1, {2, 2, 0, 312}};  // empty, as in the window's design
     toolkit::Picture Image2{*this, {1, 0, 214, 316}};
@@ -33,7 +39,7 @@ public:
     toolkit::Memo M1{Panel2, {1, 1, 332, 209}, {.centered = true}};
     toolkit::Gauge G1{Panel2, {1, 210, 332, 22}};
     toolkit::GroupBox GroupBox1{*this, {219, 238, 336, 44}, L"GroupBox1"};
-    toolkit::ReadOnlyEdit Edit1{GroupBox1, {7, 16, 243, 21}, L"c:\\Program Files\\Morvik\\ORBANT"};
+    toolkit::ReadOnlyEdit Edit1{GroupBox1, {7, 16, 243, 21}, core::kDefaultTargetFolder};
     toolkit::Button Button1{GroupBox1, {254, 15, 78, 25}, L"Button1"};
     toolkit::GlyphButton BtnDalej{*this, {378, 288, 75, 24}, L"BtnDalej"};
     toolkit::GlyphButton BtnKoniec{*this, {477, 288, 75, 24}, L"BtnKoniec"};
@@ -47,4 +53,5 @@ private:
     TForm3& m_form3;
     TFormLicencjaDK& m_licence;
     HMODULE m_payload;
+    core::ExitCode m_exitCode = core::ExitCode::Cancelled;
 };

@@ -27,7 +27,13 @@ void TForm3::BitBtn1Click() {
     const std::wstring folder = m_main.Edit1.Caption();
     // One backslash also after a drive root: C:\Tarvo.exe.
     const std::wstring target = core::JoinPath(folder, L"Tarvo.exe");
-    // An error of the first link leaves the second unattempted.
-    if (CheckBox1.Checked()) MyTools::CreateShortcut(target, L" ", folder, L"Morvik", true);
-    if (CheckBox2.Checked()) MyTools::CreateShortcut(target, L" ", folder, L"Morvik", false);
+    // An error of the first link leaves the second unattempted; the default
+    // error report shows it.
+    try {
+        if (CheckBox1.Checked()) MyTools::CreateShortcut(target, L" ", folder, L"Morvik", true);
+        if (CheckBox2.Checked()) MyTools::CreateShortcut(target, L" ", folder, L"Morvik", false);
+    } catch (...) {
+        m_linkFailed = true;
+        throw;
+    }
 }

@@ -15,6 +15,9 @@ public:
     // the dialog closes afterwards in any case (the result is set before).
     void BitBtn1Click();
 
+    // Whether a link the person chose could not be made.
+    bool LinkFailed() const { return m_linkFailed; }
+
     toolkit::GroupBox GroupBox1{*this, {0, 2, 220, 46}, L"GroupBox1"};
     toolkit::CheckBox CheckBox1{GroupBox1, {17, 19, 97, 17}, L"CheckBox1"};
     toolkit::CheckBox CheckBox2{GroupBox1, {112, 20, 97, 17}, L"CheckBox2"};
@@ -23,4 +26,5 @@ public:
 
 private:
     TForm2& m_main;
+    bool m_linkFailed = false;
 };

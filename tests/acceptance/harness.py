@@ -201,19 +201,42 @@ class Session:
 
     # ---- lifetime -------------------------------------------------------
 
-    def start(self, exe, title, cwd=None):
+    def start(self, exe, title, cwd=None, command_line=None):
+        """Starts exe and waits for its window title. With command_line (the
+        whole line, program first) it is started through the probe, which
+        gives wait_exit the whole 32-bit exit code."""
         check(self.program is None or self.program.poll() is not None, "program already running")
-        self.program = subprocess.Popen(["wine", exe], env=self.env, cwd=cwd or self.work,
-                                        stdout=self.log, stderr=self.log,
+        self.exec_out = None
+        args = ["wine", exe]
+        if command_line is not None:
+            self.exec_out = os.path.join(self.work, "exec-out.json")
+            args = ["wine", self.probe_exe, "exec", command_line]
+        out = open(self.exec_out, "wb") if self.exec_out else self.log
+        self.program = subprocess.Popen(args, env=self.env, cwd=cwd or self.work,
+                                        stdout=out, stderr=self.log,
                                         preexec_fn=_die_with_parent)
         self.title = title
         return self.wait_window(title, timeout=60)
 
     def wait_exit(self, timeout=20.0):
         try:
-            return self.program.wait(timeout)
+            code = self.program.wait(timeout)
         except subprocess.TimeoutExpired:
             raise Failure(f"the program did not end within {timeout} s")
+        if getattr(self, "exec_out", None):
+            return self.exec_result(open(self.exec_out, "rb").read())
+        return code
+
+    @staticmethod
+    def exec_result(output):
+        lines = [json.loads(l) for l in output.decode("utf-8", "replace").splitlines() if l.startswith("{")]
+        check(lines and "exit" in lines[-1], f"the probe could not run the command: {lines!r}")
+        return lines[-1]["exit"]
+
+    def run(self, command_line, timeout=120):
+        """Runs a whole command line as a deployment tool does (no window is
+        touched) and returns its whole exit code."""
+        return self.exec_result(self.wine(self.probe_exe, "exec", command_line, timeout=timeout).stdout)
 
     def close(self):
         if self.program and self.program.poll() is None:

@@ -12,6 +12,7 @@ harness.py, the command line in command.py; run_setup.py is the run command.
 import os
 import shutil
 import struct
+import subprocess
 import sys
 
 sys.dont_write_bytecode = True  # the driver runs from the source tree
@@ -19,6 +20,7 @@ import command
 from command import SKIP
 from harness import Failure, check, equal, holds, snapshot, wait_for
 # The whole layout, so that every scenario names places as the wizard does.
+from wizard import (EXIT, RUN_EXIT, unix_status)
 from wizard import (BTN_DALEJ, BTN_KONIEC, BUTTON1, CHECK_DESKTOP, CHECK_STARTMENU, COPYING, CREATE_QUESTION,
                     DEFAULT_FOLDER, EDIT1, ERROR_BOX, FAILURE_LINES, FOLDER_DIALOG, G1, LIC_CANCEL, LIC_NEXT,
                     LICENCE, LOCALES, M1, RADIO_ACCEPT, RADIO_DECLINE, SC_NO, SC_YES, SHORTCUTS, SUCCESS,
@@ -137,14 +139,14 @@ def nothing_written(ctx):
           lambda: wiz.message_lines() == WELCOME + [f"version {ctx.payload.version}"])
     equal(wiz.state(), {"next": True, "browse": True, "bottom": "Annuller"}, "state after declining")
     wiz.click(BTN_KONIEC)
-    equal(s.wait_exit(), 0, "exit code after Annuller")
+    equal(s.wait_exit(), unix_status(EXIT["Cancelled"]), "exit code after Annuller")
     for how in ("Escape", "close box"):
         wiz.start()
         if how == "Escape":
             s.key(wiz.title, "Escape")
         else:
             s.click_close_box(wiz.title)
-        equal(s.wait_exit(), 0, f"exit code after {how}")
+        equal(s.wait_exit(), unix_status(EXIT["Cancelled"]), f"exit code after {how}")
     check_nothing_written(s, before, home_before)
 
 
@@ -230,7 +232,7 @@ def run_fails(ctx, blocked, code):
     check(s.window(SHORTCUTS) is None, "the shortcut dialog opened after a failure")
     equal(wiz.state(), {"next": False, "browse": False, "bottom": "Exit"}, "state after failure")
     s.screenshot(f"10-failed-{-code}", wiz.title)
-    wiz.finish()
+    wiz.finish(RUN_EXIT[code])
     check_links(s, DEFAULT_FOLDER, desktop=False, startmenu=False)
 
 
@@ -310,7 +312,7 @@ def upgrade_disk_full(ctx):
     s.wait_gone(ERROR_BOX)
     equal(wiz.state(), {"next": True, "browse": True, "bottom": "Annuller"}, "state after the error")
     equal(wiz.message_lines(), WELCOME + [f"version {ctx.payload.version}"], "message area")
-    wiz.finish()
+    wiz.finish(EXIT["Cancelled"])
     path = s.unix_path(folder)
     for name, source in ctx.payload.installed.items():
         check(os.path.isfile(os.path.join(path, name)), f"{name} of the first installation is gone")
@@ -385,7 +387,7 @@ def damaged_payload(ctx):
         if number == 0:
             s.screenshot("12-damaged", ERROR_BOX)
         s.key(ERROR_BOX, "Return")
-        equal(s.wait_exit(), 2, f"exit code with {entry} damaged")
+        equal(s.wait_exit(), unix_status(EXIT["DamagedSetup"]), f"exit code with {entry} damaged")
     check_nothing_written(s, before, home_before)
 
 
@@ -503,9 +505,293 @@ def pictures_150(ctx):
     check_installation(s, ctx.payload, DEFAULT_FOLDER, desktop=True, startmenu=True)
 
 
+# ---- without a person: the command lines of deployment tools ------------------
+
+DEPLOY = r"c:\Deploy"
+SETUP = DEPLOY + r"\setup.exe"
+LOG = DEPLOY + r"\setup.log"
+ACTIVE_SETUP = (r"HKLM\SOFTWARE\Microsoft\Active Setup\Installed Components"
+                r"\{58707A32-AAE4-435D-A972-E174072932EC}")
+# A folder whose name needs quoting, holds what a command line treats
+# specially, and letters outside ASCII.
+ODD_FOLDER = "c:\\Kunder\\\u00c6r\u00f8 100% & Co"
+LOCALE_DATA_HEX = "DLL".encode("utf-16-le").hex() + "0000"   # REG_SZ with its terminating null
+
+
+def deploy(s, exe=None, image=None):
+    """setup.exe where an administrator puts it; image: other bytes than the build's."""
+    folder = s.unix_path(DEPLOY)
+    os.makedirs(folder, exist_ok=True)
+    if image is None:
+        shutil.copy(exe, os.path.join(folder, "setup.exe"))
+    else:
+        with open(os.path.join(folder, "setup.exe"), "wb") as f:
+            f.write(image)
+
+
+def log_lines(s):
+    """The log's lines without their times (each must have one)."""
+    with open(s.unix_path(LOG), "rb") as f:
+        text = f.read().decode("utf-8")
+    check(text.endswith("\r\n"), "the log's last line is not ended by CR LF")
+    lines = text[:-2].split("\r\n")
+    for line in lines:
+        check(len(line) > 25 and line[4] == "-" and line[13] == ":" and line[23:25] == "  ",
+              f"a log line without its time: {line!r}")
+    return [line[25:] for line in lines]
+
+
+def check_log(s, wanted, code):
+    lines = log_lines(s)
+    for part in wanted:
+        check(any(part in line for line in lines), f"no log line with {part!r} in:\n  " + "\n  ".join(lines))
+    equal(lines[-1], f"Exit code {code}", "the log's last line")
+
+
+def values_of(s, key):
+    """{name: (type, data as hex)} of a key, read byte for byte."""
+    return {v["name"]: (v["type"], v["hex"]) for v in s.probe("values", key) if "name" in v}
+
+
+def check_value(s, folder):
+    equal(values_of(s, LOCALES), {folder + "\\tarvo.exe": (1, LOCALE_DATA_HEX)}, f"values under {LOCALES}")
+
+
+def check_common_links(s, folder, wanted):
+    places = shell_folders(s)
+    for link in (places["common_desktop"] + r"\Tarvo.lnk", places["common_programs"] + r"\Morvik\Tarvo.lnk"):
+        equal(os.path.isfile(s.unix_path(link)), wanted, f"{link} exists")
+        if wanted:
+            equal(s.probe("link", link)[0], {"path": folder + r"\Tarvo.exe", "arguments": " ", "workdir": folder},
+                  f"what {link} points to")
+
+
+def quiet_run(ctx, arguments, expected, prepare=None):
+    """setup.exe started with arguments as a deployment tool starts it; its
+    whole exit code must be expected. Returns the session."""
+    s = ctx.session()
+    deploy(s, ctx.args.exe)
+    if prepare:
+        prepare(ctx, s)
+    code = s.run(f'"{SETUP}" {arguments}')
+    equal(code, EXIT[expected], f"exit code of {arguments}")
+    check(s.windows() == [], f"windows left open: {s.windows()!r}")
+    return s
+
+
+def unattended_silent(ctx):
+    """The default silent installation, logged: the wizard's files, value and links."""
+    s = quiet_run(ctx, f'/SILENT /ACCEPTLICENCE /LOG="{LOG}"', "Success")
+    check_installation(s, ctx.payload, DEFAULT_FOLDER, desktop=True, startmenu=True)
+    check_log(s, [f'Setup started: "{SETUP}" /SILENT', f"Payload version {ctx.payload.version}",
+                  "version 1.5.1.0", f"Target folder {DEFAULT_FOLDER}", "Room: the installation needs",
+                  "Files in use: none", f"Written {DEFAULT_FOLDER}\\Tarvo.exe",
+                  f"Renamed {DEFAULT_FOLDER}\\tarvo.dk to {DEFAULT_FOLDER}\\tarvo.dll",
+                  f"Registry value written: {LOCALES}, value {DEFAULT_FOLDER}\\tarvo.exe = DLL",
+                  "Link made: Tarvo.lnk on the desktop", "Link made: Tarvo.lnk on the Start menu"], 0)
+
+
+def unattended_verysilent_dir(ctx):
+    """-verysilent into a folder with spaces, %, & and letters outside ASCII."""
+    s = quiet_run(ctx, f'-verysilent -AcceptLicence /DIR="{ODD_FOLDER}" /LOG="{LOG}"', "Success")
+    check_installed(s, ctx.payload, ODD_FOLDER)
+    check_value(s, ODD_FOLDER)
+    check_links(s, ODD_FOLDER, desktop=True, startmenu=True)
+    check_log(s, [f"Target folder {ODD_FOLDER}"], 0)
+
+
+def unattended_shortcuts_none(ctx):
+    """No links; and a log that cannot be written changes nothing."""
+    s = quiet_run(ctx, '/VERYSILENT /ACCEPTLICENCE /SHORTCUTS=none /LOG="c:\\no such folder\\setup.log"',
+                  "Success")
+    check(not os.path.exists(s.unix_path(r"c:\no such folder")), "a folder was made for the log")
+    check_installation(s, ctx.payload, DEFAULT_FOLDER, desktop=False, startmenu=False)
+
+
+def unattended_allusers(ctx):
+    """/ALLUSERS: common links, the Active Setup key, and its command writing
+    the value again, byte for byte, for a user whose value was deleted."""
+    s = quiet_run(ctx, f'/VERYSILENT /ACCEPTLICENCE /ALLUSERS /DIR="{ODD_FOLDER}" /LOG="{LOG}"', "Success")
+    check_installed(s, ctx.payload, ODD_FOLDER)
+    check_common_links(s, ODD_FOLDER, True)
+    check_links(s, ODD_FOLDER, desktop=False, startmenu=False)
+    check_value(s, ODD_FOLDER)
+    written = values_of(s, LOCALES)
+    key = values_of(s, ACTIVE_SETUP)
+    stub = key.pop("StubPath", None)
+    equal(key, {"": (1, "Morvik ORBANT - Tarvo".encode("utf-16-le").hex() + "0000"),
+                "Version": (1, "1,5,1".encode("utf-16-le").hex() + "0000")}, f"values of {ACTIVE_SETUP}")
+    check(stub and stub[0] == 1, f"StubPath missing or not REG_SZ: {stub!r}")
+    check_log(s, ["/ALLUSERS: running as an elevated administrator", "Active Setup key written",
+                  "Link made: Tarvo.lnk on the common desktop"], 0)
+    # A user who logs on later: the value is not there until Active Setup
+    # runs the command, as Windows does, without a shell between.
+    s.wine("reg", "delete", LOCALES, "/f")
+    equal(s.reg_query(LOCALES), None, "the value after deleting it")
+    result = s.probe("stub", ACTIVE_SETUP)
+    check(result and result[-1].get("exit") == 0, f"the stub command: {result!r}")
+    equal(values_of(s, LOCALES), written, "the value the stub command wrote, byte for byte")
+
+
+def unattended_nothing_written(ctx):
+    """The refusals that write nothing: missing licence, a bad switch, a bad
+    folder, a switch twice, one run each."""
+    rows = [
+        ("/VERYSILENT", "LicenceNotAccepted"),
+        ("/SILENT /ACCEPTLICENCE /QUIET", "BadCommandLine"),
+        ("/SILENT /ACCEPTLICENCE /DIR=c:\\a /DIR=c:\\b", "BadCommandLine"),
+        ("/VERYSILENT /ACCEPTLICENCE /SHORTCUTS=desk", "BadCommandLine"),
+        ('/VERYSILENT /ACCEPTLICENCE /DIR="c:\\Kunder\\nul"', "BadFolder"),
+        ("/VERYSILENT /ACCEPTLICENCE /DIR=Kunder", "BadFolder"),
+    ]
+    s = ctx.session()
+    deploy(s, ctx.args.exe)
+    s.wine("cmd", "/c", "exit")
+    s.sync()
+    before = snapshot(os.path.join(s.prefix, "drive_c"))
+    home_before = snapshot(s.home)
+    for arguments, expected in rows:
+        equal(s.run(f'"{SETUP}" {arguments} /LOG="{LOG}"'), EXIT[expected], f"exit code of {arguments}")
+        lines = log_lines(s)
+        equal(lines[-1], f"Exit code {EXIT[expected]}", f"the log's last line after {arguments}")
+        os.remove(s.unix_path(LOG))
+    check_nothing_written(s, before, home_before)
+
+
+def unattended_damaged(ctx):
+    def prepare(ctx, s):
+        with open(ctx.args.exe, "rb") as f:
+            image = f.read()
+        deploy(s, image=damaged_copy(image, ctx.payload.installed["Tarvo.exe"], 0.5, b"\xff" * 16))
+    s = quiet_run(ctx, f'/VERYSILENT /ACCEPTLICENCE /LOG="{LOG}"', "DamagedSetup", prepare)
+    check_log(s, ["The setup program is damaged: TARVO_EXE is not as it was packed."], 1392)
+    check(not os.path.exists(s.unix_path(DEFAULT_FOLDER)), "the target folder was made")
+
+
+def unattended_disk_full(ctx):
+    """A drive too small: refused before any file is written."""
+    mounted = []
+
+    def prepare(ctx, s):
+        disk = os.path.join(s.work, "small-disk")
+        if s.mount_tmpfs(disk, 64 * 4096):
+            s.map_drive("t", disk)
+            mounted.append(disk)
+    s = ctx.session()
+    deploy(s, ctx.args.exe)
+    prepare(ctx, s)
+    if not mounted:
+        print("cannot mount a small disk here (needs root)")
+        return SKIP
+    code = s.run(f'"{SETUP}" /VERYSILENT /ACCEPTLICENCE /DIR=t:\\ORBANT /LOG="{LOG}"')
+    equal(code, EXIT["DiskFull"], "exit code on a disk too small")
+    # As in the wizard, the folder is made before the room is measured.
+    equal(os.listdir(s.unix_path(r"t:\ORBANT")), [], "files on the small disk")
+    check_log(s, ["Not enough free space to install into t:\\ORBANT: the installation needs"], 112)
+
+
+def unattended_file_in_use(ctx):
+    """The service application held open: refused, the earlier installation untouched."""
+    s = ctx.session()
+    deploy(s, ctx.args.exe)
+    equal(s.run(f'"{SETUP}" /VERYSILENT /ACCEPTLICENCE /SHORTCUTS=none'), 0, "exit code of the first installation")
+    s.sync()
+    folder = s.unix_path(DEFAULT_FOLDER)
+    before = snapshot(folder)
+    holder = subprocess.Popen(["wine", ctx.args.probe, "hold", DEFAULT_FOLDER + r"\Tarvo.exe"], env=s.env,
+                              stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=s.log)
+    try:
+        check(b'"held":true' in holder.stdout.readline(), "the probe could not hold Tarvo.exe")
+        code = s.run(f'"{SETUP}" /VERYSILENT /ACCEPTLICENCE /LOG="{LOG}"')
+    finally:
+        holder.stdin.close()
+        holder.wait(30)
+    equal(code, EXIT["FileInUse"], "exit code with Tarvo.exe held open")
+    equal(snapshot(folder), before, "the earlier installation after the refusal")
+    check_log(s, [f"The file {DEFAULT_FOLDER}\\Tarvo.exe is in use"], 32)
+
+
+def unattended_registry_refused(ctx):
+    """The user's hive refuses the key: every file in place, the registry's code."""
+    s = ctx.session()
+    deploy(s, ctx.args.exe)
+    # A key kept in memory only cannot hold a lasting one; the probe that
+    # holds a file meanwhile keeps the Wine server, and with it the key, alive.
+    keeper = subprocess.Popen(["wine", ctx.args.probe, "hold", SETUP], env=s.env, stdin=subprocess.PIPE,
+                              stdout=subprocess.PIPE, stderr=s.log)
+    try:
+        keeper.stdout.readline()
+        check(s.probe("volatile", r"HKCU\SOFTWARE\Borland")[0]["status"] == 0, "no volatile key")
+        code = s.run(f'"{SETUP}" /VERYSILENT /ACCEPTLICENCE /SHORTCUTS=none /LOG="{LOG}"')
+    finally:
+        keeper.stdin.close()
+        keeper.wait(30)
+    equal(code, EXIT["RegistryFailed"], "exit code when the registry refuses")
+    check_installed(s, ctx.payload, DEFAULT_FOLDER)
+    check_log(s, ["Registry value refused", "Errors encountered during creating registry keys."], 1013)
+
+
+def unattended_upgrade(ctx):
+    """A second silent run over the first (and over files of the generation
+    before): replaced, removed, the value rewritten, the log appended to."""
+    s = ctx.session()
+    deploy(s, ctx.args.exe)
+    equal(s.run(f'"{SETUP}" /VERYSILENT /ACCEPTLICENCE /LOG="{LOG}"'), 0, "exit code of the first run")
+    folder = s.unix_path(DEFAULT_FOLDER)
+    with open(os.path.join(folder, "Tarvo.exe"), "wb") as f:
+        f.write(b"MZ the application of an earlier version")
+    for old in ("Kesto.dll", "Vimsel.dll"):
+        with open(os.path.join(folder, old), "wb") as f:
+            f.write(b"old")
+    s.wine("reg", "add", LOCALES, "/v", DEFAULT_FOLDER + "\\tarvo.exe", "/d", "EXE", "/f")
+    equal(s.run(f'"{SETUP}" /SILENT /ACCEPTLICENCE /LOG="{LOG}"'), 0, "exit code of the second run")
+    check_installation(s, ctx.payload, DEFAULT_FOLDER, desktop=True, startmenu=True)
+    lines = log_lines(s)
+    equal(sum(line.startswith("Setup started") for line in lines), 2, "runs in the appended log")
+    check_log(s, [f"Removed {DEFAULT_FOLDER}\\Kesto.dll", f"Removed {DEFAULT_FOLDER}\\Vimsel.dll"], 0)
+
+
+def exit_codes(ctx):
+    """The wizard's own codes, read whole: cancelled, a bad command line, the
+    list of switches, and a failed run."""
+    s = ctx.session()
+    deploy(s, ctx.args.exe)
+    wiz = Wizard(s, ctx.args.exe, ctx.payload)
+    wiz.title = "setup"
+    s.start(SETUP, wiz.title, command_line=f'"{SETUP}"')
+    wiz.wait_message(WELCOME + [f"version {ctx.payload.version}"])
+    wiz.click(BTN_KONIEC)
+    equal(s.wait_exit(), EXIT["Cancelled"], "exit code after Annuller")
+    # A switch for deployment alone, given to the wizard: a box names it.
+    s.start(SETUP, ERROR_BOX, command_line=f'"{SETUP}" /DIR=c:\\x')
+    texts = [c["text"] for c in s.controls(ERROR_BOX) if c["visible"] and c["text"]]
+    check(any(t.startswith("/DIR needs /SILENT or /VERYSILENT") for t in texts), f"error box text: {texts!r}")
+    s.key(ERROR_BOX, "Return")
+    equal(s.wait_exit(), EXIT["BadCommandLine"], "exit code of a bad command line")
+    s.start(SETUP, "setup", command_line=f'"{SETUP}" /?')
+    texts = [c["text"] for c in s.controls("setup") if c["visible"] and c["text"]]
+    check(any("/ACCEPTLICENCE" in t and "/VERYSILENT" in t for t in texts), f"the list of switches: {texts!r}")
+    s.key("setup", "Return")
+    equal(s.wait_exit(), 0, "exit code of /?")
+    os.makedirs(os.path.join(s.unix_path(DEFAULT_FOLDER), "PD.def"))
+    s.start(SETUP, wiz.title, command_line=f'"{SETUP}"')
+    wiz.wait_message(WELCOME + [f"version {ctx.payload.version}"])
+    wiz.next()
+    wiz.accept_licence()
+    wiz.licence_next()
+    wiz.wait_message(COPYING + [FAILURE_LINES[-333], "Setup failed."])
+    wiz.click(BTN_KONIEC)
+    equal(s.wait_exit(), EXIT["CopyFailed"], "exit code of a failed run")
+
+
+UNATTENDED = (unattended_silent, unattended_verysilent_dir, unattended_shortcuts_none, unattended_allusers,
+              unattended_nothing_written, unattended_damaged, unattended_disk_full, unattended_file_in_use,
+              unattended_registry_refused, unattended_upgrade, exit_codes)
+
+
 SCENARIOS = {f.__name__: f for f in (
     default_path, nothing_written, browse_new_folder, folder_error, fail_copy, fail_rename,
-    second_install, upgrade_disk_full, damaged_payload, dll_planting, keyboard_only, pictures_150)}
+    second_install, upgrade_disk_full, damaged_payload, dll_planting, keyboard_only, pictures_150) + UNATTENDED}
 
 
 if __name__ == "__main__":

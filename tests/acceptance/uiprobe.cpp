@@ -6,6 +6,15 @@
 //   uiprobe controls <title>   the controls of the top-level window <title>
 //   uiprobe link <file.lnk>    what a shell link points to
 //   uiprobe folders            the desktop and programs folders of the shell
+//   uiprobe values <key>       the values of an HKCU or HKLM key (64-bit view):
+//                              name, type and data as hex, byte for byte
+//   uiprobe exec <command>     runs a whole command line, gives its exit code
+//   uiprobe stub <key>         runs the StubPath of an HKLM Active Setup key
+//                              as Windows runs it (CreateProcess, no shell)
+//   uiprobe hold <file>        holds the file open as an editor does (no
+//                              deleting) until its standard input closes
+//   uiprobe volatile <key>     creates an HKCU key that lives only in memory,
+//                              under which no lasting key can be made
 //
 // Output is one JSON object per line, UTF-8, on standard output.
 #include <windows.h>
@@ -13,6 +22,8 @@
 #include <shobjidl.h>
 
 #include <cstdio>
+#include <cwchar>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -212,10 +223,120 @@ int Folders()
 {
     wchar_t desktop[MAX_PATH] = {};
     wchar_t programs[MAX_PATH] = {};
+    wchar_t commonDesktop[MAX_PATH] = {};
+    wchar_t commonPrograms[MAX_PATH] = {};
     SHGetFolderPathW(nullptr, CSIDL_DESKTOPDIRECTORY, nullptr, SHGFP_TYPE_CURRENT, desktop);
     SHGetFolderPathW(nullptr, CSIDL_PROGRAMS, nullptr, SHGFP_TYPE_CURRENT, programs);
-    Emit("{\"desktop\":" + Json(desktop) + ",\"programs\":" + Json(programs) + "}");
+    SHGetFolderPathW(nullptr, CSIDL_COMMON_DESKTOPDIRECTORY, nullptr, SHGFP_TYPE_CURRENT, commonDesktop);
+    SHGetFolderPathW(nullptr, CSIDL_COMMON_PROGRAMS, nullptr, SHGFP_TYPE_CURRENT, commonPrograms);
+    Emit("{\"desktop\":" + Json(desktop) + ",\"programs\":" + Json(programs) + ",\"common_desktop\":" +
+         Json(commonDesktop) + ",\"common_programs\":" + Json(commonPrograms) + "}");
     return 0;
+}
+
+HKEY RootOf(std::wstring& key)
+{
+    for (const auto& [name, root] : {std::pair<const wchar_t*, HKEY>{L"HKCU\\", HKEY_CURRENT_USER},
+                                     {L"HKLM\\", HKEY_LOCAL_MACHINE}}) {
+        if (key.rfind(name, 0) == 0) {
+            key = key.substr(wcslen(name));
+            return root;
+        }
+    }
+    return nullptr;
+}
+
+int Values(std::wstring key)
+{
+    const HKEY root = RootOf(key);
+    HKEY opened = nullptr;
+    if (!root || RegOpenKeyExW(root, key.c_str(), 0, KEY_READ | KEY_WOW64_64KEY, &opened) != ERROR_SUCCESS) {
+        Emit("{\"error\":\"no such key\"}");
+        return 1;
+    }
+    for (DWORD i = 0;; ++i) {
+        wchar_t name[16384];
+        DWORD nameLength = 16384, type = 0, size = 0;
+        if (RegEnumValueW(opened, i, name, &nameLength, nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
+            break;
+        std::vector<BYTE> data(size + 1);
+        nameLength = 16384;
+        RegEnumValueW(opened, i, name, &nameLength, nullptr, &type, data.data(), &size);
+        std::string hex;
+        for (DWORD b = 0; b < size; ++b) {
+            char pair[4];
+            std::snprintf(pair, sizeof pair, "%02x", data[b]);
+            hex += pair;
+        }
+        Emit("{\"name\":" + Json(std::wstring(name, nameLength)) + ",\"type\":" + std::to_string(type) +
+             ",\"hex\":\"" + hex + "\"}");
+    }
+    RegCloseKey(opened);
+    return 0;
+}
+
+// Starts a command line as Windows and deployment tools do, with no shell
+// between, and gives its whole 32-bit exit code (a Unix exit status keeps only
+// the low 8 bits).
+int Exec(std::wstring command)
+{
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+        Emit("{\"error\":\"cannot start\",\"command\":" + Json(command) + "}");
+        return 1;
+    }
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD code = 0;
+    GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    Emit("{\"command\":" + Json(command) + ",\"exit\":" + std::to_string(code) + "}");
+    return 0;
+}
+
+int Stub(std::wstring key)
+{
+    const HKEY root = RootOf(key);
+    static wchar_t command[32768] = {};
+    DWORD size = sizeof command - sizeof(wchar_t);
+    HKEY opened = nullptr;
+    if (!root || RegOpenKeyExW(root, key.c_str(), 0, KEY_READ | KEY_WOW64_64KEY, &opened) != ERROR_SUCCESS ||
+        RegQueryValueExW(opened, L"StubPath", nullptr, nullptr, reinterpret_cast<BYTE*>(command), &size) !=
+            ERROR_SUCCESS) {
+        Emit("{\"error\":\"no StubPath\"}");
+        return 1;
+    }
+    RegCloseKey(opened);
+    return Exec(command);
+}
+
+int Hold(const wchar_t* path)
+{
+    const HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    Emit(file == INVALID_HANDLE_VALUE ? "{\"held\":false}" : "{\"held\":true}");
+    char buffer[16];
+    DWORD read = 0;
+    while (ReadFile(GetStdHandle(STD_INPUT_HANDLE), buffer, sizeof buffer, &read, nullptr) && read)
+        ;
+    if (file != INVALID_HANDLE_VALUE)
+        CloseHandle(file);
+    return 0;
+}
+
+int Volatile(std::wstring key)
+{
+    const HKEY root = RootOf(key);
+    HKEY created = nullptr;
+    const LSTATUS status = root ? RegCreateKeyExW(root, key.c_str(), 0, nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS,
+                                                  nullptr, &created, nullptr)
+                                : ERROR_INVALID_PARAMETER;
+    Emit("{\"status\":" + std::to_string(status) + "}");
+    if (created)
+        RegCloseKey(created);
+    return status == ERROR_SUCCESS ? 0 : 1;
 }
 
 } // namespace
@@ -236,6 +357,17 @@ int wmain(int argc, wchar_t** argv)
         return Link(argv[2]);
     if (command == L"folders")
         return Folders();
-    Emit("{\"error\":\"usage: uiprobe windows | controls <title> | link <file> | folders\"}");
+    if (command == L"values" && argc > 2)
+        return Values(argv[2]);
+    if (command == L"exec" && argc > 2)
+        return Exec(argv[2]);
+    if (command == L"stub" && argc > 2)
+        return Stub(argv[2]);
+    if (command == L"hold" && argc > 2)
+        return Hold(argv[2]);
+    if (command == L"volatile" && argc > 2)
+        return Volatile(argv[2]);
+    Emit("{\"error\":\"usage: uiprobe windows | controls <title> | link <file> | folders | values <key> | "
+         "stub <key> | hold <file> | volatile <key>\"}");
     return 2;
 }

@@ -42,6 +42,22 @@ WELCOME = [" ", " ", "Dette vil installere service softwaren", "til Orbant alarm
            "Morvik ORBANT", " ", "- Tarvo -", " "]
 SUCCESS = [" "] * 4 + ["TARVO vellykket installeret."]
 COPYING = [" "] * 4 + ["Copy files to target folder..."]
+# The exit codes the README lists, by the program's names for them.
+EXIT = {
+    "Success": 0, "CopyFailed": 29, "FileInUse": 32, "BadCommandLine": 87, "DiskFull": 112, "BadFolder": 267,
+    "NotElevated": 740, "RegistryFailed": 1013, "DamagedSetup": 1392, "Cancelled": 1602, "SetupFault": 1603,
+    "LicenceNotAccepted": 0x20000001, "LanguageFailed": 0x20000002, "LinkFailed": 0x20000003,
+}
+# The code of each failed run's line.
+RUN_EXIT = {-333: EXIT["CopyFailed"], -444: EXIT["LanguageFailed"], -222: EXIT["RegistryFailed"]}
+
+
+def unix_status(code):
+    """What a Unix parent sees of a Windows exit code: its low 8 bits. The
+    whole code is read through the probe (uiprobe exec)."""
+    return code & 0xFF
+
+
 FAILURE_LINES = {
     -333: "Errors encountered during copying.",
     -444: "Errors encountered during installing English language version.",
@@ -197,11 +213,11 @@ class Wizard:
         self.click(SC_YES if answer == "yes" else SC_NO, SHORTCUTS)
         self.s.wait_gone(SHORTCUTS)
 
-    def finish(self):
-        """OK (after success) or Exit (after failure): the program must end."""
+    def finish(self, code=0):
+        """OK (after success) or Exit (after failure): the program must end
+        with code (0 after success, the failure's code after a failure)."""
         self.click(BTN_KONIEC)
-        code = self.s.wait_exit()
-        equal(code, 0, "exit code of the program")
+        equal(self.s.wait_exit(), unix_status(code), "exit code of the program (its low 8 bits)")
 
     def browse_to(self, folder, expect_question=False, shots=False):
         """Browse, type folder into the folder dialog, confirm (Yes to creating it)."""

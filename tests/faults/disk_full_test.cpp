@@ -12,6 +12,7 @@
 
 #include "engine/MyTools.h"
 #include "engine/run_check.h"
+#include "ui/run_blocker_text.h"
 #include "win/file_system.h"
 #include "test_support.h"
 #include "fault_support.h"
@@ -158,7 +159,7 @@ TEST_P(RoomCheckTest, RefusesBeforeTheRunOrLetsItComplete) {
     ASSERT_TRUE(room.known);
     ASSERT_EQ(room.needed % kPage, 0u);
     FillLeaving(m_root, room.needed - c.shortBy);
-    const std::wstring blocker = MyTools::RunBlocker(payload.Get(), target);
+    const std::wstring blocker = ui::RunBlockerText(MyTools::FindRunBlocker(payload.Get(), target), target);
 
     if (c.shortBy == 0) {
         EXPECT_EQ(blocker, L"");

@@ -7,6 +7,7 @@
 
 #include "engine/MyTools.h"
 #include "engine/run_check.h"
+#include "ui/run_blocker_text.h"
 #include "win/unique.h"
 #include "test_support.h"
 #include "fault_support.h"
@@ -94,7 +95,8 @@ TEST_P(HeldFileTest, TheCheckBeforeTheRunNamesItAndChangesNothing) {
     ASSERT_TRUE(handle);
 
     const MyTools::HeldFile found = MyTools::FindHeldFile(m_payload.Get(), m_target.Text());
-    const std::wstring blocker = MyTools::RunBlocker(m_payload.Get(), m_target.Text());
+    const std::wstring blocker =
+        ui::RunBlockerText(MyTools::FindRunBlocker(m_payload.Get(), m_target.Text()), m_target.Text());
     handle.Reset();
 
     EXPECT_EQ(found.path, HeldPath().wstring());
@@ -182,7 +184,8 @@ TEST_F(UpgradeFault, TheCheckCoversTheFilesTheRunDeletes) {
         EXPECT_EQ(MyTools::FindHeldFile(m_payload.Get(), m_target.Text()).path, held.wstring());
     }
     EXPECT_EQ(MyTools::FindHeldFile(m_payload.Get(), m_target.Text()).path, L"");
-    EXPECT_EQ(MyTools::RunBlocker(m_payload.Get(), m_target.Text()), L"");
+    EXPECT_EQ(ui::RunBlockerText(MyTools::FindRunBlocker(m_payload.Get(), m_target.Text()), m_target.Text()),
+              L"");
 }
 
 // A read-only file is not held: the check lets the run go on, and the run
@@ -200,7 +203,8 @@ TEST_F(RunningServiceApplication, TheCheckBeforeTheRunNamesItAndChangesNothing) 
     Start(exe);
     const MyTools::HeldFile found = MyTools::FindHeldFile(m_payload.Get(), m_target.Text());
     EXPECT_EQ(found.path, exe.wstring());
-    EXPECT_EQ(MyTools::RunBlocker(m_payload.Get(), m_target.Text()), InUseText(found));
+    EXPECT_EQ(ui::RunBlockerText(MyTools::FindRunBlocker(m_payload.Get(), m_target.Text()), m_target.Text()),
+              InUseText(found));
     ExpectStoppedAt(faults::kFirstFile);
     DWORD exitCode = 0;
     EXPECT_TRUE(::GetExitCodeProcess(m_process.Get(), &exitCode));

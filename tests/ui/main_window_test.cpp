@@ -138,6 +138,7 @@ TEST(MainWindow, ClosesFromTheReadyState) {
         Windows w;
         RunMainWindow(w.Form2, {Ready(w.Form2, [&] { close(w.Form2); })});
         EXPECT_FALSE(w.Form2.Visible());
+        EXPECT_EQ(w.Form2.RunExitCode(), core::ExitCode::Cancelled);
     }
 }
 
@@ -293,6 +294,7 @@ TEST(MainWindow, InstallsCreatesTheChosenLinksAndEndsOnOk) {
     const Link expected{(target / L"Tarvo.exe").wstring(), L" ", target.wstring()};
     EXPECT_EQ(LoadLink(hive.Desktop() / L"Tarvo.lnk"), expected);
     EXPECT_EQ(LoadLink(hive.Programs() / L"Morvik" / L"Tarvo.lnk"), expected);
+    EXPECT_EQ(w.Form2.RunExitCode(), core::ExitCode::Success);
 }
 
 // A folder text that Windows would take for something else: the long-path
@@ -436,6 +438,7 @@ struct FailedRun {
     const wchar_t* fixture;
     UserHive::Kind hive;
     const wchar_t* line;
+    core::ExitCode exitCode;  // what the program then ends with
 };
 
 class MainWindowFailedRun : public testing::TestWithParam<FailedRun> {};
@@ -468,16 +471,18 @@ TEST_P(MainWindowFailedRun, AddsTheCodeLineBelowTheCopyText) {
     EXPECT_TRUE(failed.gaugeVisible);
     EXPECT_FALSE(linksAsked);
     EXPECT_TRUE(FilesBelow(hive.Desktop()).empty());
+    EXPECT_EQ(w.Form2.RunExitCode(), c.exitCode);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Codes, MainWindowFailedRun,
     testing::Values(FailedRun{"CopyFailed", L"fixture_missing_late", UserHive::Kind::Writable,
-                              L"Errors encountered during copying."},
+                              L"Errors encountered during copying.", core::ExitCode::CopyFailed},
                     FailedRun{"RenameFailed", L"fixture_missing_tarvo_dk", UserHive::Kind::Writable,
-                              L"Errors encountered during installing English language version."},
+                              L"Errors encountered during installing English language version.",
+                              core::ExitCode::LanguageFailed},
                     FailedRun{"RegistryFailed", L"fixture_full", UserHive::Kind::Volatile,
-                              L"Errors encountered during creating registry keys."}),
+                              L"Errors encountered during creating registry keys.", core::ExitCode::RegistryFailed}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct BrowseCase {

@@ -40,29 +40,6 @@ std::string NarrowLiteral(std::string_view bytes) {
 
 }  // namespace
 
-std::array<unsigned, 4> VersionNumbers(std::wstring_view version) {
-    std::array<unsigned, 4> numbers{};
-    std::size_t start = 0;
-    for (unsigned& number : numbers) {
-        if (start > version.size()) break;
-        std::size_t end = version.find(L'.', start);
-        if (end == std::wstring_view::npos) end = version.size();
-        const std::wstring_view part = version.substr(start, end - start);
-        unsigned long value = 0;
-        bool ok = !part.empty();
-        for (wchar_t c : part) {
-            if (c < L'0' || c > L'9' || value > 0xFFFF) {
-                ok = false;
-                break;
-            }
-            value = value * 10 + static_cast<unsigned long>(c - L'0');
-        }
-        number = ok && value <= 0xFFFF ? static_cast<unsigned>(value) : 0;
-        start = end + 1;
-    }
-    return numbers;
-}
-
 std::string VersionHeader(std::wstring_view version, std::string_view versionBytes) {
     const std::array<unsigned, 4> n = VersionNumbers(version);
     std::string out =

@@ -1,0 +1,50 @@
+#pragma once
+// The command line that deployment tools give the setup program. Switches
+// start with "/" or "-", are compared without regard to letter case, may come
+// in any order, and take their value after "=", quoted or not. Started
+// without switches the program is the wizard it always was.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace core {
+
+enum class Visibility {
+    Interactive,  // the wizard
+    Silent,       // no question, no message box; the progress shows and the window closes itself
+    VerySilent,   // no window at all
+};
+
+struct SetupOptions {
+    Visibility visibility = Visibility::Interactive;
+    bool help = false;           // /? or /HELP
+    bool acceptLicence = false;  // /ACCEPTLICENCE
+    bool allUsers = false;       // /ALLUSERS
+    std::optional<std::wstring> folder;  // /DIR, as given
+    bool desktopLink = true;             // /SHORTCUTS; both by default, as the wizard offers
+    bool startMenuLink = true;
+    std::optional<std::wstring> log;  // /LOG, as given
+
+    bool Unattended() const { return visibility != Visibility::Interactive; }
+};
+
+struct ParsedCommandLine {
+    SetupOptions options;
+    // Why the command line cannot be used, naming the switch; empty when it can.
+    std::wstring problem;
+};
+
+// The arguments after the program's own name. A double quote opens and closes
+// a quoted stretch and is dropped, so /DIR="C:\Program Files\x\" keeps its
+// final backslash; a backslash never escapes anything (no folder name holds a
+// quote).
+std::vector<std::wstring> SplitCommandLine(std::wstring_view commandLine);
+
+// Reads the whole command line as the process got it, program name first.
+ParsedCommandLine ParseCommandLine(std::wstring_view commandLine);
+
+// The text of the box that /? and /HELP show.
+std::wstring CommandLineHelpText();
+
+}  // namespace core

@@ -1,0 +1,51 @@
+#include "engine/held_files.h"
+
+#include <iterator>
+#include <vector>
+
+#include "core/catalogue.h"
+#include "core/file_name.h"
+#include "engine/payload_store.h"
+#include "engine/restart_manager.h"
+#include "win/file_system.h"
+#include "win/unique.h"
+
+namespace MyTools {
+
+namespace {
+
+// Sharing and lock violations are what a program holding the file causes. A
+// running program's image refuses deleting with "access denied" on Windows,
+// so that is asked about writing alone once more; a read-only file or one the
+// user may not change is not held, and the run reports it as before.
+bool IsHeld(const std::wstring& path) {
+    const auto heldBy = [](DWORD code) { return code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION; };
+    win::UniqueFile file(::CreateFileW(path.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, OPEN_EXISTING,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file) return false;
+    DWORD code = ::GetLastError();
+    if (code == ERROR_ACCESS_DENIED) {
+        file = win::UniqueFile(
+            ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (file) return false;
+        code = ::GetLastError();
+    }
+    return heldBy(code);
+}
+
+}  // namespace
+
+HeldFile FindHeldFile(HMODULE module, const std::wstring& folder) {
+    std::vector<std::wstring> names = CatalogueFileLines(module);
+    names.insert(names.end(), std::begin(core::kObsoleteFiles), std::end(core::kObsoleteFiles));
+    for (const core::LanguageModule& languageModule : core::kLanguageModules)
+        names.emplace_back(languageModule.installed);
+
+    for (const std::wstring& name : names) {
+        const std::wstring path = core::JoinPath(folder, name);
+        if (win::IsFile(path) && IsHeld(path)) return {path, ProgramsHolding(path)};
+    }
+    return {};
+}
+
+}  // namespace MyTools

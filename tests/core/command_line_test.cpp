@@ -1,0 +1,133 @@
+#include "core/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using core::Visibility;
+
+std::string Narrow(const std::wstring& text) { return testing::PrintToString(text); }
+
+// The program's name comes first, as Windows hands the command line over.
+core::ParsedCommandLine Parse(const std::wstring& arguments) {
+    return core::ParseCommandLine(L"\"C:\\Users\\x\\Downloads\\setup.exe\" " + arguments);
+}
+
+TEST(SplitCommandLine, QuotesGroupAndVanishBackslashesStay) {
+    const struct {
+        const wchar_t* line;
+        std::vector<std::wstring> arguments;
+    } cases[] = {
+        {L"setup.exe", {}},
+        {L"\"C:\\a b\\setup.exe\"", {}},
+        {L"\"C:\\a b\\setup.exe\"   /SILENT\t-dir=x ", {L"/SILENT", L"-dir=x"}},
+        {L"setup.exe /DIR=\"C:\\Program Files\\Morvik\\\" /LOG=\"C:\\l.txt\"",
+         {L"/DIR=C:\\Program Files\\Morvik\\", L"/LOG=C:\\l.txt"}},
+        {L"setup.exe \"/DIR=C:\\a b\"", {L"/DIR=C:\\a b"}},
+        {L"setup.exe /DIR=\"C:\\100% & \x00C6bler\"", {L"/DIR=C:\\100% & \x00C6bler"}},
+        {L"setup.exe /DIR=\"C:\\open", {L"/DIR=C:\\open"}},  // an unclosed quote runs to the end
+        {L"setup.exe \"\"", {L""}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(core::SplitCommandLine(c.line), c.arguments) << Narrow(c.line);
+}
+
+TEST(ParseCommandLine, NoArgumentsIsTheWizardAsAlways) {
+    const core::ParsedCommandLine parsed = core::ParseCommandLine(L"setup.exe");
+    EXPECT_EQ(parsed.problem, L"");
+    EXPECT_EQ(parsed.options.visibility, Visibility::Interactive);
+    EXPECT_FALSE(parsed.options.help || parsed.options.acceptLicence || parsed.options.allUsers);
+    EXPECT_FALSE(parsed.options.folder || parsed.options.log);
+    EXPECT_TRUE(parsed.options.desktopLink && parsed.options.startMenuLink);
+}
+
+TEST(ParseCommandLine, GoodCommandLines) {
+    const struct {
+        const wchar_t* arguments;
+        Visibility visibility;
+        bool accept, allUsers, help;
+        const wchar_t* folder;  // nullptr: not given
+        bool desktop, startMenu;
+        const wchar_t* log;
+    } cases[] = {
+        {L"/SILENT /ACCEPTLICENCE", Visibility::Silent, true, false, false, nullptr, true, true, nullptr},
+        {L"-verysilent -AcceptLicence", Visibility::VerySilent, true, false, false, nullptr, true, true, nullptr},
+        {L"/ACCEPTLICENCE /DIR=\"D:\\Tarvo x\" /VERYSILENT", Visibility::VerySilent, true, false, false,
+         L"D:\\Tarvo x", true, true, nullptr},
+        {L"/silent /acceptlicence /shortcuts=none", Visibility::Silent, true, false, false, nullptr, false, false,
+         nullptr},
+        {L"/SILENT /ACCEPTLICENCE /SHORTCUTS=Desktop", Visibility::Silent, true, false, false, nullptr, true, false,
+         nullptr},
+        {L"/SILENT /ACCEPTLICENCE /SHORTCUTS=\"startmenu, desktop\"", Visibility::Silent, true, false, false, nullptr,
+         true, true, nullptr},
+        {L"/SILENT /ACCEPTLICENCE /ALLUSERS /LOG=\"C:\\logs\\tarvo.log\"", Visibility::Silent, true, true, false,
+         nullptr, true, true, L"C:\\logs\\tarvo.log"},
+        // The same switch twice with the same value, or the same choice in
+        // another order, is one wish.
+        {L"/SILENT /SILENT /ACCEPTLICENCE /DIR=C:\\x /dir=C:\\x /SHORTCUTS=desktop,startmenu "
+         L"/SHORTCUTS=startmenu,desktop",
+         Visibility::Silent, true, false, false, L"C:\\x", true, true, nullptr},
+        {L"/?", Visibility::Interactive, false, false, true, nullptr, true, true, nullptr},
+        {L"-HELP", Visibility::Interactive, false, false, true, nullptr, true, true, nullptr},
+        // Asking for the list wins over anything wrong beside it.
+        {L"/? /NOSUCH", Visibility::Interactive, false, false, true, nullptr, true, true, nullptr},
+    };
+    for (const auto& c : cases) {
+        const core::ParsedCommandLine parsed = Parse(c.arguments);
+        const core::SetupOptions& o = parsed.options;
+        SCOPED_TRACE(Narrow(c.arguments));
+        EXPECT_EQ(parsed.problem, L"");
+        EXPECT_EQ(o.visibility, c.visibility);
+        EXPECT_EQ(o.acceptLicence, c.accept);
+        EXPECT_EQ(o.allUsers, c.allUsers);
+        EXPECT_EQ(o.help, c.help);
+        EXPECT_EQ(o.folder.value_or(L"<none>"), c.folder ? c.folder : L"<none>");
+        EXPECT_EQ(o.desktopLink, c.desktop);
+        EXPECT_EQ(o.startMenuLink, c.startMenu);
+        EXPECT_EQ(o.log.value_or(L"<none>"), c.log ? c.log : L"<none>");
+    }
+}
+
+// Each refusal names what is wrong; the first problem is the one reported.
+TEST(ParseCommandLine, BadCommandLinesNameTheProblem) {
+    const struct {
+        const wchar_t* arguments;
+        const wchar_t* problem;
+    } cases[] = {
+        {L"/SILENT /ACCEPTLICENCE /QUIET", L"Unknown switch /QUIET"},
+        {L"/SILENT /ACCEPTLICENCE /DIRECTORY=C:\\x", L"Unknown switch /DIRECTORY=C:\\x"},
+        {L"/SILENT /ACCEPTLICENCE C:\\x", L"Unknown argument \"C:\\x\"; switches start with / or -"},
+        {L"/SILENT /ACCEPTLICENCE /", L"Unknown argument \"/\"; switches start with / or -"},
+        {L"/SILENT /ACCEPTLICENCE /DIR=C:\\a /DIR=C:\\b",
+         L"/DIR is given twice with different values: \"C:\\a\" and \"C:\\b\""},
+        {L"/SILENT /ACCEPTLICENCE /LOG=a.log /LOG=b.log",
+         L"/LOG is given twice with different values: \"a.log\" and \"b.log\""},
+        {L"/SILENT /ACCEPTLICENCE /SHORTCUTS=none /SHORTCUTS=desktop",
+         L"/SHORTCUTS is given twice with different values: \"none\" and \"desktop\""},
+        {L"/SILENT /ACCEPTLICENCE /DIR", L"/DIR needs a value: /DIR=\"folder\""},
+        {L"/SILENT /ACCEPTLICENCE /DIR=", L"/DIR needs a value: /DIR=\"folder\""},
+        {L"/SILENT /ACCEPTLICENCE /LOG=\"\"", L"/LOG needs a value: /LOG=\"file\""},
+        {L"/SILENT /ACCEPTLICENCE /SHORTCUTS",
+         L"/SHORTCUTS needs a value: /SHORTCUTS=desktop,startmenu or /SHORTCUTS=none"},
+        {L"/SILENT /ACCEPTLICENCE /SHORTCUTS=desk",
+         L"/SHORTCUTS has the bad value \"desk\"; give desktop, startmenu or both separated by a comma, or none"},
+        {L"/SILENT /ACCEPTLICENCE /SHORTCUTS=desktop,",
+         L"/SHORTCUTS has the bad value \"desktop,\"; give desktop, startmenu or both separated by a comma, or "
+         L"none"},
+        {L"/SILENT /ACCEPTLICENCE /SHORTCUTS=none,desktop",
+         L"/SHORTCUTS has the bad value \"none,desktop\"; give desktop, startmenu or both separated by a comma, "
+         L"or none"},
+        {L"/SILENT=yes /ACCEPTLICENCE", L"/SILENT takes no value: \"/SILENT=yes\""},
+        {L"/SILENT /ACCEPTLICENCE=1", L"/ACCEPTLICENCE takes no value: \"/ACCEPTLICENCE=1\""},
+        {L"/SILENT /VERYSILENT /ACCEPTLICENCE", L"/SILENT and /VERYSILENT exclude each other; give one of them"},
+        // Without /SILENT or /VERYSILENT a person answers the wizard's questions.
+        {L"/DIR=C:\\x", L"/DIR needs /SILENT or /VERYSILENT; the wizard asks for it itself"},
+        {L"/ALLUSERS /LOG=x", L"/ALLUSERS needs /SILENT or /VERYSILENT; the wizard asks for it itself"},
+        {L"/ACCEPTLICENCE", L"/ACCEPTLICENCE needs /SILENT or /VERYSILENT; the wizard asks for it itself"},
+        {L"/QUIET /DIR=C:\\x", L"Unknown switch /QUIET"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Parse(c.arguments).problem, c.problem) << Narrow(c.arguments);
+}
+
+}  // namespace

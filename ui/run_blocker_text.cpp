@@ -1,0 +1,38 @@
+#include "ui/run_blocker_text.h"
+
+#include "core/text.h"
+
+namespace ui {
+
+namespace {
+
+// Rounded up for what is needed and down for what is free, so that the two
+// figures shown never look equal.
+std::wstring SizeText(ULONGLONG bytes, bool roundUp) {
+    constexpr ULONGLONG kKilo = 1024, kMega = 1024 * 1024;
+    const ULONGLONG unit = bytes < kMega ? kKilo : kMega / 10;
+    const ULONGLONG count = roundUp ? (bytes + unit - 1) / unit : bytes / unit;
+    // Sizes stay far below the range of a signed 64-bit number.
+    if (bytes < kMega) return core::DecimalText(static_cast<long long>(count)) + L" KB";
+    return core::DecimalText(static_cast<long long>(count / 10)) + L"." +
+           core::DecimalText(static_cast<long long>(count % 10)) + L" MB";
+}
+
+}  // namespace
+
+std::wstring RunBlockerText(const MyTools::RunBlocker& blocker, const std::wstring& folder) {
+    switch (blocker.kind) {
+        case MyTools::BlockerKind::None: return {};
+        case MyTools::BlockerKind::NoRoom:
+            return L"Not enough free space to install into " + folder + L". \rThe installation needs " +
+                   SizeText(blocker.room.needed, true) + L"; " + SizeText(blocker.room.free, false) +
+                   L" is free.\rFree some space or choose another folder, then press \"N\u00e6ste\" again.";
+        case MyTools::BlockerKind::FileInUse:
+            return L"The file " + blocker.held.path + L" is in use" +
+                   (blocker.held.program.empty() ? L"" : L" by " + blocker.held.program) +
+                   L". \rClose the program that uses it, then press \"N\u00e6ste\" again.";
+    }
+    return {};
+}
+
+}  // namespace ui
