@@ -34,7 +34,7 @@ TForm2::TForm2(std::function<Dialogs()> createDialogs, HMODULE payload)
       m_payload(payload) {
     const HINSTANCE module = ::GetModuleHandleW(nullptr);
     SetIcon(module, MAKEINTRESOURCEW(content::kMainIcon));
-    Image2.SetImageResource(module, content::kWelcomePicture, content::kWelcomePictureDpi);
+    Image2.SetImageResourceInBackground(module, content::kWelcomePicture, content::kWelcomePictureDpi);
 
     M1.SetColor(toolkit::clSkyBlue);
     M1.SetFont({.height = 13, .bold = true, .color = toolkit::clBlue});
