@@ -681,11 +681,15 @@ def report(args, figures, payload_root):
     w("check less the same program without one in the same round (NSIS: its CRC of its whole file; ours:")
     w("the SHA-256 of every entry, each engine). The ratio is taken round by round. Then in one process")
     w("(`bench_digest.exe`, five runs each): SHA-256 of a buffer in memory, and the whole check of the")
-    w("headless program as the loader maps it, pages read from the file as the hash reaches them.")
+    w("headless program as the loader maps it, pages read from the file as the hash reaches them. On the")
+    w("2.7 MB payload both checks are smaller than the swing of a process start, so only the in-process")
+    w("figures are given for it.")
     w("")
     w("| payload | cache | rounds | ours, SHA extensions (ms) | ours, portable (ms) | NSIS CRC (ms) | SHA extensions / NSIS CRC | portable / NSIS CRC |")
     w("|---|---|---:|---:|---:|---:|---:|---:|")
-    for name, _ in PAYLOADS:
+    # On 2.7 MB both checks are smaller than the swing of a process start:
+    # their differences come out negative as often as not, and say nothing.
+    for name in ("big",):
         for kind in ("warm", "cold"):
             c = whole.get(name, {}).get(kind, {}).get("check-alone")
             if not c:

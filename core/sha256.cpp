@@ -24,7 +24,10 @@ namespace {
 
 constexpr std::uint32_t Rotr(std::uint32_t x, int n) { return (x >> n) | (x << (32 - n)); }
 
-void PortableBlock(std::uint32_t* state, const std::uint8_t* block) {
+// Kept out of line: the compiler then gives it the code the portable engine
+// had before the engines were two, instruction for instruction; inlined into
+// the loop over the blocks it came out a few per cent slower at -Oz.
+__attribute__((noinline)) void PortableBlock(std::uint32_t* state, const std::uint8_t* block) {
     std::uint32_t w[64];
     for (int i = 0; i < 16; ++i) {
         w[i] = std::uint32_t{block[4 * i]} << 24 | std::uint32_t{block[4 * i + 1]} << 16 |
