@@ -9,13 +9,15 @@
 //
 // With --check it first checks the payload against its digests, as the setup
 // program does before its first window: the counterpart of NSIS's CRC check.
+// --check-portable does the same with the portable SHA-256 code, as on a
+// processor without the SHA extensions.
 //
 // With --memory it also watches the process's private bytes while the run
 // goes on: the system's own peak figure is not kept by every platform (Wine
 // reports the current value as the peak), so a sampling thread and the
 // progress steps take the maximum themselves.
 //
-//   bench_headless <target folder> [--check] [--memory]
+//   bench_headless <target folder> [--check | --check-portable] [--memory]
 #include <windows.h>
 #include <commctrl.h>
 #include <oleauto.h>
@@ -71,24 +73,27 @@ void* const volatile kSameDlls[] = {reinterpret_cast<void*>(&GetStockObject), re
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    bool memory = false, check = false, understood = argc >= 2;
+    bool memory = false, check = false, portable = false, understood = argc >= 2;
     for (int i = 2; i < argc; ++i) {
         if (std::wcscmp(argv[i], L"--memory") == 0)
             memory = true;
         else if (std::wcscmp(argv[i], L"--check") == 0)
             check = true;
+        else if (std::wcscmp(argv[i], L"--check-portable") == 0)
+            check = portable = true;
         else
             understood = false;
     }
     if (!understood) {
-        std::fputs("usage: bench_headless <target folder> [--check] [--memory]\n", stderr);
+        std::fputs("usage: bench_headless <target folder> [--check | --check-portable] [--memory]\n", stderr);
         return 2;
     }
     (void)kSameDlls;
     win::NarrowDllSearch();
     win::PreloadSystemDlls();
     if (check) {
-        if (const auto damaged = MyTools::FindDamagedEntry(GetModuleHandleW(nullptr))) {
+        const auto engine = portable ? core::Sha256::Engine::kPortable : core::Sha256::Fastest();
+        if (const auto damaged = MyTools::FindDamagedEntry(GetModuleHandleW(nullptr), engine)) {
             std::fprintf(stderr, "damaged entry %ls\n", damaged->c_str());
             return 2;
         }

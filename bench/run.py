@@ -179,12 +179,13 @@ def runs_of(name, kind, quick):
 # --- 1. install speed against CopyFileW, in one process ------------------------
 
 def parse_runs(stdout, warm):
-    ours, copy = [], []
+    """Ours, CopyFileW's and the buffered reference's times (the last only in warm runs)."""
+    times = {"ours": [], "copy": [], "buffered": []}
     for line in stdout.splitlines():
         fields = line.split("\t")
         if fields[0] == "run" and (int(fields[2]) > 0 or not warm):
-            (ours if fields[3] == "ours" else copy).append(float(fields[4]))
-    return ours, copy
+            times[fields[3]].append(float(fields[4]))
+    return times["ours"], times["copy"], times["buffered"]
 
 
 def bench_in_process(wine, build, payload_root, quick, cold_allowed):
@@ -203,7 +204,10 @@ def bench_in_process(wine, build, payload_root, quick, cold_allowed):
             log(f"in process, {kind}: {name}, {runs} runs of each")
             result = wine.run([str(exe), name, program, source, work, str(runs), "1" if warm_first else "0",
                                "1" if kind == "flush" else "0"], check=True)
-            results[name][kind] = paired(*parse_runs(result.stdout, warm_first))
+            ours, copy, buffered = parse_runs(result.stdout, warm_first)
+            results[name][kind] = paired(ours, copy)
+            if buffered:
+                results[name][kind]["buffered"] = paired(buffered, copy)
         runs = runs_of(name, "cold", quick)
         if runs and cold_allowed:
             log(f"in process, cold: {name}, {runs} runs of each, the page cache emptied before each")
@@ -212,7 +216,7 @@ def bench_in_process(wine, build, payload_root, quick, cold_allowed):
                 drop_caches()
                 result = wine.run([str(exe), name, program, source, work, "1", "0", "0",
                                    "ours" if run % 2 == 0 else "copy"], check=True)
-                a, b = parse_runs(result.stdout, False)
+                a, b, _ = parse_runs(result.stdout, False)
                 ours += a
                 copy += b
             results[name]["cold"] = paired(ours, copy)
@@ -319,6 +323,7 @@ def bench_whole_process(wine, build, payload_root, quick, cold_allowed):
             # ours leaves the catalogue out and renames two modules: one file fewer
             ("ours", lambda d: [str(headless), d], files - 1),
             ("ours-check", lambda d: [str(headless), d, "--check"], files - 1),
+            ("ours-check-portable", lambda d: [str(headless), d, "--check-portable"], files - 1),
             ("nsis-nocrc", lambda d: [str(nocrc), "/S", f"/D={d}"], files),
             ("nsis-crc", lambda d: [str(crc), "/S", f"/D={d}"], files),
             ("nsis-zlib", lambda d: [str(zlib), "/S", f"/D={d}"], files),
@@ -353,11 +358,44 @@ def bench_whole_process(wine, build, payload_root, quick, cold_allowed):
                                    "nsis-nocrc": paired(times["ours"], times["nsis-nocrc"])}
             for label in ("nsis-crc", "nsis-zlib"):
                 results[name][kind][label] = paired(times["ours-check"], times[label])
+            results[name][kind]["ours-check-portable"] = spread(times["ours-check-portable"])
+            # The check alone, round by round: each program with its check less
+            # the same program without one in the same round.
+            alone = {
+                "sha-ext": [a - b for a, b in zip(times["ours-check"], times["ours"])],
+                "portable": [a - b for a, b in zip(times["ours-check-portable"], times["ours"])],
+                "nsis-crc": [a - b for a, b in zip(times["nsis-crc"], times["nsis-nocrc"])],
+            }
+            results[name][kind]["check-alone"] = {k: spread(v) for k, v in alone.items()}
+            if all(c > 0 for c in alone["nsis-crc"]):
+                for engine in ("sha-ext", "portable"):
+                    results[name][kind]["check-alone"][f"ratio-{engine}"] = spread(
+                        [a / b for a, b in zip(alone[engine], alone["nsis-crc"])])
             r = results[name][kind]
             log("  " + f"ours {r['ours']['median']:.0f} ms, with its check {r['ours-check']['median']:.0f} ms; " + ", ".join(
                 f"{label} {r[label]['theirs']['median']:.0f} ms (ratio {r[label]['ratio']['median']:.2f})"
                 for label in ("nsis-nocrc", "nsis-crc", "nsis-zlib")))
     return results
+
+
+# --- the check alone, in one process ----------------------------------------------
+
+def bench_check(wine, build, quick):
+    """bench_digest: SHA-256 with each engine in memory and the whole check of
+    each headless program as the loader maps it; five runs of each."""
+    programs = [build / "bench" / f"bench_headless_{name}.exe" for name in ("default", "big")]
+    log("the payload check alone, each engine: bench_digest")
+    result = wine.run([str(build / "bench" / "bench_digest.exe"), *map(win_path, programs)], check=True)
+    figures = {}
+    for line in result.stdout.splitlines():
+        fields = line.split("\t")
+        if fields[0] != "digest":
+            continue
+        what = fields[1].split("\\")[-1]
+        figures.setdefault(what, {})[fields[2]] = spread([float(f) for f in fields[3:]])
+    for what, engines in figures.items():
+        log("  " + what + ": " + ", ".join(f"{e} {r['median']:.1f} ms" for e, r in engines.items()))
+    return figures
 
 
 # --- 3. start-up to the first window ------------------------------------------------
@@ -555,9 +593,9 @@ def report(args, figures, payload_root):
     w(textwrap.fill(
         "**Noise.** The machine has two cores, which builds and tests may share; single runs stray by tens of per "
         "cent on a busy machine." + load_text + " Read the ranges: a ratio whose range spans 1 is a tie. "
-        "Everything Windows runs under Wine (64-bit: this machine's kernel runs no 32-bit programs, so the "
-        "shipped i686 program is measured for size only and its x86_64 twin, built from the same sources, is "
-        "timed), onto ext4: the figures are Wine's, not Windows'." + cold_note, width=100))
+        "Everything Windows runs under Wine (64-bit: the shipped i686 program is measured for size, and its "
+        "x86_64 twin, built from the same sources, is timed), onto ext4: the figures are Wine's, not "
+        "Windows'." + cold_note, width=100))
     w("")
     w("Payloads (made by `bench/make_payloads.py`, deterministic, half compressible):")
     w("")
@@ -582,16 +620,20 @@ def report(args, figures, payload_root):
     w("(the code behind Next), unloading it; against `CreateDirectoryW` and `CopyFileW` of the same files")
     w("from a folder. Warm: one warm-up pair dropped. Cold: the page cache emptied before every run")
     w("(program, source files and Wine's own files alike). Flushed: both sides then open every file they")
-    w("wrote and `FlushFileBuffers` it, inside the timer.")
+    w("wrote and `FlushFileBuffers` it, inside the timer. Reference, warm runs only, third in each run:")
+    w("the same files read out of the program's own file through one 1 MiB buffer with `ReadFile` and")
+    w("written, which the product does not do (see the notes on why it writes from the mapping).")
     w("")
-    w("| payload | cache | runs | ours (ms) | CopyFileW (ms) | ours / CopyFileW |")
-    w("|---|---|---:|---:|---:|---:|")
+    w("| payload | cache | runs | ours (ms) | CopyFileW (ms) | ours / CopyFileW | reference: buffered ReadFile (ms) | buffered / CopyFileW |")
+    w("|---|---|---:|---:|---:|---:|---:|---:|")
     for name, _ in PAYLOADS:
         for kind in ("warm", "cold", "flush"):
             r = inproc[name].get(kind)
             if r:
+                b = r.get("buffered")
                 w(f"| {labels[name]} | {KIND_TEXT[kind]} | {r['ours']['n']} | {fig(r['ours'])} | "
-                  f"{fig(r['theirs'])} | {fig(r['ratio'], 2)} |")
+                  f"{fig(r['theirs'])} | {fig(r['ratio'], 2)} | {fig(b['ours']) if b else '—'} | "
+                  f"{fig(b['ratio'], 2) if b else '—'} |")
     w("")
     for name, goal in (("big", GOAL_BIG), ("small", GOAL_SMALL)):
         if "warm" in inproc[name]:
@@ -601,8 +643,8 @@ def report(args, figures, payload_root):
 
     w("## 2. Whole process against NSIS")
     w("")
-    w("Wall time of the whole process, Wine's start of it included, the five in rotating order. Ours:")
-    w("`bench_headless_<payload>.exe <folder> [--check]`; it narrows the DLL search and loads the system")
+    w("Wall time of the whole process, Wine's start of it included, the six in rotating order. Ours:")
+    w("`bench_headless_<payload>.exe <folder> [--check | --check-portable]`; it narrows the DLL search and loads the system")
     w("DLLs ahead, starts COM and the common controls as `setup.exe` does, and imports the same DLLs")
     w(f"({', '.join(figures['dlls'])}; the benchmark refuses to run otherwise). With `--check` it first")
     w("checks every entry against its SHA-256 digest, as `setup.exe` does before its first window.")
@@ -610,17 +652,20 @@ def report(args, figures, payload_root):
     w("`installer.exe /S /D=C:\\...`: stored (`SetCompress off`) without its CRC check (`CRCCheck off`),")
     w("stored with it (its default: it reads its whole file first), and compressed (zlib) with it.")
     w("Like for like: ours without a check against NSIS without one, and ours with its digest check")
-    w("against NSIS with its CRC check.")
+    w("against NSIS with its CRC check. The digest check uses the processor's SHA extensions where it")
+    w("has them (this one does); `--check-portable` makes it use the portable code, as on a processor")
+    w("without them.")
     w("")
-    w("| payload | cache | rounds | ours, no check (ms) | NSIS, no check (ms) | ours, digests (ms) | NSIS, CRC (ms) | NSIS zlib, CRC (ms) | no check: ours / NSIS | checked: ours / NSIS CRC |")
-    w("|---|---|---:|---:|---:|---:|---:|---:|---:|---:|")
+    w("| payload | cache | rounds | ours, no check (ms) | NSIS, no check (ms) | ours, digests (ms) | ours, digests, portable (ms) | NSIS, CRC (ms) | NSIS zlib, CRC (ms) | no check: ours / NSIS | checked: ours / NSIS CRC |")
+    w("|---|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|")
     for name, _ in PAYLOADS:
         for kind in ("warm", "cold"):
             r = whole.get(name, {}).get(kind)
             if not r:
                 continue
             w(f"| {labels[name]} | {KIND_TEXT[kind]} | {r['ours']['n']} | {fig(r['ours'], 0)} | "
-              f"{fig(r['nsis-nocrc']['theirs'], 0)} | {fig(r['ours-check'], 0)} | {fig(r['nsis-crc']['theirs'], 0)} | "
+              f"{fig(r['nsis-nocrc']['theirs'], 0)} | {fig(r['ours-check'], 0)} | "
+              f"{fig(r['ours-check-portable'], 0) if 'ours-check-portable' in r else '—'} | {fig(r['nsis-crc']['theirs'], 0)} | "
               f"{fig(r['nsis-zlib']['theirs'], 0)} | {fig(r['nsis-nocrc']['ratio'], 2)} | "
               f"{fig(r['nsis-crc']['ratio'], 2)} |")
             if kind == "warm":
@@ -629,6 +674,43 @@ def report(args, figures, payload_root):
     w("")
     w(f"![Install time against payload size]({png.name})")
     w("")
+
+    w("## 2b. The payload check alone")
+    w("")
+    w("The check's own cost, round by round from the whole-process runs above: each program with its")
+    w("check less the same program without one in the same round (NSIS: its CRC of its whole file; ours:")
+    w("the SHA-256 of every entry, each engine). The ratio is taken round by round. Then in one process")
+    w("(`bench_digest.exe`, five runs each): SHA-256 of a buffer in memory, and the whole check of the")
+    w("headless program as the loader maps it, pages read from the file as the hash reaches them. On the")
+    w("2.7 MB payload both checks are smaller than the swing of a process start, so only the in-process")
+    w("figures are given for it.")
+    w("")
+    w("| payload | cache | rounds | ours, SHA extensions (ms) | ours, portable (ms) | NSIS CRC (ms) | SHA extensions / NSIS CRC | portable / NSIS CRC |")
+    w("|---|---|---:|---:|---:|---:|---:|---:|")
+    # On 2.7 MB both checks are smaller than the swing of a process start:
+    # their differences come out negative as often as not, and say nothing.
+    for name in ("big",):
+        for kind in ("warm", "cold"):
+            c = whole.get(name, {}).get(kind, {}).get("check-alone")
+            if not c:
+                continue
+            ratio = {e: (fig(c[f"ratio-{e}"], 2) if f"ratio-{e}" in c else "—") for e in ("sha-ext", "portable")}
+            w(f"| {labels[name]} | {KIND_TEXT[kind]} | {c['sha-ext']['n']} | {fig(c['sha-ext'], 0)} | "
+              f"{fig(c['portable'], 0)} | {fig(c['nsis-crc'], 0)} | {ratio['sha-ext']} | {ratio['portable']} |")
+            if name == "big" and kind == "warm" and "ratio-sha-ext" in c:
+                goals.append(("256 MB check ≤ 0.5 × NSIS's CRC (SHA extensions, warm)",
+                              fig(c["ratio-sha-ext"], 2) + " ×", c["ratio-sha-ext"]["median"] <= 0.5))
+    w("")
+    check = figures.get("check") or {}
+    if check:
+        w("| in one process | SHA extensions (ms) | portable (ms) | portable / SHA extensions |")
+        w("|---|---:|---:|---:|")
+        for what, engines in check.items():
+            fast, slow = engines.get("sha-ext"), engines.get("portable")
+            w(f"| {what} | {fig(fast) if fast else '—'} | {fig(slow) if slow else '—'} | "
+              f"{slow['median'] / fast['median']:.1f} |" if fast and slow else
+              f"| {what} | {fig(fast) if fast else '—'} | {fig(slow) if slow else '—'} | — |")
+        w("")
 
     w("## 3. Start-up to the first window")
     w("")
@@ -646,6 +728,9 @@ def report(args, figures, payload_root):
         if r:
             w(f"| {KIND_TEXT[kind]} | {r['ours']['n']} | {fig(r['ours'], 0)} | {fig(r['theirs'], 0)} | "
               f"{fig(r['ratio'], 2)} |")
+            if kind == "warm":
+                goals.append(("start-up to the first window ≤ 1.00 × NSIS like for like (warm)",
+                              fig(r["ratio"], 2) + " ×", r["ratio"]["median"] <= 1.0))
     w("")
 
     w("## 4. Executable size")
@@ -748,12 +833,13 @@ def main():
         inproc = bench_in_process(wine, win64, payload_root, args.quick, cold_allowed)
         whole = bench_whole_process(wine, win64, payload_root, args.quick, cold_allowed)
         startup = bench_startup(wine, win64, repo, args.quick, cold_allowed)
+        check = bench_check(wine, win64, args.quick)
         memory = bench_memory(wine, win64, args.quick)
     finally:
         wine.stop()
     shutil.rmtree(wine.drive_c / "bench", ignore_errors=True)
     sizes = bench_size(win32, win64, repo, win64 / "bench" / "nsis")
-    figures = {"inproc": inproc, "whole": whole, "startup": startup, "sizes": sizes, "memory": memory,
+    figures = {"inproc": inproc, "whole": whole, "startup": startup, "sizes": sizes, "memory": memory, "check": check,
                "dlls": dlls, "cold_allowed": cold_allowed, "elapsed": time.perf_counter() - started,
                "when": f"{datetime.datetime.utcnow():%Y-%m-%d %H:%M}",
                "load": [round(load_before[0], 2), round(os.getloadavg()[0], 2)]}

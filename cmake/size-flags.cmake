@@ -6,9 +6,12 @@
 # all of .eh_frame; that is most of them). -Oz gives up a little speed for size
 # where -Os would not; nothing in the stub is bound by its own code's speed.
 #
-# -fno-threadsafe-statics: the program runs on one thread (nothing in it
-# starts another), so a function-local static needs no lock around its first
-# initialisation; the lock brings the runtime's once-and-guard code along.
+# -fno-threadsafe-statics: the program's own code runs on one thread; the
+# only other, which decodes the welcome picture while the windows are built,
+# runs the platform's decoder and the project's error types, none of which
+# has a function-local static. So a function-local static needs no lock
+# around its first initialisation; the lock brings the runtime's
+# once-and-guard code along.
 #
 # -fno-rtti: nothing asks a type its name or casts down through a check; the
 # type descriptions of every class with virtual functions and the runtime's

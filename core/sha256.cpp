@@ -2,11 +2,14 @@
 
 #include <cstring>
 
+#include "core/errors.h"
+#include "core/sha256_blocks.h"
+
 namespace core {
 
-namespace {
+namespace sha256_detail {
 
-constexpr std::uint32_t kRound[64] = {
+const std::uint32_t kRound[64] = {
     0x428a2f98, 0x71374491, 0xb5c0fbcf, 0xe9b5dba5, 0x3956c25b, 0x59f111f1, 0x923f82a4, 0xab1c5ed5,
     0xd807aa98, 0x12835b01, 0x243185be, 0x550c7dc3, 0x72be5d74, 0x80deb1fe, 0x9bdc06a7, 0xc19bf174,
     0xe49b69c1, 0xefbe4786, 0x0fc19dc6, 0x240ca1cc, 0x2de92c6f, 0x4a7484aa, 0x5cb0a9dc, 0x76f988da,
@@ -17,14 +20,14 @@ constexpr std::uint32_t kRound[64] = {
     0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2,
 };
 
+namespace {
+
 constexpr std::uint32_t Rotr(std::uint32_t x, int n) { return (x >> n) | (x << (32 - n)); }
 
-}  // namespace
-
-Sha256::Sha256()
-    : m_state{0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a, 0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19} {}
-
-void Sha256::Block(const std::uint8_t* block) {
+// Kept out of line: the compiler then gives it the code the portable engine
+// had before the engines were two, instruction for instruction; inlined into
+// the loop over the blocks it came out a few per cent slower at -Oz.
+__attribute__((noinline)) void PortableBlock(std::uint32_t* state, const std::uint8_t* block) {
     std::uint32_t w[64];
     for (int i = 0; i < 16; ++i) {
         w[i] = std::uint32_t{block[4 * i]} << 24 | std::uint32_t{block[4 * i + 1]} << 16 |
@@ -35,8 +38,8 @@ void Sha256::Block(const std::uint8_t* block) {
         const std::uint32_t s1 = Rotr(w[i - 2], 17) ^ Rotr(w[i - 2], 19) ^ (w[i - 2] >> 10);
         w[i] = w[i - 16] + s0 + w[i - 7] + s1;
     }
-    std::uint32_t a = m_state[0], b = m_state[1], c = m_state[2], d = m_state[3];
-    std::uint32_t e = m_state[4], f = m_state[5], g = m_state[6], h = m_state[7];
+    std::uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
+    std::uint32_t e = state[4], f = state[5], g = state[6], h = state[7];
     for (int i = 0; i < 64; ++i) {
         const std::uint32_t t1 = h + (Rotr(e, 6) ^ Rotr(e, 11) ^ Rotr(e, 25)) + ((e & f) ^ (~e & g)) + kRound[i] + w[i];
         const std::uint32_t t2 = (Rotr(a, 2) ^ Rotr(a, 13) ^ Rotr(a, 22)) + ((a & b) ^ (a & c) ^ (b & c));
@@ -49,15 +52,52 @@ void Sha256::Block(const std::uint8_t* block) {
         b = a;
         a = t1 + t2;
     }
-    m_state[0] += a;
-    m_state[1] += b;
-    m_state[2] += c;
-    m_state[3] += d;
-    m_state[4] += e;
-    m_state[5] += f;
-    m_state[6] += g;
-    m_state[7] += h;
+    state[0] += a;
+    state[1] += b;
+    state[2] += c;
+    state[3] += d;
+    state[4] += e;
+    state[5] += f;
+    state[6] += g;
+    state[7] += h;
 }
+
+}  // namespace
+
+void PortableBlocks(std::uint32_t* state, const std::uint8_t* data, std::size_t blocks) {
+    for (; blocks > 0; --blocks, data += 64) PortableBlock(state, data);
+}
+
+}  // namespace sha256_detail
+
+namespace {
+
+using namespace sha256_detail;
+
+Sha256::BlockFunction BlocksOf(Sha256::Engine engine) {
+    return engine == Sha256::Engine::kShaExtensions ? ShaExtensionBlocks : PortableBlocks;
+}
+
+// Asked once, before main: CPUID is slow under a hypervisor, which traps it,
+// and the answer does not change while the process runs. A digest taken by
+// another file's static initialiser before this one ran finds the portable
+// engine (the zero value), which is always right.
+const Sha256::Engine kFastest =
+    ShaExtensionsPresent() ? Sha256::Engine::kShaExtensions : Sha256::Engine::kPortable;
+
+}  // namespace
+
+Sha256::Sha256() : Sha256(kFastest) {}
+
+Sha256::Sha256(Engine engine)
+    : m_blocks(BlocksOf(engine)),
+      m_state{0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a, 0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19} {
+    if (!Available(engine)) throw InternalError("SHA-256 engine not available on this processor");
+}
+
+bool Sha256::Available(Engine engine) { return engine == Engine::kPortable || kFastest == engine; }
+
+Sha256::Engine Sha256::Fastest() { return kFastest; }
 
 void Sha256::Update(const void* data, std::size_t size) {
     const auto* bytes = static_cast<const std::uint8_t*>(data);
@@ -69,12 +109,15 @@ void Sha256::Update(const void* data, std::size_t size) {
         bytes += take;
         size -= take;
         if (m_buffered < 64) return;
-        Block(m_buffer.data());
+        m_blocks(m_state.data(), m_buffer.data(), 1);
         m_buffered = 0;
     }
     // Whole blocks straight from the caller's memory: the payload is hashed
     // where it lies in the mapped image, never copied.
-    for (; size >= 64; bytes += 64, size -= 64) Block(bytes);
+    const std::size_t blocks = size / 64;
+    if (blocks > 0) m_blocks(m_state.data(), bytes, blocks);
+    bytes += blocks * 64;
+    size -= blocks * 64;
     if (size > 0) {
         std::memcpy(m_buffer.data(), bytes, size);
         m_buffered = size;

@@ -26,11 +26,14 @@ std::optional<std::string_view> DigestListText(HMODULE module) {
     return std::string_view(static_cast<const char*>(bytes->data), bytes->size);
 }
 
-bool EntryIsWhole(HMODULE module, const core::EntryDigest& expected) {
+bool EntryIsWhole(HMODULE module, const core::EntryDigest& expected, core::Sha256::Engine engine) {
     try {
         const PayloadEntry entry = FindPayloadEntry(module, Widen(expected.entryName));
         // A damaged size or place would have the digest read outside the image.
-        return win::LiesInImage(module, entry) && core::Sha256::Of(entry.data, entry.size) == expected.digest;
+        if (!win::LiesInImage(module, entry)) return false;
+        core::Sha256 sha(engine);
+        sha.Update(entry.data, entry.size);
+        return sha.Final() == expected.digest;
     } catch (...) {
         return false;
     }
@@ -38,13 +41,13 @@ bool EntryIsWhole(HMODULE module, const core::EntryDigest& expected) {
 
 }  // namespace
 
-std::optional<std::wstring> FindDamagedEntry(HMODULE module) noexcept {
+std::optional<std::wstring> FindDamagedEntry(HMODULE module, core::Sha256::Engine engine) noexcept {
     try {
         const std::optional<std::string_view> text = DigestListText(module);
         const auto list = text ? core::ParseDigestList(*text) : std::nullopt;
         if (!list) return Widen(core::kDigestListType);
         for (const core::EntryDigest& entry : *list) {
-            if (!EntryIsWhole(module, entry)) return core::ShownEntryName(entry.entryName);
+            if (!EntryIsWhole(module, entry, engine)) return core::ShownEntryName(entry.entryName);
         }
         return std::nullopt;
     } catch (...) {

@@ -3,6 +3,8 @@
 // the program needs them, then the message loop until the main window closes.
 #include <windows.h>
 
+#include <optional>
+
 #include "win/dll_search.h"
 
 #include "ui/LicencjaDK.h"
@@ -12,13 +14,19 @@
 
 namespace {
 
-// Members are created in declaration order: the main window first, then the
-// shortcut dialog, then the licence dialog. All three live until the program
-// ends; the main window only remembers the two dialogs until it is shown.
+// The main window first, then the shortcut dialog, then the licence dialog;
+// the main window has the two dialogs made once it has been painted, as
+// nobody sees them before Next. All three live until the program ends.
 struct SetupWindows {
-    TForm2 Form2{Form3, FormLicencjaDK};
-    TForm3 Form3{Form2};
-    TFormLicencjaDK FormLicencjaDK;
+    TForm2 Form2{[this] { return CreateDialogs(); }};
+    std::optional<TForm3> Form3;
+    std::optional<TFormLicencjaDK> FormLicencjaDK;
+
+    TForm2::Dialogs CreateDialogs() {
+        Form3.emplace(Form2);
+        FormLicencjaDK.emplace();
+        return {*Form3, *FormLicencjaDK};
+    }
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "toolkit/form.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/errors.h"
 #include "toolkit/application.h"
@@ -12,6 +13,10 @@ namespace toolkit {
 namespace {
 
 constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+
+// A timer's message comes only when no window of the thread is waiting to be
+// painted, so AfterFirstPaint waits for the controls' painting as well.
+constexpr UINT_PTR kAfterFirstPaintTimer = 1;
 
 DWORD ExStyleOf(BorderKind border) {
     return WS_EX_CONTROLPARENT | (border == BorderKind::ToolWindow ? WS_EX_TOOLWINDOW : WS_EX_APPWINDOW);
@@ -259,6 +264,15 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_CLOSE:
         Close();
+        return 0;
+    case WM_PAINT:
+        if (!m_painted && AfterFirstPaint) ::SetTimer(Handle(), kAfterFirstPaintTimer, 0, nullptr);
+        m_painted = true;
+        return Window::HandleMessage(message, wParam, lParam);
+    case WM_TIMER:
+        if (wParam != kAfterFirstPaintTimer) return Window::HandleMessage(message, wParam, lParam);
+        ::KillTimer(Handle(), kAfterFirstPaintTimer);
+        if (const std::function<void()> work = std::exchange(AfterFirstPaint, nullptr)) Guarded(work);
         return 0;
     default:
         return Window::HandleMessage(message, wParam, lParam);

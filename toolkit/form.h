@@ -63,6 +63,9 @@ public:
 
     // Runs before the form becomes visible (each Show and ShowModal).
     std::function<void()> OnShow;
+    // Runs once, when the form's first painting, its controls' included, is
+    // done: for work the user need not wait for before seeing the form.
+    std::function<void()> AfterFirstPaint;
 
     // Parent
     HWND ContainerHandle() const override { return Handle(); }
@@ -104,6 +107,7 @@ private:
     win::UniqueIcon m_smallIcon;
     bool m_modal = false;
     bool m_closed = false;
+    bool m_painted = false;
     int m_modalResult = mrNone;
 };
 

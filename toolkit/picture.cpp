@@ -1,37 +1,109 @@
 #include "toolkit/picture.h"
 
+#include <objbase.h>
+#include <ocidl.h>
+#include <olectl.h>
 #include <shlwapi.h>
 
+#include <optional>
+#include <utility>
+
+#include "core/errors.h"
+#include "toolkit/application.h"
 #include "toolkit/dc_guard.h"
 #include "win/os_error.h"
-#include "win/resource.h"
 
 namespace toolkit {
+
+namespace {
+
+const wchar_t kLoadFailed[] = L"Cannot load the picture";
+
+}  // namespace
+
+// One image decoded on a thread of its own. Nothing but the thread touches
+// the fields below the handle until the handle is signalled.
+class Picture::Decoding {
+public:
+    Decoding(const void* bytes, size_t size, int sourceDpi) : m_bytes(bytes), m_size(size), m_dpi(sourceDpi) {
+        m_thread.Reset(::CreateThread(nullptr, 0, &Decoding::Run, this, 0, nullptr));
+        // No thread to be had: the caller's thread does it.
+        if (!m_thread) Decode();
+    }
+    ~Decoding() { Wait(); }
+    Decoding(const Decoding&) = delete;
+    Decoding& operator=(const Decoding&) = delete;
+
+    // The image, or the decoder's error raised.
+    Source Result() {
+        Wait();
+        if (m_error) throw *m_error;
+        return std::move(m_source);
+    }
+
+private:
+    static DWORD WINAPI Run(void* self) {
+        // The decoder is a COM function: the thread joins the process's
+        // free-threaded apartment for it.
+        const HRESULT com = ::CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+        static_cast<Decoding*>(self)->Decode();
+        if (SUCCEEDED(com)) ::CoUninitialize();
+        return 0;
+    }
+    void Decode() noexcept {
+        try {
+            m_source = Picture::Decode(m_bytes, m_size, m_dpi);
+        } catch (const core::OsError& error) {
+            m_error.emplace(error);
+        } catch (...) {
+            m_error.emplace(kLoadFailed, static_cast<DWORD>(E_UNEXPECTED));
+        }
+    }
+    void Wait() {
+        if (m_thread) ::WaitForSingleObject(m_thread.Get(), INFINITE);
+    }
+
+    const void* m_bytes;
+    size_t m_size;
+    int m_dpi;
+    Source m_source{};
+    std::optional<core::OsError> m_error;
+    win::UniqueHandle m_thread;
+};
 
 Picture::Picture(Parent& parent, const Bounds& bounds) : PaintedControl(parent, bounds) {
     CreateToolkit(kPaintedClass, WS_VISIBLE, 0, {});
 }
 
+Picture::~Picture() = default;
+
 Picture::Source Picture::Decode(const void* bytes, size_t size, int sourceDpi) {
     // The stream keeps its own copy of the bytes.
     win::ComPtr<IStream> stream;
     stream.Reset(::SHCreateMemStream(static_cast<const BYTE*>(bytes), static_cast<UINT>(size)));
-    if (!stream) win::ThrowOsError(L"Cannot load the picture", static_cast<DWORD>(E_OUTOFMEMORY));
+    if (!stream) win::ThrowOsError(kLoadFailed, static_cast<DWORD>(E_OUTOFMEMORY));
     win::ComPtr<IPicture> picture;
     const HRESULT hr = ::OleLoadPicture(stream.Get(), static_cast<LONG>(size), FALSE, __uuidof(IPicture), picture.PutVoid());
-    win::CheckHr(hr, L"Cannot load the picture");
+    win::CheckHr(hr, kLoadFailed);
     OLE_HANDLE handle = 0;
     SHORT type = PICTYPE_NONE;
     picture->get_Type(&type);
     if (type != PICTYPE_BITMAP || FAILED(picture->get_Handle(&handle)))
-        win::ThrowOsError(L"Cannot load the picture", static_cast<DWORD>(E_UNEXPECTED));
+        win::ThrowOsError(kLoadFailed, static_cast<DWORD>(E_UNEXPECTED));
+    // The picture object owns its bitmap and belongs to the decoding thread's
+    // apartment; the control keeps a copy of its own, pixel for pixel.
+    win::UniqueBitmap bitmap(static_cast<HBITMAP>(
+        ::CopyImage(reinterpret_cast<HBITMAP>(static_cast<UINT_PTR>(handle)), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+    if (!bitmap) win::ThrowLastError(kLoadFailed);
     BITMAP info{};
-    ::GetObjectW(reinterpret_cast<HBITMAP>(static_cast<UINT_PTR>(handle)), sizeof info, &info);
-    return Source{std::move(picture), SIZE{info.bmWidth, info.bmHeight}, sourceDpi > 0 ? sourceDpi : 96};
+    ::GetObjectW(bitmap.Get(), sizeof info, &info);
+    return Source{std::move(bitmap), SIZE{info.bmWidth, info.bmHeight}, sourceDpi > 0 ? sourceDpi : 96};
 }
 
 void Picture::SetImage(const void* bytes, size_t size, int sourceDpi) {
-    m_source = Decode(bytes, size, sourceDpi);
+    Source decoded = Decode(bytes, size, sourceDpi);
+    m_decoding.reset();
+    m_source = std::move(decoded);
     ::InvalidateRect(Handle(), nullptr, TRUE);
 }
 
@@ -41,20 +113,36 @@ void Picture::SetImageResource(HINSTANCE module, const wchar_t* name, int source
     SetImage(bytes->data, bytes->size, sourceDpi);
 }
 
+void Picture::SetImageResourceInBackground(HINSTANCE module, const wchar_t* name, int sourceDpi) {
+    const std::optional<win::ResourceBytes> bytes = win::FindResourceBytes(module, name, RT_RCDATA);
+    if (!bytes) win::ThrowLastError(L"Cannot find the picture");
+    // A resource's bytes stay where they are while the module is loaded.
+    m_decoding = std::make_unique<Decoding>(bytes->data, bytes->size, sourceDpi);
+    ::InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+void Picture::TakeDecoded() const {
+    if (!m_decoding) return;
+    // Taken over once, whatever the outcome: a failed decoding leaves the image it had.
+    const std::unique_ptr<Decoding> decoding = std::move(m_decoding);
+    m_source = decoding->Result();
+}
+
 SIZE Picture::ImageSize() const {
-    if (!m_source.picture) return SIZE{};
+    TakeDecoded();
+    if (!m_source.bitmap) return SIZE{};
     return SIZE{::MulDiv(m_source.pixels.cx, 96, m_source.dpi), ::MulDiv(m_source.pixels.cy, 96, m_source.dpi)};
 }
 
 void Picture::Paint(HDC dc, const RECT& client) {
     ::FillRect(dc, &client, BackBrush());
+    // A decoding that failed is reported once; the control stays empty.
+    Guarded([this] { TakeDecoded(); });
     const SIZE drawn = DrawnSize();
-    OLE_HANDLE handle = 0;
-    if (!m_source.picture || FAILED(m_source.picture->get_Handle(&handle))) return;
+    if (!m_source.bitmap) return;
     win::UniqueMemoryDc sourceDc(::CreateCompatibleDC(dc));
     if (!sourceDc) return;
-    // The picture object owns the bitmap.
-    SelectGuard select(sourceDc.Get(), reinterpret_cast<HBITMAP>(static_cast<UINT_PTR>(handle)));
+    SelectGuard select(sourceDc.Get(), m_source.bitmap.Get());
     DrawScaled(dc, RECT{0, 0, drawn.cx, drawn.cy}, sourceDc.Get(), RECT{0, 0, m_source.pixels.cx, m_source.pixels.cy});
 }
 

@@ -5,18 +5,18 @@
 // DPI than 96 (twice the size for 192, say): it is scaled smoothly to the
 // screen's, or copied as it is where the two agree.
 #include <cstddef>
-
-#include <ocidl.h>
-#include <olectl.h>
+#include <memory>
 
 #include "toolkit/painted.h"
 #include "win/resource.h"
+#include "win/unique.h"
 
 namespace toolkit {
 
 class Picture : public PaintedControl {
 public:
     Picture(Parent& parent, const Bounds& bounds);
+    ~Picture() override;
 
     // Decodes the image bytes through the platform; raises core::OsError when
     // they are not an image it knows, keeping the image it had. The bytes are
@@ -25,6 +25,11 @@ public:
     void SetImage(const void* bytes, size_t size, int sourceDpi = 96);
     // The same for a raw-data resource of the module.
     void SetImageResource(HINSTANCE module, const wchar_t* name, int sourceDpi = 96);
+    // The same, decoded on a thread of its own while the caller goes on (the
+    // decoding is most of a window's cost before it can show). The picture
+    // waits for it when it is first measured or painted, and raises there
+    // what the decoding raised. The module must stay loaded until then.
+    void SetImageResourceInBackground(HINSTANCE module, const wchar_t* name, int sourceDpi = 96);
     // The picture's size in design pixels; 0 x 0 without an image.
     SIZE ImageSize() const;
     // Its size on the screen.
@@ -35,13 +40,18 @@ protected:
 
 private:
     struct Source {
-        win::ComPtr<IPicture> picture;
+        win::UniqueBitmap bitmap;  // a copy of the decoder's, which lives in its thread's apartment
         SIZE pixels;
         int dpi;
     };
+    class Decoding;
     static Source Decode(const void* bytes, size_t size, int sourceDpi);
+    // Takes over a decoding still under way once it ends.
+    void TakeDecoded() const;
 
-    Source m_source{};
+    // Mutable: measuring the picture finishes a decoding under way.
+    mutable Source m_source{};
+    mutable std::unique_ptr<Decoding> m_decoding;
 };
 
 }  // namespace toolkit

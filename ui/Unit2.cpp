@@ -24,13 +24,19 @@ void AddBlankLines(toolkit::Memo& memo, int count) {
 }  // namespace
 
 TForm2::TForm2(TForm3& form3, TFormLicencjaDK& licence, HMODULE payload)
+    : TForm2(nullptr, payload) {
+    // Only their references: the dialogs may still be under construction.
+    m_dialogs.emplace(Dialogs{form3, licence});
+    AfterFirstPaint = nullptr;
+}
+
+TForm2::TForm2(std::function<Dialogs()> createDialogs, HMODULE payload)
     : Form({L"Form2", 555, 316, toolkit::BorderKind::FixedSingle, toolkit::clSkyBlue}),
-      m_form3(form3),
-      m_licence(licence),
+      m_createDialogs(std::move(createDialogs)),
       m_payload(payload) {
     const HINSTANCE module = ::GetModuleHandleW(nullptr);
     SetIcon(module, MAKEINTRESOURCEW(content::kMainIcon));
-    Image2.SetImageResource(module, content::kWelcomePicture, content::kWelcomePictureDpi);
+    Image2.SetImageResourceInBackground(module, content::kWelcomePicture, content::kWelcomePictureDpi);
 
     M1.SetColor(toolkit::clSkyBlue);
     M1.SetFont({.height = 13, .bold = true, .color = toolkit::clBlue});
@@ -48,6 +54,7 @@ TForm2::TForm2(TForm3& form3, TFormLicencjaDK& licence, HMODULE payload)
     BtnOK.OnClick = [this] { BtnOKClick(); };
     BtnOK.SetVisible(false);
     OnShow = [this] { FormShow(); };
+    AfterFirstPaint = [this] { CreatedDialogs(); };
 
     // What FormCreate raises is reported and the window opens all the same.
     toolkit::Guarded([this] { FormCreate(); });
@@ -70,13 +77,26 @@ void TForm2::RG1Click() {
     Button1.SetCaption(L"Gennemse...");
     BtnDalej.SetCaption(L"N\u00e6ste");
     BtnKoniec.SetCaption(L"Annuller");
+    if (m_dialogs) CaptionShortcutDialog();
+}
 
-    m_form3.SetCaption(L"Genvej");
-    m_form3.GroupBox1.SetCaption(L"Opret genvej til programmet:");
-    m_form3.CheckBox1.SetCaption(L"p\u00e5 skrivebord");
-    m_form3.CheckBox2.SetCaption(L"I startmenu");
-    m_form3.BitBtn1.SetCaption(L"Yes");
-    m_form3.BitBtn2.SetCaption(L"No");
+void TForm2::CaptionShortcutDialog() {
+    TForm3& form3 = m_dialogs->form3;
+    form3.SetCaption(L"Genvej");
+    form3.GroupBox1.SetCaption(L"Opret genvej til programmet:");
+    form3.CheckBox1.SetCaption(L"p\u00e5 skrivebord");
+    form3.CheckBox2.SetCaption(L"I startmenu");
+    form3.BitBtn1.SetCaption(L"Yes");
+    form3.BitBtn2.SetCaption(L"No");
+}
+
+TForm2::Dialogs& TForm2::CreatedDialogs() {
+    if (!m_dialogs) {
+        m_dialogs.emplace(m_createDialogs());
+        m_createDialogs = nullptr;
+        CaptionShortcutDialog();
+    }
+    return *m_dialogs;
 }
 
 void TForm2::Button1Click() {
@@ -92,7 +112,7 @@ void TForm2::Button1Click() {
 }
 
 void TForm2::BtnDalejClick() {
-    if (!m_licence.ShowLicenceAgreement()) return;
+    if (!CreatedDialogs().licence.ShowLicenceAgreement()) return;
     // The folder as the program itself names it: the value name and the links
     // must read as the service application's own path will.
     Edit1.SetCaption(core::NormalisedFolderText(Edit1.Caption()));
@@ -126,8 +146,9 @@ void TForm2::BtnDalejClick() {
         M1.Clear();
         AddBlankLines(M1, 4);
         M1.Add(L"TARVO vellykket installeret.");
-        m_form3.ShowModal();  // whatever its result
-        m_exitCode = m_form3.LinkFailed() ? core::ExitCode::LinkFailed : core::ExitCode::Success;
+        TForm3& form3 = CreatedDialogs().form3;
+        form3.ShowModal();  // whatever its result
+        m_exitCode = form3.LinkFailed() ? core::ExitCode::LinkFailed : core::ExitCode::Success;
         BtnDalej.SetEnabled(false);
         Button1.SetEnabled(false);
         BtnKoniec.SetVisible(false);

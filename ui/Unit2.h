@@ -3,6 +3,9 @@
 // with the payload version, the target folder with Browse, Next and Cancel.
 #include <windows.h>
 
+#include <functional>
+#include <optional>
+
 #include "core/exit_code.h"
 #include "core/file_name.h"
 #include "engine/payload_store.h"
@@ -13,11 +16,20 @@ class TFormLicencjaDK;
 
 class TForm2 : public toolkit::Form {
 public:
+    struct Dialogs {
+        TForm3& form3;
+        TFormLicencjaDK& licence;
+    };
+
     // The dialogs are created after this window and may still be under
     // construction here: they are only remembered, and first used when the
     // window is shown. payload is the module holding the catalogue and the
     // files to install: the running executable, unless a test says otherwise.
     TForm2(TForm3& form3, TFormLicencjaDK& licence, HMODULE payload = MyTools::PayloadModule());
+    // The program's start: createDialogs makes the two dialogs, which nobody
+    // sees before Next, once this window has been painted (or when first
+    // needed, if that is sooner), so they do not delay it.
+    explicit TForm2(std::function<Dialogs()> createDialogs, HMODULE payload = MyTools::PayloadModule());
 
     // Event handlers, by the product's names.
     void FormCreate();
@@ -49,9 +61,14 @@ private:
     // Ends the current state on the bottom-right button, so Enter and Esc
     // still reach a button after Next lost the focus by being disabled.
     void FocusBottomRight();
+    // The dialogs, created first if they are not yet.
+    Dialogs& CreatedDialogs();
+    // The captions RG1Click gives the shortcut dialog; set as soon as it
+    // exists, long before it can be seen.
+    void CaptionShortcutDialog();
 
-    TForm3& m_form3;
-    TFormLicencjaDK& m_licence;
+    std::function<Dialogs()> m_createDialogs;
+    std::optional<Dialogs> m_dialogs;
     HMODULE m_payload;
     core::ExitCode m_exitCode = core::ExitCode::Cancelled;
 };

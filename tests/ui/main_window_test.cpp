@@ -8,6 +8,7 @@
 
 #include <fstream>
 #include <memory>
+#include <optional>
 
 #include "engine/file_system.h"
 #include "ui_test_support.h"
@@ -125,6 +126,42 @@ TEST(MainWindow, ShowsTheWelcomeTextAndTheDanishCaptions) {
     EXPECT_EQ(w.Form3.BitBtn2.Caption(), L"No");
     EXPECT_TRUE(w.Form3.CheckBox1.Checked());
     EXPECT_TRUE(w.Form3.CheckBox2.Checked());
+}
+
+// As the program starts: the two dialogs nobody sees before Next are made
+// only once the main window and its controls have been painted, and the
+// shortcut dialog has its captions the moment it exists.
+TEST(MainWindow, MakesTheDialogsAfterItsFirstPaint) {
+    struct Seen {
+        bool mainVisible = false;
+        bool paintPending = true;
+    };
+    struct DeferredWindows {
+        std::optional<Seen> seen;
+        TForm2 Form2{[this] {
+            seen = Seen{Form2.Visible(), ::GetUpdateRect(Form2.Handle(), nullptr, FALSE) ||
+                                             ::GetUpdateRect(Form2.Image2.Handle(), nullptr, FALSE) ||
+                                             ::GetUpdateRect(Form2.M1.Handle(), nullptr, FALSE)};
+            Form3.emplace(Form2);
+            FormLicencjaDK.emplace();
+            return TForm2::Dialogs{*Form3, *FormLicencjaDK};
+        }};
+        std::optional<TForm3> Form3;
+        std::optional<TFormLicencjaDK> FormLicencjaDK;
+    } w;
+    EXPECT_FALSE(w.seen) << "made before the main window was shown";
+    RunMainWindow(w.Form2, {Until([&w] { return w.Form3.has_value(); }, [&w] { Click(w.Form2.BtnKoniec); })});
+    ASSERT_TRUE(w.seen);
+    EXPECT_TRUE(w.seen->mainVisible);
+    EXPECT_FALSE(w.seen->paintPending);
+    EXPECT_EQ(w.Form3->Caption(), L"Genvej");
+    EXPECT_EQ(w.Form3->GroupBox1.Caption(), L"Opret genvej til programmet:");
+    EXPECT_EQ(w.Form3->CheckBox1.Caption(), L"p\u00e5 skrivebord");
+    EXPECT_EQ(w.Form3->CheckBox2.Caption(), L"I startmenu");
+    EXPECT_EQ(w.Form3->BitBtn1.Caption(), L"Yes");
+    EXPECT_EQ(w.Form3->BitBtn2.Caption(), L"No");
+    EXPECT_FALSE(w.Form3->Visible());
+    EXPECT_FALSE(w.FormLicencjaDK->Visible());
 }
 
 TEST(MainWindow, ClosesFromTheReadyState) {
