@@ -18,19 +18,12 @@ struct Functions {
     DefFn def = nullptr;
 };
 
-template <typename Fn>
-Fn Find(HMODULE module, const char* name) {
-    return reinterpret_cast<Fn>(reinterpret_cast<void*>(::GetProcAddress(module, name)));
-}
-
 // Looked up once; a window is subclassed only after they were found, so the
 // other two never run without them.
 const Functions& Get() {
-    static const Functions functions = [] {
-        const HMODULE module = win::CommonControls();
-        return Functions{Find<SetFn>(module, "SetWindowSubclass"), Find<RemoveFn>(module, "RemoveWindowSubclass"),
-                         Find<DefFn>(module, "DefSubclassProc")};
-    }();
+    static const Functions functions{win::CommonControlsFunction<SetFn>("SetWindowSubclass"),
+                                     win::CommonControlsFunction<RemoveFn>("RemoveWindowSubclass"),
+                                     win::CommonControlsFunction<DefFn>("DefSubclassProc")};
     return functions;
 }
 

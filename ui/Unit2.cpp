@@ -36,13 +36,13 @@ TForm2::TForm2(TForm3& form3, TFormLicencjaDK& licence, HMODULE payload)
     Edit1.SetColor(toolkit::clBtnFace);
 
     Button1.OnClick = [this] { Button1Click(); };
-    BtnDalej.SetGlyph(module, content::kNextGlyph);
+    BtnDalej.SetGlyph(module, content::kNextGlyph, 1, content::kGlyphDpi);
     BtnDalej.OnClick = [this] { BtnDalejClick(); };
     SetDefaultButton(&BtnDalej);
-    BtnKoniec.SetGlyph(module, content::kCancelGlyph, 2);
+    BtnKoniec.SetGlyph(module, content::kCancelGlyph, 2, content::kGlyphDpi);
     BtnKoniec.OnClick = [this] { BtnKoniecClick(); };
     SetCancelButton(&BtnKoniec);
-    BtnOK.SetGlyph(module, content::kOkGlyph, 2);
+    BtnOK.SetGlyph(module, content::kOkGlyph, 2, content::kGlyphDpi);
     BtnOK.OnClick = [this] { BtnOKClick(); };
     BtnOK.SetVisible(false);
     OnShow = [this] { FormShow(); };

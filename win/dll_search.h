@@ -23,4 +23,11 @@ void PreloadSystemDlls() noexcept;
 // Raises core::OsError when they cannot be loaded.
 HMODULE CommonControls();
 
+// A function of the common controls by name, or null when they lack it.
+// Raises as CommonControls() does.
+template <typename Fn>
+Fn CommonControlsFunction(const char* name) {
+    return reinterpret_cast<Fn>(reinterpret_cast<void*>(::GetProcAddress(CommonControls(), name)));
+}
+
 }  // namespace win
