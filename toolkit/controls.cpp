@@ -204,7 +204,7 @@ void GroupBox::Paint(HDC dc, const RECT& client) {
     RECT gap{text.left - Scale(2), text.top, text.right + Scale(2), text.bottom};
     ::FillRect(dc, &gap, BackBrush());
     ::SetBkMode(dc, TRANSPARENT);
-    ::SetTextColor(dc, ToColorRef(GetFont().color));
+    ::SetTextColor(dc, ToColorRef(TextColor()));
     ::DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &text, DT_SINGLELINE | DT_LEFT | DT_TOP | DT_NOPREFIX);
 }
 

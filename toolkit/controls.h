@@ -105,6 +105,7 @@ protected:
     ReadOnlyText(Parent& parent, const Bounds& bounds, DWORD style, DWORD exStyle, const std::wstring& text);
     ~ReadOnlyText() override;
     Color DefaultColor() const override { return clWindow; }
+    Color HighContrastColor() const override { return clWindow; }
 
 private:
     static LRESULT CALLBACK TextProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,

@@ -81,6 +81,10 @@ void Form::ShowDefaultFrame() {
         if (Button* button = control->AsButton()) button->SetDefaultLook(button == framed);
 }
 
+Color Form::ChildColor() const { return HighContrast() ? clBtnFace : m_color; }
+
+HBRUSH Form::ChildBrush() { return HighContrast() ? ::GetSysColorBrush(COLOR_BTNFACE) : m_brush.get(); }
+
 void Form::SetCancelButton(Button* button) { m_cancel = button; }
 
 void Form::Show() {
@@ -234,9 +238,19 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND: {
         RECT client;
         ::GetClientRect(Handle(), &client);
-        ::FillRect(reinterpret_cast<HDC>(wParam), &client, m_brush.get());
+        ::FillRect(reinterpret_cast<HDC>(wParam), &client, ChildBrush());
         return 1;
     }
+    case WM_SYSCOLORCHANGE:
+    case WM_SETTINGCHANGE:
+        // A high-contrast scheme switched on or off, or the system's colours
+        // changed: every window of the form paints itself again. The common
+        // controls hear of colour changes only from their parent.
+        if (message == WM_SYSCOLORCHANGE)
+            for (HWND child = ::GetWindow(Handle(), GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+                ::SendMessageW(child, message, wParam, lParam);
+        ::RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+        return Window::HandleMessage(message, wParam, lParam);
     case DM_GETDEFID: {
         // Like a dialog: a focused push button takes Enter, else the default.
         Control* control = FindControl(::GetFocus());

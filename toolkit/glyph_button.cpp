@@ -13,10 +13,6 @@ namespace {
 constexpr int kButtonStates = 6;
 constexpr int kDisabledState = 3;  // PBS_DISABLED - 1
 
-core::Rgb ToRgb(COLORREF colour) {
-    return core::Rgb{GetRValue(colour), GetGValue(colour), GetBValue(colour)};
-}
-
 }  // namespace
 
 GlyphButton::GlyphButton(Parent& parent, const Bounds& bounds, const std::wstring& caption)

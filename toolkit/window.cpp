@@ -157,7 +157,15 @@ LRESULT Control::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
 Color Control::DefaultColor() const { return m_parent.ChildColor(); }
 
-Color Control::BackColor() const { return m_color ? *m_color : DefaultColor(); }
+Color Control::BackColor() const {
+    if (HighContrast()) return HighContrastColor();
+    return m_color ? *m_color : DefaultColor();
+}
+
+Color Control::TextColor() const {
+    if (HighContrast()) return HighContrastColor() == clWindow ? clWindowText : clBtnText;
+    return m_font.color;
+}
 
 void Control::SetColor(Color color) {
     m_color = color;
@@ -166,6 +174,7 @@ void Control::SetColor(Color color) {
 }
 
 HBRUSH Control::BackBrush() {
+    if (HighContrast()) return ::GetSysColorBrush(static_cast<int>(HighContrastColor() & 0xFF));
     if (!m_brush) {
         if (DefaultColor() == m_parent.ChildColor()) return m_parent.ChildBrush();
         m_brush.emplace(DefaultColor());
@@ -176,7 +185,7 @@ HBRUSH Control::BackBrush() {
 void Control::SetFocus() { ::SetFocus(Handle()); }
 
 HBRUSH Control::ControlColor(HDC dc) {
-    ::SetTextColor(dc, ToColorRef(m_font.color));
+    ::SetTextColor(dc, ToColorRef(TextColor()));
     ::SetBkColor(dc, ToColorRef(BackColor()));
     return BackBrush();
 }

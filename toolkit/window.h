@@ -74,8 +74,12 @@ public:
 
     const Font& GetFont() const { return m_font; }
     void SetFont(const Font& font);
-    // Background colour; without one the control takes its parent's.
+    // Background colour; without one the control takes its parent's. In
+    // high contrast, the system's colour for the kind of control.
     Color BackColor() const;
+    // The colour its text shows in: the font's, or in high contrast the
+    // system's text colour for the background.
+    Color TextColor() const;
     void SetColor(Color color);
     void SetFocus();
 
@@ -111,6 +115,9 @@ protected:
     virtual void FontChanged() {}
     HBRUSH BackBrush();
     virtual Color DefaultColor() const;
+    // The surface it takes in high contrast: button face, or the window
+    // colour for the texts a person reads and selects in.
+    virtual Color HighContrastColor() const { return clBtnFace; }
     // Runs OnClick in the catch-all.
     void RunOnClick();
 

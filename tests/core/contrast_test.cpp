@@ -15,7 +15,8 @@ TEST(Contrast, RatiosOfKnownPairs) {
         {core::kWhiteRgb, core::kBlackRgb, 21.0},  // either order
         {{118, 118, 118}, core::kWhiteRgb, 4.54},  // the lightest grey that still reads on white
         {{153, 180, 209}, core::kWhiteRgb, 2.14},  // Windows' default caption colour
-        {{10, 36, 106}, core::kWhiteRgb, 14.25},    // Wine's
+        {{50, 150, 250}, core::kWhiteRgb, 3.05},    // Wine's (its default "Light" theme)
+        {{10, 36, 106}, core::kWhiteRgb, 14.25},    // the classic dark blue
         {{166, 202, 240}, {0, 0, 255}, 5.04},      // the welcome text on sky blue
         {{128, 128, 128}, {128, 128, 128}, 1.0},
     };
@@ -29,7 +30,8 @@ TEST(Contrast, TextKeepsItsColourOnlyWhereItReads) {
         const char* scheme;
         Rgb bar, wanted, expected;
     } cases[] = {
-        {"Wine's caption colour", {10, 36, 106}, core::kWhiteRgb, core::kWhiteRgb},
+        {"Wine's caption colour", {50, 150, 250}, core::kWhiteRgb, core::kBlackRgb},
+        {"the classic dark caption colour", {10, 36, 106}, core::kWhiteRgb, core::kWhiteRgb},
         {"Windows' caption colour", {153, 180, 209}, core::kWhiteRgb, core::kBlackRgb},
         {"a dark bar, dark text wanted", {0, 0, 128}, core::kBlackRgb, core::kWhiteRgb},
         // High Contrast Black: the selection colour and its own text colour.

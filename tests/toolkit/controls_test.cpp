@@ -267,13 +267,14 @@ TEST_F(GaugeTest, SmallMaximumPaintsOncePerStep) {
 }
 
 TEST_F(GaugeTest, DrawsTheBarOnButtonFaceWithThePercentageReadableOverBoth) {
-    // White over the bar and the button text colour over the face; where the
-    // text stands decides how much of each.
+    // White over a dark bar and the button text colour over the face; where
+    // the text stands decides how much of each.
     struct Case {
         int percent;
         bool whiteText, darkText;
     };
     const Case cases[] = {{20, false, true}, {50, true, true}, {80, true, false}};
+    const driver::ColourScheme darkCaption({{COLOR_ACTIVECAPTION, RGB(10, 36, 106)}}, false);
     const COLORREF bar = ::GetSysColor(COLOR_ACTIVECAPTION);
     const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
     const COLORREF dark = ::GetSysColor(COLOR_BTNTEXT);
@@ -306,6 +307,43 @@ TEST_F(GaugeTest, DrawsTheBarOnButtonFaceWithThePercentageReadableOverBoth) {
     EXPECT_EQ(gauge.GetFont().height, 11);
     EXPECT_EQ(gauge.GetFont().name, L"MS Sans Serif");
     EXPECT_EQ(gauge.GetFont().color, clWhite);
+}
+
+TEST_F(GaugeTest, PercentageOverTheBarReadsOnEveryScheme) {
+    // White over the bar only where it reaches 4.5:1 there; in high contrast
+    // the bar and its text in the scheme's selection colours.
+    struct Case {
+        const char* scheme;
+        std::vector<std::pair<int, COLORREF>> colours;
+        bool highContrast;
+        COLORREF bar, text;
+    };
+    const Case cases[] = {
+        {"a dark caption colour", {{COLOR_ACTIVECAPTION, RGB(10, 36, 106)}}, false, RGB(10, 36, 106), RGB(255, 255, 255)},
+        {"Wine's caption colour", {{COLOR_ACTIVECAPTION, RGB(50, 150, 250)}}, false, RGB(50, 150, 250), RGB(0, 0, 0)},
+        {"Windows' caption colour", {{COLOR_ACTIVECAPTION, RGB(153, 180, 209)}}, false, RGB(153, 180, 209), RGB(0, 0, 0)},
+        {"High Contrast Black", driver::HighContrastBlack(), true, RGB(26, 235, 255), RGB(0, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scheme);
+        driver::ColourScheme scheme(c.colours, c.highContrast);
+        gauge.SetMax(100);
+        gauge.SetPosition(100);  // the whole percentage over the bar
+        const SIZE size = ClientSize(gauge.Handle());
+        Canvas canvas(size.cx, size.cy);
+        ::SendMessageW(gauge.Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.Dc()), PRF_CLIENT);
+        EXPECT_EQ(canvas.Pixel(0, 0), c.bar);
+        int text = 0, other = 0;
+        for (int x = 0; x < size.cx; ++x)
+            for (int y = 0; y < size.cy; ++y) {
+                const COLORREF pixel = canvas.Pixel(x, y);
+                text += pixel == c.text;
+                other += pixel == (c.text == RGB(0, 0, 0) ? RGB(255, 255, 255) : RGB(0, 0, 0));
+            }
+        EXPECT_GT(text, 20);
+        EXPECT_EQ(other, 0) << "text in the colour that does not read";
+    }
+    EXPECT_EQ(gauge.GetFont().color, clWhite);  // the designed colour stays
 }
 
 // --- Picture ------------------------------------------------------------------------
