@@ -1,15 +1,33 @@
 #include "core/contrast.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace core {
 
 namespace {
 
+// v^(1/5) for v in (0, 1], by Newton's steps from 1, which approach the
+// root from above. Written out so the program does not carry the maths
+// library's general power function for this one use.
+double FifthRoot(double v) {
+    double root = 1.0;
+    for (int step = 0; step < 100; ++step) {
+        const double square = root * root;
+        const double next = (4 * root + v / (square * square)) / 5;
+        if (next >= root) break;
+        root = next;
+    }
+    return root;
+}
+
+// The sRGB component made linear: ((v + 0.055) / 1.055)^2.4, the power
+// taken as the fifth root of the twelfth.
 double Linear(std::uint8_t component) {
     const double value = component / 255.0;
-    return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    if (value <= 0.04045) return value / 12.92;
+    const double base = (value + 0.055) / 1.055;
+    const double sixth = base * base * base * base * base * base;
+    return FifthRoot(sixth * sixth);
 }
 
 }  // namespace

@@ -1,16 +1,14 @@
 #include "core/glyph_pixels.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace core {
 
 namespace {
 
 std::uint32_t Pack(double alpha, double red, double green, double blue) {
-    const auto byte = [](double value) {
-        return static_cast<std::uint32_t>(std::clamp(std::lround(value), 0L, 255L));
-    };
+    // Every value here is at least 0: adding a half and cutting rounds it.
+    const auto byte = [](double value) { return static_cast<std::uint32_t>(std::clamp(value, 0.0, 255.0) + 0.5); };
     return byte(alpha) << 24 | byte(red) << 16 | byte(green) << 8 | byte(blue);
 }
 
@@ -30,7 +28,7 @@ std::vector<Span> Spans(int sourceCount, int targetCount) {
         const double begin = t * step;
         const double end = (t + 1) * step;
         Span& span = spans[static_cast<std::size_t>(t)];
-        span.first = static_cast<int>(std::floor(begin));
+        span.first = static_cast<int>(begin);  // not negative: cutting is flooring
         for (int i = span.first; i < sourceCount && i < end; ++i)
             span.weights.push_back(std::min<double>(end, i + 1) - std::max<double>(begin, i));
     }
