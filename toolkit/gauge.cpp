@@ -1,5 +1,7 @@
 #include "toolkit/gauge.h"
 
+#include <oleacc.h>
+
 #include <string>
 
 #include "core/text.h"
@@ -16,7 +18,15 @@ Gauge::Gauge(Parent& parent, const Bounds& bounds) : PaintedControl(parent, boun
 }
 
 void Gauge::PercentChanged(int /*percent*/) {
-    if (Handle()) ::RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    if (!Handle()) return;
+    ::RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    NotifyValueChange(Handle());
+}
+
+void Gauge::Describe(AccessibleFacts& facts) const {
+    Control::Describe(facts);
+    facts.role = ROLE_SYSTEM_PROGRESSBAR;
+    facts.value = core::DecimalText(Percent()) + L"%";
 }
 
 void Gauge::Paint(HDC target, const RECT& client) {

@@ -14,6 +14,9 @@ class Gauge : public PaintedControl, public core::ProgressModel {
 public:
     Gauge(Parent& parent, const Bounds& bounds);
 
+    // A progress bar whose value is the percentage shown, "40%".
+    void Describe(AccessibleFacts& facts) const override;
+
 protected:
     void PercentChanged(int percent) override;
     void Paint(HDC dc, const RECT& client) override;

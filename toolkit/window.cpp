@@ -152,6 +152,8 @@ void Control::UseFontHandle(win::UniqueFont font) {
 
 LRESULT Control::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_GETFONT) return reinterpret_cast<LRESULT>(FontHandle());
+    if (message == WM_GETOBJECT)
+        if (const LRESULT answer = AnswerAccessibility(wParam, lParam)) return answer;
     return Window::HandleMessage(message, wParam, lParam);
 }
 
@@ -188,6 +190,24 @@ HBRUSH Control::ControlColor(HDC dc) {
     ::SetTextColor(dc, ToColorRef(TextColor()));
     ::SetBkColor(dc, ToColorRef(BackColor()));
     return BackBrush();
+}
+
+void Control::Describe(AccessibleFacts& facts) const {
+    facts.name = m_accessibleName.empty() ? m_parent.LabelText() : m_accessibleName;
+}
+
+namespace {
+bool FactsOf(HWND window, AccessibleFacts& facts) {
+    const Form* form = Form::FromHandle(::GetAncestor(window, GA_ROOT));
+    const Control* control = form ? form->FindControl(window) : nullptr;
+    if (!control) return false;
+    control->Describe(facts);
+    return true;
+}
+}  // namespace
+
+LRESULT Control::AnswerAccessibility(WPARAM wParam, LPARAM lParam) {
+    return AnswerGetObject(Handle(), wParam, lParam, &FactsOf);
 }
 
 void Control::RunOnClick() {

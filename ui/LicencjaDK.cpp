@@ -14,6 +14,8 @@ TFormLicencjaDK::TFormLicencjaDK()
     std::vector<std::wstring> agreement;
     MyTools::LoadResourceList(module, content::kLicenceText, agreement);
     Memo1.SetLines(agreement);
+    // A screen reader names the agreement by the dialog's title.
+    Memo1.SetAccessibleName(Caption());
 
     Panel1.SetColor(toolkit::clSkyBlue);
     RadioButton2.SetChecked(true);

@@ -15,6 +15,8 @@
 
 namespace {
 
+constexpr wchar_t kCopyingLine[] = L"Copy files to target folder...";
+
 void AddBlankLines(toolkit::Memo& memo, int count) {
     for (int i = 0; i < count; ++i) memo.Add(L" ");
 }
@@ -111,7 +113,9 @@ void TForm2::BtnDalejClick() {
 
     M1.Clear();
     AddBlankLines(M1, 4);
-    M1.Add(L"Copy files to target folder...");
+    M1.Add(kCopyingLine);
+    // A screen reader names the progress by what it is the progress of.
+    G1.SetAccessibleName(kCopyingLine);
     G1.SetVisible(true);
     // The run blocks the message loop: what is shown now must be painted now.
     Update();
