@@ -12,6 +12,9 @@ namespace toolkit {
 namespace {
 
 constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+// Posted to the form after the focus moved: puts the default frame where the
+// form's rules put it once the dialog manager is done with the key.
+constexpr UINT kReframe = WM_APP + 1;
 
 DWORD ExStyleOf(BorderKind border) {
     return WS_EX_CONTROLPARENT | (border == BorderKind::ToolWindow ? WS_EX_TOOLWINDOW : WS_EX_APPWINDOW);
@@ -73,6 +76,11 @@ void Form::SetDefaultButton(Button* button) {
 void Form::ButtonFocused(Button* button) {
     m_focusedButton = button;
     ShowDefaultFrame();
+    // Tab and Shift+Tab move the focus inside IsDialogMessage, which then
+    // takes the default style from every push button it finds (and gives it
+    // to the next control only when that is a push button): the frame is put
+    // back after it.
+    ::PostMessageW(Handle(), kReframe, 0, 0);
 }
 
 void Form::ShowDefaultFrame() {
@@ -273,6 +281,9 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_CLOSE:
         Close();
+        return 0;
+    case kReframe:
+        ShowDefaultFrame();
         return 0;
     default:
         return Window::HandleMessage(message, wParam, lParam);
