@@ -11,6 +11,7 @@
 #include "engine/run_check.h"
 #include "ui/LicencjaDK.h"
 #include "ui/Unit3.h"
+#include "win/file_system.h"
 #include "win/scope_exit.h"
 
 namespace {
@@ -80,14 +81,19 @@ void TForm2::RG1Click() {
 }
 
 void TForm2::Button1Click() {
-    std::wstring start = Edit1.Caption();
-    if (!MyTools::DirectoryExists(start)) start = MyTools::GetSystemDir().substr(0, 3);
+    // The dialog opens where the target is, or at its nearest existing
+    // parent with the rest still to be made; the system drive's root when no
+    // part of it exists.
+    const std::wstring target = Edit1.Caption();
+    const std::wstring nearest = win::NearestExistingFolder(target);
+    std::wstring start = nearest;
+    if (start.empty()) start = MyTools::GetSystemDir().substr(0, 3);
     if (start.empty()) start = L"c:\\";
 
     // The working folder is put back however the folder dialog ends.
     win::ScopeExit restoreWorkingFolder([folder = MyTools::GetCurrentDir()] { MyTools::SetCurrentDir(folder); });
     MyTools::SetCurrentDir(start);
-    std::wstring chosen = start;
+    std::wstring chosen = nearest.empty() ? start : target;
     if (toolkit::SelectDirectory(chosen)) Edit1.SetCaption(chosen);
 }
 

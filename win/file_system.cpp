@@ -29,6 +29,19 @@ bool IsFile(const std::wstring& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
+std::wstring NearestExistingFolder(const std::wstring& path) {
+    std::wstring level = WithoutTrailingBackslashes(path);
+    while (!level.empty()) {
+        // "C:" alone names the drive's working folder; its root is meant.
+        if (level.size() == 2 && level[1] == L':') level += L'\\';
+        if (IsFolder(level)) return level;
+        std::wstring parent = WithoutTrailingBackslashes(core::ExtractFolderPart(level));
+        if (parent.size() >= level.size()) break;  // nothing above
+        level = std::move(parent);
+    }
+    return {};
+}
+
 DWORD CreateFolderWithParents(const std::wstring& path) {
     if (path.empty()) return ERROR_INVALID_NAME;
     const std::wstring target = WithoutTrailingBackslashes(path);

@@ -12,6 +12,10 @@ namespace win {
 bool IsFolder(const std::wstring& path);
 bool IsFile(const std::wstring& path);
 
+// The deepest of path and its parents that is an existing folder ("C:\\"
+// for a drive root); empty when none is, as on a missing drive.
+std::wstring NearestExistingFolder(const std::wstring& path);
+
 // Creates path and every missing parent; an existing folder is left alone.
 // Returns ERROR_SUCCESS when the folder exists afterwards, else the system's
 // code for the deepest level that could not be made (for a missing drive, the
