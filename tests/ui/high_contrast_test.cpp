@@ -5,6 +5,9 @@
 // and the scheme's colours are set as Windows sets them.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+
 #include "ui_test_support.h"
 
 using namespace ui_test;
@@ -51,6 +54,25 @@ public:
         }
     }
 
+    // A 32-bit BMP of what was shown: the pictures of the documentation.
+    void Save(const std::filesystem::path& file) const {
+        BITMAPINFOHEADER info{};
+        info.biSize = sizeof info;
+        info.biWidth = m_width;
+        info.biHeight = -m_height;
+        info.biPlanes = 1;
+        info.biBitCount = 32;
+        const DWORD bytes = static_cast<DWORD>(m_pixels.size() * sizeof(DWORD));
+        BITMAPFILEHEADER head{};
+        head.bfType = 0x4D42;  // "BM"
+        head.bfOffBits = sizeof head + sizeof info;
+        head.bfSize = head.bfOffBits + bytes;
+        std::ofstream out(file, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(&head), sizeof head);
+        out.write(reinterpret_cast<const char*>(&info), sizeof info);
+        out.write(reinterpret_cast<const char*>(m_pixels.data()), bytes);
+    }
+
     int Count(COLORREF colour) const {
         int count = 0;
         for (int y = 0; y < m_height; ++y)
@@ -72,6 +94,13 @@ private:
     std::vector<RECT> m_left_out;
 };
 
+// With SETUP_PICTURES naming a folder, the windows seen in the scheme are
+// saved there as high-contrast-<name>.bmp.
+void SaveWhenAsked(const Shown& shown, const std::wstring& name) {
+    const char* folder = std::getenv("SETUP_PICTURES");
+    if (folder && *folder) shown.Save(std::filesystem::path(folder) / (L"high-contrast-" + name + L".bmp"));
+}
+
 }  // namespace
 
 TEST(HighContrast, EveryWindowTakesTheSchemesColours) {
@@ -81,10 +110,14 @@ TEST(HighContrast, EveryWindowTakesTheSchemesColours) {
     const COLORREF buttonText = ::GetSysColor(COLOR_BTNTEXT);
     const COLORREF windowText = ::GetSysColor(COLOR_WINDOWTEXT);
     ASSERT_EQ(buttonText, RGB(255, 255, 255));
-    for (toolkit::Form* form : {static_cast<toolkit::Form*>(&w.Form2), static_cast<toolkit::Form*>(&w.FormLicencjaDK),
-                                static_cast<toolkit::Form*>(&w.Form3)}) {
+    const struct {
+        toolkit::Form* form;
+        const wchar_t* picture;
+    } forms[] = {{&w.Form2, L"main"}, {&w.FormLicencjaDK, L"licence"}, {&w.Form3, L"shortcuts"}};
+    for (const auto& [form, picture] : forms) {
         SCOPED_TRACE(form->Caption());
         const Shown shown(*form, {&w.Form2.Image2});
+        SaveWhenAsked(shown, picture);
         EXPECT_EQ(shown.Count(kSkyBlue), 0);
         EXPECT_EQ(shown.Count(kBlue), 0);
         // The labels, captions and texts: white on black in this scheme.
