@@ -132,7 +132,7 @@ HWND FocusOf(HWND wnd)
 std::string AccessibleJson(HWND wnd)
 {
     IAccessible* accessible = nullptr;
-    if (FAILED(AccessibleObjectFromWindow(wnd, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+    if (FAILED(AccessibleObjectFromWindow(wnd, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
                                           reinterpret_cast<void**>(&accessible))) ||
         !accessible)
         return ",\"name\":null,\"value\":null,\"role\":null";
