@@ -26,6 +26,22 @@ private:
     HDC m_dc;
 };
 
+// BeginPaint for one scope and EndPaint however it ends: a Paint that raises
+// still gives back the paint DC (and the caret BeginPaint hid).
+class PaintScope {
+public:
+    explicit PaintScope(HWND window) : m_window(window), m_dc(::BeginPaint(window, &m_paint)) {}
+    PaintScope(const PaintScope&) = delete;
+    PaintScope& operator=(const PaintScope&) = delete;
+    ~PaintScope() { ::EndPaint(m_window, &m_paint); }
+    HDC Get() const { return m_dc; }
+
+private:
+    HWND m_window;
+    PAINTSTRUCT m_paint{};
+    HDC m_dc;
+};
+
 // Selects a GDI object into a DC for one scope and puts the old one back.
 class SelectGuard {
 public:

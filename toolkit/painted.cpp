@@ -1,5 +1,7 @@
 #include "toolkit/painted.h"
 
+#include "toolkit/dc_guard.h"
+
 namespace toolkit {
 
 LRESULT PaintedControl::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -7,12 +9,10 @@ LRESULT PaintedControl::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT: {
-        PAINTSTRUCT ps;
-        const HDC dc = ::BeginPaint(Handle(), &ps);
+        const PaintScope paint(Handle());
         RECT client;
         ::GetClientRect(Handle(), &client);
-        Paint(dc, client);
-        ::EndPaint(Handle(), &ps);
+        Paint(paint.Get(), client);
         ++m_paintCount;
         return 0;
     }

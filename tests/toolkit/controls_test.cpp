@@ -346,6 +346,54 @@ TEST_F(GaugeTest, PercentageOverTheBarReadsOnEveryScheme) {
     EXPECT_EQ(gauge.GetFont().color, clWhite);  // the designed colour stays
 }
 
+// --- PaintedControl -------------------------------------------------------------------
+
+namespace {
+
+// Raises from its first three paintings, then paints.
+class FailingPaint : public PaintedControl {
+public:
+    FailingPaint(Parent& parent, const Bounds& bounds) : PaintedControl(parent, bounds) {
+        CreateToolkit(kPaintedClass, WS_VISIBLE, 0, {});
+    }
+    int attempts = 0;
+
+protected:
+    void Paint(HDC dc, const RECT& client) override {
+        if (++attempts <= 3) throw core::Error(L"cannot paint");
+        ::FillRect(dc, &client, ::GetSysColorBrush(COLOR_WINDOW));
+    }
+};
+
+}  // namespace
+
+TEST(PaintedControl, APaintThatRaisesIsReportedOnce) {
+    Form form({L"Paint", 100, 40});
+    FailingPaint control{form, {0, 0, 50, 20}};
+    int reports = 0;
+    std::wstring text;
+    // Answers every report for as long as the test looks.
+    driver::Script script({[&] {
+                              if (const HWND box = driver::FindMessageBox()) {
+                                  text = driver::MessageBoxText(box);
+                                  ++reports;
+                                  driver::PressDialogButton(box, IDOK);
+                              }
+                              return false;
+                          }},
+                          20000);
+    form.Show();
+    const DWORD end = ::GetTickCount() + 1500;
+    while (::GetTickCount() < end) {
+        driver::Pump();
+        ::Sleep(20);
+    }
+    form.Hide();
+    EXPECT_EQ(reports, 1);
+    EXPECT_EQ(control.attempts, 1);
+    EXPECT_EQ(text, L"cannot paint");
+}
+
 // --- Picture ------------------------------------------------------------------------
 
 TEST(Picture, ShowsAJpegUnscaledAtTheTopLeft) {
