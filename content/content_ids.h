@@ -19,9 +19,11 @@ inline constexpr int kWelcomePictureDpi = 192;
 // Raw data: the licence agreement, code page 1252 text with CR LF line ends.
 inline constexpr wchar_t kLicenceText[] = L"UI_LICENCE_TXT";
 
-// Bitmaps, 24 bits, the lower-left pixel's colour standing for transparent.
-// Next is one 16 x 16 glyph; the others hold two 16 x 16 states side by side,
-// normal on the left and disabled on the right.
+// Bitmaps, 4 bits, the lower-left pixel's colour standing for transparent,
+// drawn at twice the design size: Next is one 32 x 32 glyph (16 x 16 design
+// pixels); the others hold two 32 x 32 states side by side, normal on the left
+// and disabled on the right. The program scales them to the screen's DPI.
+inline constexpr int kGlyphDpi = 192;
 inline constexpr wchar_t kNextGlyph[] = L"UI_NEXT_BMP";
 inline constexpr wchar_t kCancelGlyph[] = L"UI_CANCEL_BMP";
 inline constexpr wchar_t kOkGlyph[] = L"UI_OK_BMP";

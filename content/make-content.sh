@@ -161,45 +161,39 @@ open(sys.argv[1], "wb").write(out + b"".join(images))
 PY
 }
 
-# --- Button glyphs: 16 x 16 pixel art on the transparent key colour ----------
+# --- Button glyphs: 16 x 16 design pixels, drawn at 32 x 32 ------------------
 
-# Writes an XPM whose '.' is the key colour; the rest comes from the caller.
-glyph_xpm() {
-    local out=$1 colours=$2 rows=$3
-    local n
-    n=$(printf '%s\n' "$colours" | grep -c .)
-    {
-        echo '/* XPM */'
-        echo 'static char *glyph[] = {'
-        echo "\"16 16 $((n + 1)) 1\","
-        echo "\". c $key\","
-        printf '%s\n' "$colours" | sed 's/^\(.\) \(.*\)$/"\1 c \2",/'
-        printf '%s\n' "$rows" | sed 's/^/"/; s/$/",/; $ s/,$//'
-        echo '};'
-    } >"$out"
+# Drawn once at twice the size they are shown at 100 %, like the welcome
+# picture; the program scales them to the screen once, turning the key
+# colour's edge into soft edges, so they stay crisp from 100 to 200 %. Drawn
+# without anti-aliasing, in a few flat colours on the transparent key colour,
+# so nothing but the key is transparent and a 4-bit bitmap holds them
+# exactly. Every place and width below is in pixels of the 32 x 32 source.
+glyph_draw() {
+    local out=$1
+    shift
+    convert -size 32x32 xc:"$key" +antialias "$@" "$out"
 }
 
-# Writes a 4-bit BMP (a glyph has fewer than 16 colours; the pixels are the
-# same as at 24 bits in a fifth of the bytes) with the glyph's normal look and,
-# when asked, its disabled look beside it (the two-state layout: normal left,
-# disabled right).
-# The disabled look is the usual etched one: the shape in button shadow grey
-# over a white copy moved one pixel down and right.
+# Writes a 4-bit BMP (a glyph has fewer than 16 colours) with the glyph's
+# normal look and, when asked, its disabled look beside it (the two-state
+# layout: normal left, disabled right). The disabled look is the usual etched
+# one: the shape in button shadow grey over a white copy moved one design pixel
+# (two source pixels) down and right.
 glyph_bmp() {
     local name=$1 states=$2
-    convert "$work/$name.xpm" "$work/$name-normal.png"
     if [ "$states" -eq 1 ]; then
         convert "$work/$name-normal.png" -type Palette -alpha off "${strip[@]}" "BMP3:$here/$name.bmp"
         return
     fi
     convert "$work/$name-normal.png" -fill white +opaque "$key" -fill black -opaque "$key" \
         "$work/$name-mask.png"
-    convert -size 16x16 xc:white "$work/$name-mask.png" -alpha off -compose copy_opacity -composite \
+    convert -size 32x32 xc:white "$work/$name-mask.png" -alpha off -compose copy_opacity -composite \
         "$work/$name-white.png"
-    convert -size 16x16 xc:'#808080' "$work/$name-mask.png" -alpha off -compose copy_opacity -composite \
+    convert -size 32x32 xc:'#808080' "$work/$name-mask.png" -alpha off -compose copy_opacity -composite \
         "$work/$name-grey.png"
-    convert -size 16x16 xc:"$key" \
-        "$work/$name-white.png" -geometry +1+1 -composite \
+    convert -size 32x32 xc:"$key" +antialias \
+        "$work/$name-white.png" -geometry +2+2 -composite \
         "$work/$name-grey.png" -geometry +0+0 -composite \
         "$work/$name-disabled.png"
     convert "$work/$name-normal.png" "$work/$name-disabled.png" +append \
@@ -207,88 +201,28 @@ glyph_bmp() {
 }
 
 glyphs() {
-    # Next: a green arrow pointing right.
-    glyph_xpm "$work/next.xpm" "D #005A00
-G #10A010
-L #70E070" \
-"................
-................
-........D.......
-........DD......
-........DGD.....
-........DGGD....
-...DDDDDDGGGD...
-...DLLLLLLGGGD..
-...DGGGGGGGGGGD.
-...DGGGGGGGGGD..
-...DDDDDDGGGD...
-........DGGD....
-........DGD.....
-........DD......
-........D.......
-................"
+    # Next: a green arrow pointing right, lit along the top of its shaft.
+    glyph_draw "$work/next-normal.png" \
+        -fill '#10A010' -stroke '#005A00' -strokewidth 2 \
+        -draw 'polygon 5,12 16,12 16,4 28,16 16,28 16,20 5,20' \
+        -stroke '#70E070' -draw 'line 7,14 17,14'
     glyph_bmp next 1
 
-    # Cancel: a red cross.
-    glyph_xpm "$work/cancel.xpm" "R #D01818
-r #880000" \
-"................
-................
-...RR......RR...
-...RRR....RRRr..
-....RRR..RRRr...
-.....RRRRRRr....
-......RRRRr.....
-......RRRR......
-.....RRRRRR.....
-....RRRr.RRR....
-...RRRr...RRR...
-...RRr.....RRr..
-....r.......r...
-................
-................
-................"
+    # Cancel: a red cross with a dark edge below it.
+    glyph_draw "$work/cancel-normal.png" -fill none -strokewidth 5 \
+        -stroke '#880000' -draw 'line 8,8 25,25' -draw 'line 25,6 8,25' \
+        -stroke '#D01818' -draw 'line 7,6 24,23' -draw 'line 24,5 7,22'
     glyph_bmp cancel 2
 
-    # OK: a green tick.
-    glyph_xpm "$work/ok.xpm" "G #10A010
-D #005A00" \
-"................
-................
-................
-............GG..
-...........GGGD.
-..........GGGD..
-.........GGGD...
-..GG....GGGD....
-..GGG..GGGD.....
-...GGGGGGD......
-....GGGGD.......
-.....GGD........
-......D.........
-................
-................
-................"
+    # OK: a green tick with a dark edge below it.
+    glyph_draw "$work/ok-normal.png" -fill none -strokewidth 5 \
+        -stroke '#005A00' -draw 'stroke-linecap round stroke-linejoin round polyline 5,17 12,25 27,9' \
+        -stroke '#10A010' -draw 'stroke-linecap round stroke-linejoin round polyline 5,15 12,23 27,7'
     glyph_bmp ok 2
 
     # No: a red ring with a bar across it.
-    glyph_xpm "$work/no.xpm" "R #D01818" \
-"................
-.....RRRRRR.....
-...RRRRRRRRRR...
-..RRR......RRR..
-.RRRRR......RRR.
-.RR.RRR......RR.
-.RR..RRR.....RR.
-.RR...RRR....RR.
-.RR....RRR...RR.
-.RR.....RRR..RR.
-.RR......RRR.RR.
-.RRR......RRRRR.
-..RRR......RRR..
-...RRRRRRRRRR...
-.....RRRRRR.....
-................"
+    glyph_draw "$work/no-normal.png" -fill none -strokewidth 4 \
+        -stroke '#D01818' -draw 'circle 16,16 16,4' -draw 'line 8,8 24,24'
     glyph_bmp no 2
 }
 
@@ -344,11 +278,11 @@ check() {
     [ "$(identify -format '%wx%h ' "$here/setup.ico")" = '256x256 48x48 32x32 16x16 ' ] ||
         fail 'setup.ico does not hold 256, 48, 32 and 16 pixels'
     local g size
-    for g in next:16x16 cancel:32x16 ok:32x16 no:32x16; do
+    for g in next:32x32 cancel:64x32 ok:64x32 no:64x32; do
         size=${g#*:} g=${g%%:*}
         file "$here/$g.bmp" | grep -q "Windows 3.x format, ${size/x/ x } x 4" ||
             fail "$g.bmp is not a $size 4-bit bitmap"
-        [ "$(convert "$here/$g.bmp" -format '%[hex:p{0,15}]' info:)" = 'FF00FF' ] ||
+        [ "$(convert "$here/$g.bmp" -format '%[hex:p{0,31}]' info:)" = 'FF00FF' ] ||
             fail "$g.bmp: lower-left pixel is not the key colour"
     done
     local text

@@ -9,7 +9,6 @@
 #include "win/dll_search.h"
 #include "win/os_error.h"
 #include "win/paths.h"
-#include "win/proc.h"
 
 namespace toolkit {
 
@@ -20,7 +19,7 @@ Application::Application() {
     // Looked up, not imported: the common controls are no KnownDLL, and an
     // import would be resolved beside the program before any of its code runs.
     using InitCommonControlsExFn = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
-    const auto init = win::GetProc<InitCommonControlsExFn>(win::CommonControls(), "InitCommonControlsEx");
+    const auto init = win::CommonControlsFunction<InitCommonControlsExFn>("InitCommonControlsEx");
     win::CheckBool(init != nullptr, L"Cannot initialise the common controls");
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_TREEVIEW_CLASSES | ICC_PROGRESS_CLASS};
     init(&controls);

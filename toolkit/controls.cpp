@@ -204,7 +204,7 @@ void GroupBox::Paint(HDC dc, const RECT& client) {
     RECT gap{text.left - Scale(2), text.top, text.right + Scale(2), text.bottom};
     ::FillRect(dc, &gap, BackBrush());
     ::SetBkMode(dc, TRANSPARENT);
-    ::SetTextColor(dc, ToColorRef(GetFont().color));
+    ::SetTextColor(dc, ToColorRef(TextColor()));
     ::DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &text, DT_SINGLELINE | DT_LEFT | DT_TOP | DT_NOPREFIX);
 }
 
@@ -218,7 +218,7 @@ ReadOnlyText::ReadOnlyText(Parent& parent, const Bounds& bounds, DWORD style, DW
                            const std::wstring& text)
     : Control(parent, bounds) {
     CreateStandard(L"EDIT", style | ES_READONLY | WS_VISIBLE | kGroupStart, exStyle, text);
-    Subclass(Handle(), &ReadOnlyText::TextProc, 0, 0);
+    Subclass(Handle(), &ReadOnlyText::TextProc, 0, reinterpret_cast<DWORD_PTR>(this));
 }
 
 ReadOnlyText::~ReadOnlyText() {
@@ -262,9 +262,15 @@ void DrawTextFocus(HWND window, HRGN painted) {
 }  // namespace
 
 LRESULT CALLBACK ReadOnlyText::TextProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR /*id*/,
-                                        DWORD_PTR /*self*/) {
+                                        DWORD_PTR self) {
     const bool focused = ::GetFocus() == window;
     switch (message) {
+    case WM_GETOBJECT:
+        // An edit control has no name of its own: its label names it, and
+        // here the container paints the label.
+        if (const LRESULT answer = reinterpret_cast<ReadOnlyText*>(self)->AnswerAccessibility(wParam, lParam))
+            return answer;
+        break;
     case WM_GETDLGCODE:
         // A read-only text wants no keys the form uses: Enter, Esc and Tab go
         // to the default button, the cancel button and the next control. Nor
@@ -312,7 +318,19 @@ DWORD MemoStyle(const MemoOptions& options) {
 
 Memo::Memo(Parent& parent, const Bounds& bounds, const MemoOptions& options)
     : ReadOnlyText(parent, bounds, MemoStyle(options), options.border ? WS_EX_CLIENTEDGE : 0, {}),
-      m_fitLongestLine(options.fitLongestLine) {}
+      m_fitLongestLine(options.fitLongestLine),
+      m_namedByText(options.namedByText) {}
+
+void Memo::Describe(AccessibleFacts& facts) const {
+    Control::Describe(facts);
+    if (!m_namedByText || !facts.name.empty()) return;
+    for (const std::wstring& line : m_lines) {
+        const size_t first = line.find_first_not_of(L' ');
+        if (first == std::wstring::npos) continue;
+        if (!facts.name.empty()) facts.name += L' ';
+        facts.name += line.substr(first);
+    }
+}
 
 void Memo::Clear() {
     m_lines.clear();

@@ -86,6 +86,8 @@ private:
 class GroupBox : public Panel {
 public:
     GroupBox(Parent& parent, const Bounds& bounds, const std::wstring& caption = {});
+    // The caption names the field placed in the group.
+    std::wstring LabelText() const override { return Caption(); }
 
 protected:
     void Paint(HDC dc, const RECT& client) override;
@@ -105,6 +107,7 @@ protected:
     ReadOnlyText(Parent& parent, const Bounds& bounds, DWORD style, DWORD exStyle, const std::wstring& text);
     ~ReadOnlyText() override;
     Color DefaultColor() const override { return clWindow; }
+    Color HighContrastColor() const override { return clWindow; }
 
 private:
     static LRESULT CALLBACK TextProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
@@ -125,6 +128,9 @@ struct MemoOptions {
     // The font is made as large as its design height allows but no larger
     // than lets the longest line fit the width: no line wraps.
     bool fitLongestLine = false;
+    // Without a name of its own, a screen reader reads the lines that are
+    // not blank as its name: a message area whose message is all there is.
+    bool namedByText = false;
 };
 
 // Read-only multi-line text, a list of lines.
@@ -139,6 +145,7 @@ public:
     std::vector<std::wstring> Lines() const;
     // How many lines the window shows the text in, wrapped lines counted.
     int ShownLineCount() const;
+    void Describe(AccessibleFacts& facts) const override;
 
 protected:
     void FontChanged() override;
@@ -149,6 +156,7 @@ private:
 
     std::vector<std::wstring> m_lines;
     bool m_fitLongestLine;
+    bool m_namedByText;
 };
 
 }  // namespace toolkit

@@ -69,8 +69,9 @@ public:
     }
 };
 
-// BeginPaint to EndPaint. The window stays invalid, and is painted again and
-// again, until EndPaint has run: a paint that throws must still reach it.
+// BeginPaint to EndPaint, however the paint ends: EndPaint gives the paint's
+// DC back to the window's cache and shows the caret BeginPaint hid, so a
+// paint that throws must still reach it.
 class PaintGuard : public win::Unique<detail::PaintingTraits> {
 public:
     explicit PaintGuard(HWND window) {

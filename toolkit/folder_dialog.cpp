@@ -136,6 +136,8 @@ public:
             item = child;
         }
         TreeView_SelectItem(Handle(), item);
+        // Where the person is, with the folders to go on to shown.
+        TreeView_Expand(Handle(), item, TVE_EXPAND);
         TreeView_EnsureVisible(Handle(), item);
     }
 
@@ -223,7 +225,9 @@ public:
         m_drives.OnChange = [this] { OpenOn(m_drives.Selected()); };
 
         const std::wstring wanted = Normalised(start.empty() ? CurrentFolder() : start);
-        OpenOn(win::IsFolder(wanted) ? wanted : CurrentFolder());
+        const std::wstring nearest = win::NearestExistingFolder(wanted);
+        OpenOn(nearest.empty() ? CurrentFolder() : nearest);
+        if (!nearest.empty()) m_name.SetCaption(wanted);
     }
 
     const std::wstring& Chosen() const { return m_chosen; }

@@ -21,8 +21,10 @@ inline constexpr wchar_t kSelectDirectoryCaption[] = L"Select Directory";
 inline constexpr wchar_t kCreateFolderQuestion[] = L"The specified directory does not exist. Create it?";
 inline constexpr wchar_t kCreateFolderCaption[] = L"Confirm";
 
-// Opens on folder (made absolute against the working folder; the working
-// folder itself when it does not exist). On confirmation folder becomes the
+// Opens on folder (made absolute against the working folder). A folder that
+// does not exist yet opens the tree at its nearest existing parent, expanded
+// and selected, with the whole folder in the name field, so that OK creates
+// the rest; the working folder when no parent exists (a missing drive). On confirmation folder becomes the
 // chosen folder, absolute and without a trailing backslash except at a drive
 // root, and the result is true; otherwise folder is left unchanged.
 bool SelectDirectory(std::wstring& folder);

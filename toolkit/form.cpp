@@ -13,6 +13,9 @@ namespace toolkit {
 namespace {
 
 constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+// Posted to the form after the focus moved: puts the default frame where the
+// form's rules put it once the dialog manager is done with the key.
+constexpr UINT kReframe = WM_APP + 1;
 
 // A timer's message comes only when no window of the thread is waiting to be
 // painted, so AfterFirstPaint waits for the controls' painting as well.
@@ -78,6 +81,11 @@ void Form::SetDefaultButton(Button* button) {
 void Form::ButtonFocused(Button* button) {
     m_focusedButton = button;
     ShowDefaultFrame();
+    // Tab and Shift+Tab move the focus inside IsDialogMessage, which then
+    // takes the default style from every push button it finds (and gives it
+    // to the next control only when that is a push button): the frame is put
+    // back after it.
+    ::PostMessageW(Handle(), kReframe, 0, 0);
 }
 
 void Form::ShowDefaultFrame() {
@@ -85,6 +93,10 @@ void Form::ShowDefaultFrame() {
     for (Control* control : m_controls)
         if (Button* button = control->AsButton()) button->SetDefaultLook(button == framed);
 }
+
+Color Form::ChildColor() const { return HighContrast() ? clBtnFace : m_color; }
+
+HBRUSH Form::ChildBrush() { return HighContrast() ? ::GetSysColorBrush(COLOR_BTNFACE) : m_brush.get(); }
 
 void Form::SetCancelButton(Button* button) { m_cancel = button; }
 
@@ -239,9 +251,19 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND: {
         RECT client;
         ::GetClientRect(Handle(), &client);
-        ::FillRect(reinterpret_cast<HDC>(wParam), &client, m_brush.get());
+        ::FillRect(reinterpret_cast<HDC>(wParam), &client, ChildBrush());
         return 1;
     }
+    case WM_SYSCOLORCHANGE:
+    case WM_SETTINGCHANGE:
+        // A high-contrast scheme switched on or off, or the system's colours
+        // changed: every window of the form paints itself again. The common
+        // controls hear of colour changes only from their parent.
+        if (message == WM_SYSCOLORCHANGE)
+            for (HWND child = ::GetWindow(Handle(), GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+                ::SendMessageW(child, message, wParam, lParam);
+        ::RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+        return Window::HandleMessage(message, wParam, lParam);
     case DM_GETDEFID: {
         // Like a dialog: a focused push button takes Enter, else the default.
         Control* control = FindControl(::GetFocus());
@@ -273,6 +295,9 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         if (wParam != kAfterFirstPaintTimer) return Window::HandleMessage(message, wParam, lParam);
         ::KillTimer(Handle(), kAfterFirstPaintTimer);
         if (const std::function<void()> work = std::exchange(AfterFirstPaint, nullptr)) Guarded(work);
+        return 0;
+    case kReframe:
+        ShowDefaultFrame();
         return 0;
     default:
         return Window::HandleMessage(message, wParam, lParam);

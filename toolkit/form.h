@@ -70,8 +70,9 @@ public:
     // Parent
     HWND ContainerHandle() const override { return Handle(); }
     Form& OwnerForm() override { return *this; }
-    Color ChildColor() const override { return m_color; }
-    HBRUSH ChildBrush() override { return m_brush.get(); }
+    // The designed colour, or button face in high contrast.
+    Color ChildColor() const override;
+    HBRUSH ChildBrush() override;
 
     // For the controls and containers of this form.
     int Register(Control* control);

@@ -1,5 +1,7 @@
 #include "toolkit/gauge.h"
 
+#include <oleacc.h>
+
 #include <string>
 
 #include "core/text.h"
@@ -16,7 +18,15 @@ Gauge::Gauge(Parent& parent, const Bounds& bounds) : PaintedControl(parent, boun
 }
 
 void Gauge::PercentChanged(int /*percent*/) {
-    if (Handle()) ::RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    if (!Handle()) return;
+    ::RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    NotifyValueChange(Handle());
+}
+
+void Gauge::Describe(AccessibleFacts& facts) const {
+    Control::Describe(facts);
+    facts.role = ROLE_SYSTEM_PROGRESSBAR;
+    facts.value = core::DecimalText(Percent()) + L"%";
 }
 
 void Gauge::Paint(HDC target, const RECT& client) {
@@ -28,22 +38,28 @@ void Gauge::Paint(HDC target, const RECT& client) {
     if (!dc || !canvas) return;
     SelectGuard selectCanvas(dc.Get(), canvas.Get());
 
+    // In high contrast, the scheme's selection colours mark the part done.
+    const bool highContrast = HighContrast();
     ::FillRect(dc.Get(), &client, ::GetSysColorBrush(COLOR_BTNFACE));
     RECT bar = client;
     bar.right = ::MulDiv(width, Percent(), 100);
-    ::FillRect(dc.Get(), &bar, ::GetSysColorBrush(COLOR_ACTIVECAPTION));
+    const Color barColor = highContrast ? clHighlight : SystemColor(COLOR_ACTIVECAPTION);
+    const ColorBrush barBrush(barColor);
+    ::FillRect(dc.Get(), &bar, barBrush.get());
 
-    // The percentage reads over both parts: in the font's colour (white) over
-    // the bar, in the button text colour over the face beside it.
+    // The percentage reads over both parts: over the bar in the font's
+    // colour (white) where that is readable on the bar's colour, else in
+    // black; over the face beside it in the button text colour.
     const std::wstring text = core::DecimalText(Percent()) + L"%";
     SelectGuard font(dc.Get(), FontHandle());
     ::SetBkMode(dc.Get(), TRANSPARENT);
     RECT unfilled = client;
     unfilled.left = bar.right;
+    const COLORREF wanted = highContrast ? ::GetSysColor(COLOR_HIGHLIGHTTEXT) : ToColorRef(GetFont().color);
     const struct {
         const RECT& part;
         COLORREF color;
-    } passes[] = {{bar, ToColorRef(GetFont().color)}, {unfilled, ::GetSysColor(COLOR_BTNTEXT)}};
+    } passes[] = {{bar, ReadableTextColor(ToColorRef(barColor), wanted)}, {unfilled, ::GetSysColor(COLOR_BTNTEXT)}};
     for (const auto& pass : passes) {
         if (pass.part.right <= pass.part.left) continue;
         ::IntersectClipRect(dc.Get(), pass.part.left, pass.part.top, pass.part.right, pass.part.bottom);

@@ -1,42 +1,40 @@
 #pragma once
-// The button with a glyph beside its caption, drawn by the toolkit.
+// The push button with a glyph left of its caption.
 #include <windows.h>
 
 #include <string>
 
 #include "toolkit/controls.h"
+#include "toolkit/image_list.h"
 
 namespace toolkit {
 
-// A push button that draws a bitmap left of its caption. The bitmap holds one
-// image or several side by side (up, disabled); the colour of its bottom-left
-// pixel is transparent. The bitmap is drawn for 96 DPI and scaled smoothly
-// with the layout.
+// The platform's own push button carrying its glyph in an image list, so the
+// theme, the focus, the default frame, high contrast and what a screen reader
+// reads all come from the system. The bitmap holds one image or two side by
+// side (normal, disabled); the colour of its bottom-left pixel is
+// transparent. It is drawn for sourceDpi (192: twice the design size) and
+// scaled to the screen's DPI once, when it is set. A glyph without a disabled
+// image gets the etched look of its shape when the button is disabled.
 class GlyphButton : public Button {
 public:
     GlyphButton(Parent& parent, const Bounds& bounds, const std::wstring& caption);
+    ~GlyphButton() override;
 
     // Loads a bitmap resource; raises core::OsError when it is missing.
-    void SetGlyph(HINSTANCE module, const wchar_t* name, int imageCount = 1);
+    void SetGlyph(HINSTANCE module, const wchar_t* name, int imageCount = 1, int sourceDpi = 96);
     // Takes ownership of the bitmap.
-    void SetGlyph(HBITMAP bitmap, int imageCount = 1);
-    void SetDefaultLook(bool isDefault) override;
-    bool HasDefaultLook() const override { return m_isDefault; }
-    void DrawItem(const DRAWITEMSTRUCT& item) override;
+    void SetGlyph(HBITMAP bitmap, int imageCount = 1, int sourceDpi = 96);
 
-    // The glyph's size on the screen: its bitmap's, which is drawn for 96
-    // DPI, scaled like the layout.
+    // The glyph's size on the screen: its size in design pixels, scaled like
+    // the layout.
     SIZE GlyphSize() const;
 
 private:
-    void DrawGlyph(HDC dc, int x, int y, bool disabled) const;
-    // The glyph at its bitmap's size at the top left of dc.
-    void ComposeGlyph(HDC dc, bool disabled) const;
+    void Attach(HIMAGELIST list);
 
-    win::UniqueBitmap m_glyph;
-    int m_imageCount = 1;
-    SIZE m_imageSize{};
-    bool m_isDefault = false;
+    UniqueImageList m_images;
+    SIZE m_designSize{};
 };
 
 }  // namespace toolkit

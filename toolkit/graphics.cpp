@@ -9,12 +9,38 @@ COLORREF ToColorRef(Color color) {
     return color;
 }
 
+core::Rgb ToRgb(COLORREF color) { return core::Rgb{GetRValue(color), GetGValue(color), GetBValue(color)}; }
+
+COLORREF ReadableTextColor(COLORREF background, COLORREF wanted) {
+    const core::Rgb chosen = core::ReadableTextColour(ToRgb(background), ToRgb(wanted));
+    return RGB(chosen.red, chosen.green, chosen.blue);
+}
+
 ColorBrush::ColorBrush(Color color) {
     if (color & 0x80000000u)
         m_shared = ::GetSysColorBrush(static_cast<int>(color & 0xFF));
     else
         m_own.Reset(::CreateSolidBrush(color));
 }
+
+namespace {
+
+std::optional<bool>& HighContrastOverride() {
+    static std::optional<bool> answer;
+    return answer;
+}
+
+}  // namespace
+
+bool HighContrast() {
+    if (const std::optional<bool>& answer = HighContrastOverride()) return *answer;
+    HIGHCONTRASTW scheme{};
+    scheme.cbSize = sizeof scheme;
+    return ::SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof scheme, &scheme, 0) &&
+           (scheme.dwFlags & HCF_HIGHCONTRASTON) != 0;
+}
+
+void OverrideHighContrast(std::optional<bool> on) { HighContrastOverride() = on; }
 
 namespace {
 

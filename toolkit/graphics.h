@@ -2,8 +2,10 @@
 // Colours, fonts and the one scale from design pixels (96 DPI) to the screen.
 #include <windows.h>
 
+#include <optional>
 #include <string>
 
+#include "core/contrast.h"
 #include "win/unique.h"
 
 namespace toolkit {
@@ -20,8 +22,28 @@ constexpr Color clSkyBlue = RGB(166, 202, 240);
 constexpr Color clBtnFace = SystemColor(COLOR_BTNFACE);
 constexpr Color clWindow = SystemColor(COLOR_WINDOW);
 constexpr Color clWindowText = SystemColor(COLOR_WINDOWTEXT);
+constexpr Color clBtnText = SystemColor(COLOR_BTNTEXT);
+constexpr Color clHighlight = SystemColor(COLOR_HIGHLIGHT);
+constexpr Color clHighlightText = SystemColor(COLOR_HIGHLIGHTTEXT);
+
+// Whether the person's high-contrast scheme is on. The toolkit asks here and
+// nowhere else; the system is asked at each call, so a scheme switched on or
+// off while the program runs shows from the next paint. While it is on, every
+// surface and text of the toolkit's windows takes the system's colours
+// (window, window text, button face, button text, highlight) in place of
+// those a form was designed with.
+bool HighContrast();
+// For window tests in the same process: from now on HighContrast() answers
+// `on`; std::nullopt asks the system again. (Wine always answers "off" and
+// refuses to switch the scheme on, so only this shows the high-contrast look
+// there.)
+void OverrideHighContrast(std::optional<bool> on);
 
 COLORREF ToColorRef(Color color);
+core::Rgb ToRgb(COLORREF color);
+// The text colour for text on background: wanted where it reaches the
+// readable contrast of 4.5:1, else black or white, whichever reads better.
+COLORREF ReadableTextColor(COLORREF background, COLORREF wanted);
 // A brush for the colour: the shared system brush for system colours (not to
 // be deleted), a new one otherwise. The result owns what must be deleted.
 class ColorBrush {

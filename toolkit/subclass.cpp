@@ -3,7 +3,6 @@
 #include "core/errors.h"
 #include "win/dll_search.h"
 #include "win/os_error.h"
-#include "win/proc.h"
 
 namespace toolkit {
 
@@ -22,12 +21,9 @@ struct Functions {
 // Looked up once; a window is subclassed only after they were found, so the
 // other two never run without them.
 const Functions& Get() {
-    static const Functions functions = [] {
-        const HMODULE module = win::CommonControls();
-        return Functions{win::GetProc<SetFn>(module, "SetWindowSubclass"),
-                         win::GetProc<RemoveFn>(module, "RemoveWindowSubclass"),
-                         win::GetProc<DefFn>(module, "DefSubclassProc")};
-    }();
+    static const Functions functions{win::CommonControlsFunction<SetFn>("SetWindowSubclass"),
+                                     win::CommonControlsFunction<RemoveFn>("RemoveWindowSubclass"),
+                                     win::CommonControlsFunction<DefFn>("DefSubclassProc")};
     return functions;
 }
 

@@ -152,12 +152,22 @@ void Control::UseFontHandle(win::UniqueFont font) {
 
 LRESULT Control::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_GETFONT) return reinterpret_cast<LRESULT>(FontHandle());
+    if (message == WM_GETOBJECT)
+        if (const LRESULT answer = AnswerAccessibility(wParam, lParam)) return answer;
     return Window::HandleMessage(message, wParam, lParam);
 }
 
 Color Control::DefaultColor() const { return m_parent.ChildColor(); }
 
-Color Control::BackColor() const { return m_color ? *m_color : DefaultColor(); }
+Color Control::BackColor() const {
+    if (HighContrast()) return HighContrastColor();
+    return m_color ? *m_color : DefaultColor();
+}
+
+Color Control::TextColor() const {
+    if (HighContrast()) return HighContrastColor() == clWindow ? clWindowText : clBtnText;
+    return m_font.color;
+}
 
 void Control::SetColor(Color color) {
     m_color = color;
@@ -166,6 +176,7 @@ void Control::SetColor(Color color) {
 }
 
 HBRUSH Control::BackBrush() {
+    if (HighContrast()) return ::GetSysColorBrush(static_cast<int>(HighContrastColor() & 0xFF));
     if (!m_brush) {
         if (DefaultColor() == m_parent.ChildColor()) return m_parent.ChildBrush();
         m_brush.emplace(DefaultColor());
@@ -176,9 +187,27 @@ HBRUSH Control::BackBrush() {
 void Control::SetFocus() { ::SetFocus(Handle()); }
 
 HBRUSH Control::ControlColor(HDC dc) {
-    ::SetTextColor(dc, ToColorRef(m_font.color));
+    ::SetTextColor(dc, ToColorRef(TextColor()));
     ::SetBkColor(dc, ToColorRef(BackColor()));
     return BackBrush();
+}
+
+void Control::Describe(AccessibleFacts& facts) const {
+    facts.name = m_accessibleName.empty() ? m_parent.LabelText() : m_accessibleName;
+}
+
+namespace {
+bool FactsOf(HWND window, AccessibleFacts& facts) {
+    const Form* form = Form::FromHandle(::GetAncestor(window, GA_ROOT));
+    const Control* control = form ? form->FindControl(window) : nullptr;
+    if (!control) return false;
+    control->Describe(facts);
+    return true;
+}
+}  // namespace
+
+LRESULT Control::AnswerAccessibility(WPARAM wParam, LPARAM lParam) {
+    return AnswerGetObject(Handle(), wParam, lParam, &FactsOf);
 }
 
 void Control::RunOnClick() {

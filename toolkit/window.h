@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "toolkit/accessible.h"
 #include "toolkit/graphics.h"
 #include "win/unique.h"
 
@@ -60,6 +61,9 @@ public:
     // The colour and brush a child without its own colour takes.
     virtual Color ChildColor() const = 0;
     virtual HBRUSH ChildBrush() = 0;
+    // The text that names the controls placed in it for a screen reader,
+    // as a group box's caption names its field; empty for none.
+    virtual std::wstring LabelText() const { return {}; }
 
 protected:
     ~Parent() = default;
@@ -74,10 +78,19 @@ public:
 
     const Font& GetFont() const { return m_font; }
     void SetFont(const Font& font);
-    // Background colour; without one the control takes its parent's.
+    // Background colour; without one the control takes its parent's. In
+    // high contrast, the system's colour for the kind of control.
     Color BackColor() const;
+    // The colour its text shows in: the font's, or in high contrast the
+    // system's text colour for the background.
+    Color TextColor() const;
     void SetColor(Color color);
     void SetFocus();
+    // The name a screen reader reads for the control where the system's own
+    // finds none; without one, the parent's label text (accessible.h).
+    void SetAccessibleName(const std::wstring& name) { m_accessibleName = name; }
+    // What the control tells a screen reader beyond the system's proxy.
+    virtual void Describe(AccessibleFacts& facts) const;
 
     // Runs inside the toolkit's catch-all: what escapes is shown by the
     // default error report and the program goes on.
@@ -111,8 +124,13 @@ protected:
     virtual void FontChanged() {}
     HBRUSH BackBrush();
     virtual Color DefaultColor() const;
+    // The surface it takes in high contrast: button face, or the window
+    // colour for the texts a person reads and selects in.
+    virtual Color HighContrastColor() const { return clBtnFace; }
     // Runs OnClick in the catch-all.
     void RunOnClick();
+    // The answer to WM_GETOBJECT: the system's proxy with Describe's facts.
+    LRESULT AnswerAccessibility(WPARAM wParam, LPARAM lParam);
 
 private:
     Parent& m_parent;
@@ -123,6 +141,7 @@ private:
     win::UniqueFont m_fontHandle;
     std::optional<Color> m_color;
     std::optional<ColorBrush> m_brush;
+    std::wstring m_accessibleName;
 };
 
 // Class names of the toolkit's own windows.

@@ -14,17 +14,19 @@ TFormLicencjaDK::TFormLicencjaDK()
     std::vector<std::wstring> agreement;
     MyTools::LoadResourceList(module, content::kLicenceText, agreement);
     Memo1.SetLines(agreement);
+    // A screen reader names the agreement by the dialog's title.
+    Memo1.SetAccessibleName(Caption());
 
     Panel1.SetColor(toolkit::clSkyBlue);
     RadioButton2.SetChecked(true);
     RadioButton1.OnClick = [this] { RadioButton1Click(); };
     RadioButton2.OnClick = [this] { RadioButton1Click(); };
 
-    BitBtn1.SetGlyph(module, content::kNextGlyph);
+    BitBtn1.SetGlyph(module, content::kNextGlyph, 1, content::kGlyphDpi);
     BitBtn1.SetModalResult(toolkit::mrYes);
     BitBtn1.SetEnabled(false);
     SetDefaultButton(&BitBtn1);
-    BitBtn2.SetGlyph(module, content::kCancelGlyph, 2);
+    BitBtn2.SetGlyph(module, content::kCancelGlyph, 2, content::kGlyphDpi);
     BitBtn2.SetModalResult(toolkit::mrCancel);
     SetCancelButton(&BitBtn2);
 }

@@ -13,9 +13,12 @@
 #include "ui/LicencjaDK.h"
 #include "ui/Unit3.h"
 #include "ui/run_blocker_text.h"
+#include "win/file_system.h"
 #include "win/scope_exit.h"
 
 namespace {
+
+constexpr wchar_t kCopyingLine[] = L"Copy files to target folder...";
 
 void AddBlankLines(toolkit::Memo& memo, int count) {
     for (int i = 0; i < count; ++i) memo.Add(L" ");
@@ -44,13 +47,13 @@ TForm2::TForm2(std::function<Dialogs()> createDialogs, HMODULE payload)
     Edit1.SetColor(toolkit::clBtnFace);
 
     Button1.OnClick = [this] { Button1Click(); };
-    BtnDalej.SetGlyph(module, content::kNextGlyph);
+    BtnDalej.SetGlyph(module, content::kNextGlyph, 1, content::kGlyphDpi);
     BtnDalej.OnClick = [this] { BtnDalejClick(); };
     SetDefaultButton(&BtnDalej);
-    BtnKoniec.SetGlyph(module, content::kCancelGlyph, 2);
+    BtnKoniec.SetGlyph(module, content::kCancelGlyph, 2, content::kGlyphDpi);
     BtnKoniec.OnClick = [this] { BtnKoniecClick(); };
     SetCancelButton(&BtnKoniec);
-    BtnOK.SetGlyph(module, content::kOkGlyph, 2);
+    BtnOK.SetGlyph(module, content::kOkGlyph, 2, content::kGlyphDpi);
     BtnOK.OnClick = [this] { BtnOKClick(); };
     BtnOK.SetVisible(false);
     OnShow = [this] { FormShow(); };
@@ -100,14 +103,19 @@ TForm2::Dialogs& TForm2::CreatedDialogs() {
 }
 
 void TForm2::Button1Click() {
-    std::wstring start = Edit1.Caption();
-    if (!MyTools::DirectoryExists(start)) start = MyTools::GetSystemDir().substr(0, 3);
+    // The dialog opens where the target is, or at its nearest existing
+    // parent with the rest still to be made; the system drive's root when no
+    // part of it exists.
+    const std::wstring target = Edit1.Caption();
+    const std::wstring nearest = win::NearestExistingFolder(target);
+    std::wstring start = nearest;
+    if (start.empty()) start = MyTools::GetSystemDir().substr(0, 3);
     if (start.empty()) start = L"c:\\";
 
     // The working folder is put back however the folder dialog ends.
     win::ScopeExit restoreWorkingFolder([folder = MyTools::GetCurrentDir()] { MyTools::SetCurrentDir(folder); });
     MyTools::SetCurrentDir(start);
-    std::wstring chosen = start;
+    std::wstring chosen = nearest.empty() ? start : target;
     if (toolkit::SelectDirectory(chosen)) Edit1.SetCaption(chosen);
 }
 
@@ -136,7 +144,9 @@ void TForm2::BtnDalejClick() {
 
     M1.Clear();
     AddBlankLines(M1, 4);
-    M1.Add(L"Copy files to target folder...");
+    M1.Add(kCopyingLine);
+    // A screen reader names the progress by what it is the progress of.
+    G1.SetAccessibleName(kCopyingLine);
     G1.SetVisible(true);
     // The run blocks the message loop: what is shown now must be painted now.
     Update();

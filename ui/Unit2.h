@@ -48,7 +48,7 @@ public:
     toolkit::Picture Image1{Panel1, {2, 2, 0, 312}};  // empty, as in the window's design
     toolkit::Picture Image2{*this, {1, 0, 214, 316}};
     toolkit::Panel Panel2{*this, {219, 3, 334, 233}, 1};
-    toolkit::Memo M1{Panel2, {1, 1, 332, 209}, {.centered = true}};
+    toolkit::Memo M1{Panel2, {1, 1, 332, 209}, {.centered = true, .namedByText = true}};
     toolkit::Gauge G1{Panel2, {1, 210, 332, 22}};
     toolkit::GroupBox GroupBox1{*this, {219, 238, 336, 44}, L"GroupBox1"};
     toolkit::ReadOnlyEdit Edit1{GroupBox1, {7, 16, 243, 21}, core::kDefaultTargetFolder};

@@ -4,6 +4,8 @@
 // may come from its own folder or from the working folder.
 #include <windows.h>
 
+#include "win/proc.h"
+
 namespace win {
 
 // Narrows every later search by name to the system folder. Call it as the
@@ -22,5 +24,12 @@ void PreloadSystemDlls() noexcept;
 // the search is narrowed: they are no KnownDLL, so they are not imported.
 // Raises core::OsError when they cannot be loaded.
 HMODULE CommonControls();
+
+// A function of the common controls by name, or null when they lack it.
+// Raises as CommonControls() does.
+template <typename Fn>
+Fn CommonControlsFunction(const char* name) {
+    return GetProc<Fn>(CommonControls(), name);
+}
 
 }  // namespace win

@@ -38,11 +38,15 @@ std::vector<std::wstring> MissingLevels(const std::wstring& path, std::wstring& 
     std::wstring level = WithoutTrailingBackslashes(path);
     existing.clear();
     while (!level.empty()) {
+        // "C:" alone names the drive's working folder; its root is meant.
+        const bool driveRoot = level.size() == 2 && level[1] == L':';
+        if (driveRoot) level += L'\\';
         if (IsFolder(level)) {
             existing = level;
             break;
         }
         missing.push_back(level);
+        if (driveRoot) break;  // a drive that is not there
         std::wstring parent = WithoutTrailingBackslashes(core::ExtractFolderPart(level));
         if (parent.size() >= level.size()) break;  // "C:" or "\": nothing above
         level = std::move(parent);

@@ -12,16 +12,16 @@ namespace win {
 bool IsFolder(const std::wstring& path);
 bool IsFile(const std::wstring& path);
 
+// The deepest of path and its parents that is an existing folder ("C:\\"
+// for a drive root); empty when none is, as on a missing drive.
+std::wstring NearestExistingFolder(const std::wstring& path);
+
 // Creates path and every missing parent; an existing folder is left alone.
 // Returns ERROR_SUCCESS when the folder exists afterwards, else the system's
 // code for the deepest level that could not be made (for a missing drive, the
 // folder itself: "The system cannot find the path specified."); the levels it
 // made are then removed again. Shows no box of its own.
 DWORD CreateFolderWithParents(const std::wstring& path);
-
-// path itself when it is a folder, else its nearest parent that is one; empty
-// when none is (a drive that is not there).
-std::wstring NearestExistingFolder(const std::wstring& path);
 
 // Removes folder and everything below it, read-only files included; what
 // cannot be removed stays. A missing folder is no error.

@@ -18,13 +18,13 @@ import sys
 sys.dont_write_bytecode = True  # the driver runs from the source tree
 import command
 from command import SKIP
-from harness import Failure, check, equal, holds, snapshot, wait_for
+from harness import Failure, check, equal, find_control, holds, snapshot, wait_for
 # The whole layout, so that every scenario names places as the wizard does.
 from wizard import (EXIT, RUN_EXIT, unix_status)
 from wizard import (BTN_DALEJ, BTN_KONIEC, BUTTON1, CHECK_DESKTOP, CHECK_STARTMENU, COPYING, CREATE_QUESTION,
                     DEFAULT_FOLDER, EDIT1, ERROR_BOX, FAILURE_LINES, FOLDER_DIALOG, G1, LIC_CANCEL, LIC_NEXT,
                     LICENCE, LOCALES, M1, RADIO_ACCEPT, RADIO_DECLINE, SC_NO, SC_YES, SHORTCUTS, SUCCESS,
-                    WELCOME, Wizard, folder_name_field, press_button, shell_folders, window_with_text)
+                    WELCOME, Wizard, folder_name_field, press_button, scaled, shell_folders, window_with_text)
 
 
 # ---- checks of what the program left behind -------------------------------
@@ -685,8 +685,8 @@ def unattended_disk_full(ctx):
         return SKIP
     code = s.run(f'"{SETUP}" /VERYSILENT /ACCEPTLICENCE /DIR=t:\\ORBANT /LOG="{LOG}"')
     equal(code, EXIT["DiskFull"], "exit code on a disk too small")
-    # As in the wizard, the folder is made before the room is measured.
-    equal(os.listdir(s.unix_path(r"t:\ORBANT")), [], "files on the small disk")
+    # As in the wizard, the room is measured before anything is made.
+    check(not os.path.exists(s.unix_path(r"t:\ORBANT")), "the refused run made the target folder")
     check_log(s, ["Not enough free space to install into t:\\ORBANT: the installation needs"], 112)
 
 
@@ -788,10 +788,68 @@ UNATTENDED = (unattended_silent, unattended_verysilent_dir, unattended_shortcuts
               unattended_nothing_written, unattended_damaged, unattended_disk_full, unattended_file_in_use,
               unattended_registry_refused, unattended_upgrade, exit_codes)
 
+ROLE_PROGRESSBAR = 0x30
+LICENCE_TEXT = (0, 0, 476, 426)
+
+
+def expect_read(wiz, title, rows):
+    """Each row: (place, expected name[, expected value]); what a screen
+    reader reads of the control there, through the accessibility interface."""
+    controls = wiz.controls(title)
+    for row in rows:
+        rect, name = row[0], row[1]
+        control = find_control(controls, scaled(rect, wiz.dpi), visible_only=False)
+        what = f"{title or wiz.title}: the control with text {control['text'][:40]!r}"
+        if callable(name):
+            check(name(control["name"] or ""), f"{what}: name {control['name']!r}")
+        else:
+            equal(control["name"], name, f"{what}: name")
+        if len(row) > 2:
+            equal(control["value"], row[2], f"{what}: value")
+            equal(control["role"], ROLE_PROGRESSBAR, f"{what}: role")
+
+
+def screen_reader(ctx):
+    """Through the accessibility interface, as a screen reader reads it: a
+    name for every control a person reaches, and the gauge a progress bar
+    whose value is its percentage, before the run and after it."""
+    s, wiz = ctx.session(), ctx.wizard()
+    wiz.start()
+    welcome = " ".join(line.strip() for line in WELCOME + [f"version {ctx.payload.version}"] if line.strip())
+    expect_read(wiz, None, [
+        (EDIT1, "Destinationsmappe:"),
+        (BUTTON1, "Gennemse..."),
+        (BTN_DALEJ, "Næste"),
+        (BTN_KONIEC, "Annuller"),
+        (M1, welcome),
+        (G1, lambda name: name == "", "0%"),  # hidden, and named when the run shows it
+    ])
+    wiz.next()
+    expect_read(wiz, LICENCE, [
+        (LICENCE_TEXT, "LICENSAFTALE"),
+        (RADIO_ACCEPT, "Accepter "),
+        (RADIO_DECLINE, "Acceptere ikke"),
+        (LIC_NEXT, "Næste "),
+        (LIC_CANCEL, "Annuller"),
+    ])
+    wiz.accept_licence()
+    wiz.licence_next()
+    wiz.wait_success()
+    expect_read(wiz, SHORTCUTS, [
+        (CHECK_DESKTOP, "på skrivebord"),
+        (CHECK_STARTMENU, "I startmenu"),
+        (SC_YES, "Yes"),
+        (SC_NO, "No"),
+    ])
+    wiz.shortcuts(desktop=False, startmenu=False)
+    expect_read(wiz, None, [(G1, "Copy files to target folder...", "100%")])
+    wiz.finish()
+
 
 SCENARIOS = {f.__name__: f for f in (
     default_path, nothing_written, browse_new_folder, folder_error, fail_copy, fail_rename,
-    second_install, upgrade_disk_full, damaged_payload, dll_planting, keyboard_only, pictures_150) + UNATTENDED}
+    second_install, upgrade_disk_full, damaged_payload, dll_planting, keyboard_only, pictures_150,
+    screen_reader) + UNATTENDED}
 
 
 if __name__ == "__main__":

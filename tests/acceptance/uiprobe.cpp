@@ -3,7 +3,8 @@
 // presses anything; the acceptance driver does that with real input.
 //
 //   uiprobe windows            every visible top-level window
-//   uiprobe controls <title>   the controls of the top-level window <title>
+//   uiprobe controls <title>   the controls of the top-level window <title>,
+//                              with what a screen reader reads of each
 //   uiprobe link <file.lnk>    what a shell link points to
 //   uiprobe folders            the desktop and programs folders of the shell
 //   uiprobe values <key>       the values of an HKCU or HKLM key (64-bit view):
@@ -18,6 +19,7 @@
 //
 // Output is one JSON object per line, UTF-8, on standard output.
 #include <windows.h>
+#include <oleacc.h>
 #include <shlobj.h>
 #include <shobjidl.h>
 
@@ -135,6 +137,37 @@ HWND FocusOf(HWND wnd)
     return GetGUIThreadInfo(GetWindowThreadProcessId(wnd, nullptr), &info) ? info.hwndFocus : nullptr;
 }
 
+// What a screen reader reads of the control: the name, value and role of its
+// client area through the accessibility interface (the control's own answer
+// to WM_GETOBJECT, or the system's proxy). Null where it answers nothing.
+std::string AccessibleJson(HWND wnd)
+{
+    IAccessible* accessible = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(wnd, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                          reinterpret_cast<void**>(&accessible))) ||
+        !accessible)
+        return ",\"name\":null,\"value\":null,\"role\":null";
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    const auto text = [&](HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, BSTR*)) {
+        BSTR value = nullptr;
+        if (FAILED((accessible->*get)(self, &value)) || !value)
+            return std::string("null");
+        const std::string json = Json(std::wstring(value, SysStringLen(value)));
+        SysFreeString(value);
+        return json;
+    };
+    std::string role = "null";
+    VARIANT roleValue{};
+    if (SUCCEEDED(accessible->get_accRole(self, &roleValue)) && roleValue.vt == VT_I4)
+        role = std::to_string(roleValue.lVal);
+    const std::string json = ",\"name\":" + text(&IAccessible::get_accName) +
+                             ",\"value\":" + text(&IAccessible::get_accValue) + ",\"role\":" + role;
+    accessible->Release();
+    return json;
+}
+
 struct ControlWalk {
     HWND top;
     POINT origin;
@@ -166,7 +199,7 @@ BOOL CALLBACK ListControl(HWND wnd, LPARAM param)
          ",\"visible\":" + Bool((style & WS_VISIBLE) != 0) + ",\"enabled\":" +
          Bool(IsWindowEnabled(wnd)) + ",\"focused\":" + Bool(FocusOf(wnd) == wnd) +
          ",\"checked\":" + check + ",\"rect\":" + RectJson(r) +
-         styleText + "}");
+         styleText + AccessibleJson(wnd) + "}");
     return TRUE;
 }
 
@@ -351,8 +384,15 @@ int wmain(int argc, wchar_t** argv)
         EnumWindows(ListTopLevel, 0);
         return 0;
     }
-    if (command == L"controls" && argc > 2)
-        return Controls(argv[2]);
+    if (command == L"controls" && argc > 2) {
+        // The accessibility interface is COM; a control of the setup
+        // program answers from that program's thread.
+        if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)))
+            return 2;
+        const int code = Controls(argv[2]);
+        CoUninitialize();
+        return code;
+    }
     if (command == L"link" && argc > 2)
         return Link(argv[2]);
     if (command == L"folders")

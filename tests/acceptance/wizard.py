@@ -30,6 +30,9 @@ CHECK_STARTMENU = (0 + 112, 2 + 20, 97, 17)
 SC_YES = (21, 57, 75, 25)
 SC_NO = (120, 58, 75, 25)
 
+BS_TYPEMASK = 0x0F
+BS_DEFPUSHBUTTON = 0x01
+
 SKY_BLUE = bytes((166, 202, 240))  # clSkyBlue, the main window's and the message area's colour
 
 FOLDER_DIALOG = "Select Directory"
@@ -120,12 +123,10 @@ class Wizard:
         return find_control(self.controls(title), scaled(rect, self.dpi), kinds)
 
     def framed(self, rect, title=None):
-        """Whether the button at rect shows the default frame: its outermost
-        top-left pixel is black (without the frame it is the light 3-D edge)."""
-        cx, cy = self.s.wait_window(title or self.title)["client"][:2]
-        x, y = scaled(rect, self.dpi)[:2]
-        _, _, rgb = self.s.grab_ppm(cx + x, cy + y, 1, 1)
-        return rgb[:3] == bytes((0, 0, 0))
+        """Whether the button at rect is the default push button, the one the
+        system draws with the default frame (in the theme's look, or black
+        without a theme) and a screen reader announces as the default."""
+        return self.control(rect, title)["style"] & BS_TYPEMASK == BS_DEFPUSHBUTTON
 
     def message_lines(self):
         return lines_of(self.control(M1)["text"])

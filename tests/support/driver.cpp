@@ -149,6 +149,42 @@ void PostKey(WPARAM key, HWND target) {
     ::PostMessageW(target, WM_KEYUP, key, 0xC0000001);
 }
 
+namespace {
+
+void SetColours(const std::vector<std::pair<int, COLORREF>>& colours) {
+    std::vector<int> indexes;
+    std::vector<COLORREF> values;
+    for (const auto& [index, value] : colours) {
+        indexes.push_back(index);
+        values.push_back(value);
+    }
+    ::SetSysColors(static_cast<int>(indexes.size()), indexes.data(), values.data());
+}
+
+}  // namespace
+
+ColourScheme::ColourScheme(std::vector<std::pair<int, COLORREF>> colours, bool highContrast)
+    : m_highContrast(highContrast) {
+    for (const auto& [index, value] : colours) m_old.emplace_back(index, ::GetSysColor(index));
+    // Answered before the colours change: the windows repaint when they hear of it.
+    if (highContrast) toolkit::OverrideHighContrast(true);
+    SetColours(colours);
+}
+
+ColourScheme::~ColourScheme() {
+    if (m_highContrast) toolkit::OverrideHighContrast(std::nullopt);
+    SetColours(m_old);
+}
+
+std::vector<std::pair<int, COLORREF>> HighContrastBlack() {
+    return {{COLOR_WINDOW, RGB(0, 0, 0)},         {COLOR_WINDOWTEXT, RGB(255, 255, 255)},
+            {COLOR_BTNFACE, RGB(0, 0, 0)},        {COLOR_BTNTEXT, RGB(255, 255, 255)},
+            {COLOR_HIGHLIGHT, RGB(26, 235, 255)}, {COLOR_HIGHLIGHTTEXT, RGB(0, 0, 0)},
+            {COLOR_GRAYTEXT, RGB(63, 242, 0)},    {COLOR_3DHILIGHT, RGB(255, 255, 255)},
+            {COLOR_3DSHADOW, RGB(128, 128, 128)}, {COLOR_WINDOWFRAME, RGB(255, 255, 255)},
+            {COLOR_ACTIVECAPTION, RGB(0, 0, 0)},  {COLOR_CAPTIONTEXT, RGB(255, 255, 255)}};
+}
+
 void Pump() {
     MSG message;
     while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {

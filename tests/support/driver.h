@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace driver {
@@ -73,6 +74,24 @@ HWND FindChild(HWND parent, const std::wstring& className, const std::wstring& t
 
 // Posts a key press to the focused window of the thread (or to target).
 void PostKey(WPARAM key, HWND target = nullptr);
+
+// Some of the system's colours set for the life of the object, as a colour
+// scheme sets them, and the old ones put back after. With highContrast the
+// toolkit also hears that a high-contrast scheme is on.
+class ColourScheme {
+public:
+    ColourScheme(std::vector<std::pair<int, COLORREF>> colours, bool highContrast);
+    ~ColourScheme();
+    ColourScheme(const ColourScheme&) = delete;
+    ColourScheme& operator=(const ColourScheme&) = delete;
+
+private:
+    std::vector<std::pair<int, COLORREF>> m_old;
+    bool m_highContrast;
+};
+
+// Windows' "High Contrast Black" scheme: the colours the toolkit takes.
+std::vector<std::pair<int, COLORREF>> HighContrastBlack();
 
 // Handles messages until none is waiting.
 void Pump();

@@ -347,13 +347,14 @@ TEST_F(GaugeTest, SmallMaximumPaintsOncePerStep) {
 }
 
 TEST_F(GaugeTest, DrawsTheBarOnButtonFaceWithThePercentageReadableOverBoth) {
-    // White over the bar and the button text colour over the face; where the
-    // text stands decides how much of each.
+    // White over a dark bar and the button text colour over the face; where
+    // the text stands decides how much of each.
     struct Case {
         int percent;
         bool whiteText, darkText;
     };
     const Case cases[] = {{20, false, true}, {50, true, true}, {80, true, false}};
+    const driver::ColourScheme darkCaption({{COLOR_ACTIVECAPTION, RGB(10, 36, 106)}}, false);
     const COLORREF bar = ::GetSysColor(COLOR_ACTIVECAPTION);
     const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
     const COLORREF dark = ::GetSysColor(COLOR_BTNTEXT);
@@ -386,6 +387,43 @@ TEST_F(GaugeTest, DrawsTheBarOnButtonFaceWithThePercentageReadableOverBoth) {
     EXPECT_EQ(gauge.GetFont().height, 11);
     EXPECT_EQ(gauge.GetFont().name, L"MS Sans Serif");
     EXPECT_EQ(gauge.GetFont().color, clWhite);
+}
+
+TEST_F(GaugeTest, PercentageOverTheBarReadsOnEveryScheme) {
+    // White over the bar only where it reaches 4.5:1 there; in high contrast
+    // the bar and its text in the scheme's selection colours.
+    struct Case {
+        const char* scheme;
+        std::vector<std::pair<int, COLORREF>> colours;
+        bool highContrast;
+        COLORREF bar, text;
+    };
+    const Case cases[] = {
+        {"a dark caption colour", {{COLOR_ACTIVECAPTION, RGB(10, 36, 106)}}, false, RGB(10, 36, 106), RGB(255, 255, 255)},
+        {"Wine's caption colour", {{COLOR_ACTIVECAPTION, RGB(50, 150, 250)}}, false, RGB(50, 150, 250), RGB(0, 0, 0)},
+        {"Windows' caption colour", {{COLOR_ACTIVECAPTION, RGB(153, 180, 209)}}, false, RGB(153, 180, 209), RGB(0, 0, 0)},
+        {"High Contrast Black", driver::HighContrastBlack(), true, RGB(26, 235, 255), RGB(0, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scheme);
+        driver::ColourScheme scheme(c.colours, c.highContrast);
+        gauge.SetMax(100);
+        gauge.SetPosition(100);  // the whole percentage over the bar
+        const SIZE size = ClientSize(gauge.Handle());
+        Canvas canvas(size.cx, size.cy);
+        ::SendMessageW(gauge.Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.Dc()), PRF_CLIENT);
+        EXPECT_EQ(canvas.Pixel(0, 0), c.bar);
+        int text = 0, other = 0;
+        for (int x = 0; x < size.cx; ++x)
+            for (int y = 0; y < size.cy; ++y) {
+                const COLORREF pixel = canvas.Pixel(x, y);
+                text += pixel == c.text;
+                other += pixel == (c.text == RGB(0, 0, 0) ? RGB(255, 255, 255) : RGB(0, 0, 0));
+            }
+        EXPECT_GT(text, 20);
+        EXPECT_EQ(other, 0) << "text in the colour that does not read";
+    }
+    EXPECT_EQ(gauge.GetFont().color, clWhite);  // the designed colour stays
 }
 
 // --- Picture ------------------------------------------------------------------------
@@ -442,29 +480,95 @@ TEST(Picture, BytesThatAreNoImageRaise) {
 
 // --- GlyphButton ----------------------------------------------------------------------
 
-TEST(GlyphButton, DrawsItsGlyphWithoutTheTransparentColour) {
+namespace {
+
+// A glyph bitmap on a magenta ground (the bottom-left pixel): one square of
+// side `side` in the middle of each image, in the image's colour.
+HBITMAP SquareGlyphs(int size, int side, std::initializer_list<COLORREF> colours) {
+    const int count = static_cast<int>(colours.size());
+    Canvas glyph(size * count, size);
+    RECT all{0, 0, size * count, size};
+    win::UniqueBrush magenta(::CreateSolidBrush(RGB(255, 0, 255)));
+    ::FillRect(glyph.Dc(), &all, magenta.Get());
+    int left = 0;
+    for (const COLORREF colour : colours) {
+        win::UniqueBrush brush(::CreateSolidBrush(colour));
+        const int inset = (size - side) / 2;
+        RECT square{left + inset, inset, left + inset + side, inset + side};
+        ::FillRect(glyph.Dc(), &square, brush.Get());
+        left += size;
+    }
+    return static_cast<HBITMAP>(::CopyImage(::GetCurrentObject(glyph.Dc(), OBJ_BITMAP), IMAGE_BITMAP, 0, 0, 0));
+}
+
+int CountPixels(const Window& window, COLORREF colour) {
+    const SIZE size = ClientSize(window.Handle());
+    Canvas canvas(size.cx, size.cy);
+    ::SendMessageW(window.Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.Dc()), PRF_CLIENT);
+    int count = 0;
+    for (int x = 0; x < size.cx; ++x)
+        for (int y = 0; y < size.cy; ++y) count += canvas.Pixel(x, y) == colour;
+    return count;
+}
+
+}  // namespace
+
+TEST(GlyphButton, IsThePlatformsPushButtonCarryingItsGlyph) {
     Form form({L"Glyph", 100, 40});
     GlyphButton button{form, {0, 0, 75, 25}, L""};
-    // 16 x 16: magenta ground (the bottom-left pixel), a green square in the middle.
-    Canvas glyph(16, 16);
-    RECT all{0, 0, 16, 16}, square{4, 4, 12, 12};
-    win::UniqueBrush magenta(::CreateSolidBrush(RGB(255, 0, 255))), green(::CreateSolidBrush(RGB(0, 255, 0)));
-    ::FillRect(glyph.Dc(), &all, magenta.Get());
-    ::FillRect(glyph.Dc(), &square, green.Get());
-    win::UniqueBitmap copy(static_cast<HBITMAP>(::CopyImage(::GetCurrentObject(glyph.Dc(), OBJ_BITMAP), IMAGE_BITMAP, 0, 0, 0)));
-    button.SetGlyph(copy.Release());
+    button.SetGlyph(SquareGlyphs(16, 8, {RGB(0, 255, 0)}));
+    // A standard push button, no owner drawing: the system draws the face,
+    // the frames and the focus, and tells a screen reader what it is.
+    EXPECT_EQ(::GetWindowLongW(button.Handle(), GWL_STYLE) & BS_TYPEMASK, BS_PUSHBUTTON);
+    BUTTON_IMAGELIST images{};
+    ASSERT_TRUE(::SendMessageW(button.Handle(), BCM_GETIMAGELIST, 0, reinterpret_cast<LPARAM>(&images)));
+    EXPECT_NE(images.himl, nullptr);
+    EXPECT_EQ(button.GlyphSize().cx, Scale(16));
+}
 
-    const SIZE size = ClientSize(button.Handle());
-    Canvas canvas(size.cx, size.cy);
-    ::SendMessageW(button.Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.Dc()), PRF_CLIENT);
-    int magentaPixels = 0, greenPixels = 0;
-    for (int x = 0; x < size.cx; ++x)
-        for (int y = 0; y < size.cy; ++y) {
-            magentaPixels += canvas.Pixel(x, y) == RGB(255, 0, 255);
-            greenPixels += canvas.Pixel(x, y) == RGB(0, 255, 0);
-        }
-    EXPECT_EQ(magentaPixels, 0);
-    EXPECT_EQ(greenPixels, 64);
+TEST(GlyphButton, ShowsEachStateWithoutTheTransparentColour) {
+    // Exact pixels need an unscaled glyph: the glyph drawn for this DPI.
+    const int dpi = SystemDpi();
+    const int size = Scale(16), side = Scale(8);
+    struct Case {
+        const char* name;
+        std::initializer_list<COLORREF> images;
+        bool enabled;
+        COLORREF shown;
+        int expected;
+    };
+    const Case cases[] = {
+        {"one image", {RGB(0, 255, 0)}, true, RGB(0, 255, 0), side * side},
+        {"two images, enabled", {RGB(0, 255, 0), RGB(0, 0, 255)}, true, RGB(0, 255, 0), side * side},
+        {"two images, disabled: the second", {RGB(0, 255, 0), RGB(0, 0, 255)}, false, RGB(0, 0, 255), side * side},
+        {"two images, disabled: not the first", {RGB(0, 255, 0), RGB(0, 0, 255)}, false, RGB(0, 255, 0), 0},
+        // One image disabled: its shape etched in the 3-D colours instead.
+        {"one image, disabled", {RGB(0, 255, 0)}, false, RGB(0, 255, 0), 0},
+        {"one image, disabled, etched", {RGB(0, 255, 0)}, false, ::GetSysColor(COLOR_3DSHADOW), side * side},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Form form({L"Glyph", 100, 40});
+        GlyphButton button{form, {0, 0, 75, 25}, L""};
+        button.SetGlyph(SquareGlyphs(size, side, c.images), static_cast<int>(c.images.size()), dpi);
+        button.SetEnabled(c.enabled);
+        EXPECT_EQ(CountPixels(button, RGB(255, 0, 255)), 0);
+        if (c.shown == ::GetSysColor(COLOR_3DSHADOW))
+            EXPECT_GE(CountPixels(button, c.shown), c.expected);
+        else
+            EXPECT_EQ(CountPixels(button, c.shown), c.expected);
+    }
+}
+
+TEST(GlyphButton, GlyphDrawnAtTwiceTheSizeShowsAtItsDesignSize) {
+    Form form({L"Glyph", 100, 40});
+    GlyphButton button{form, {0, 0, 75, 25}, L"Yes"};
+    button.SetGlyph(SquareGlyphs(32, 16, {RGB(0, 255, 0), RGB(0, 0, 255)}), 2, 192);
+    EXPECT_EQ(button.GlyphSize().cx, Scale(16));
+    EXPECT_EQ(button.GlyphSize().cy, Scale(16));
+    EXPECT_EQ(CountPixels(button, RGB(255, 0, 255)), 0);
+    // The square's inside at least, fully green, whatever the scale.
+    EXPECT_GE(CountPixels(button, RGB(0, 255, 0)), (Scale(8) - 2) * (Scale(8) - 2));
 }
 
 TEST(Form, TakesItsIconFromAResource) {

@@ -71,6 +71,53 @@ TEST_F(FolderDialogTest, OpensOnTheStartFolder) {
     EXPECT_EQ(help, nullptr);
 }
 
+TEST_F(FolderDialogTest, OpensWhereTheFolderWouldBe) {
+    // The tree opens at the nearest existing folder, selected and expanded;
+    // the name field holds the whole folder, the missing rest included.
+    struct Case {
+        const char* name;
+        fs::path start, selected, field;
+        bool expanded;  // a folder without subfolders has nothing to open
+    };
+    const Case cases[] = {
+        {"existing", root / L"existing", root / L"existing", root / L"existing", true},
+        {"one level missing", root / L"existing" / L"new", root / L"existing", root / L"existing" / L"new", true},
+        {"several levels missing", root / L"existing" / L"inner" / L"a" / L"b", root / L"existing" / L"inner",
+         root / L"existing" / L"inner" / L"a" / L"b", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::wstring shown, selected;
+        bool expanded = false;
+        driver::Script script({[&] {
+            const HWND dialog = Dialog();
+            if (!dialog) return false;
+            shown = driver::WindowText(NameField(dialog));
+            const HWND tree = driver::FindChild(dialog, L"SysTreeView32");
+            const HTREEITEM item = TreeView_GetSelection(tree);
+            wchar_t text[MAX_PATH] = {};
+            TVITEMW data{};
+            data.mask = TVIF_TEXT | TVIF_STATE;
+            data.hItem = item;
+            data.pszText = text;
+            data.cchTextMax = MAX_PATH;
+            data.stateMask = TVIS_EXPANDED;
+            TreeView_GetItem(tree, &data);
+            selected = text;
+            expanded = (data.state & TVIS_EXPANDED) != 0;
+            ::PostMessageW(dialog, WM_CLOSE, 0, 0);
+            return true;
+        }});
+        std::wstring folder = c.start.wstring();
+        EXPECT_FALSE(SelectDirectory(folder));
+        EXPECT_TRUE(script.Finished());
+        EXPECT_EQ(shown, c.field.wstring());
+        EXPECT_EQ(selected, c.selected.filename().wstring());
+        EXPECT_EQ(expanded, c.expanded);
+        EXPECT_FALSE(fs::exists(c.field) && c.field != c.selected) << "nothing is made before OK";
+    }
+}
+
 TEST_F(FolderDialogTest, AnExistingFolderIsChosenWithoutAQuestion) {
     driver::Script script({TypeAndConfirm((root / L"existing").wstring() + L"\\")});
     std::wstring folder = root.wstring();

@@ -327,6 +327,15 @@ TEST(Form, TheDefaultFrameFollowsTheFocusAsInADialog) {
          [](Dialog& d) -> Button& { return d.Yes; }, 1, 0, 0},
         {"radio button", [](Dialog& d) -> Control& { return d.First; }, [](Dialog& d) -> Button& { return d.Yes; }, 1,
          0, 0},
+        // Tab moves the focus inside the dialog manager, which takes the
+        // default style from every push button on the way.
+        {"radio button reached by Tab from Cancel",
+         [](Dialog& d) -> Control& {
+             d.Cancel.SetFocus();
+             driver::PostKey(VK_TAB);
+             return d.Cancel;
+         },
+         [](Dialog& d) -> Button& { return d.Yes; }, 1, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
