@@ -23,6 +23,18 @@ bool IsDeviceName(std::wstring_view part) {
     return EqualsIgnoringCase(stem.substr(0, 3), L"COM") || EqualsIgnoringCase(stem.substr(0, 3), L"LPT");
 }
 
+// Where the drive ("C:") or the server and share ("\\\\server\\share") of a
+// path end; 0 for a path with neither.
+std::size_t RootEnd(std::wstring_view path) {
+    if (path.starts_with(L"\\\\")) {
+        std::size_t end = path.find(L'\\', 2);
+        if (end != std::wstring_view::npos) end = path.find(L'\\', end + 1);
+        return end == std::wstring_view::npos ? path.size() : end;
+    }
+    if (path.size() >= 2 && path[1] == L':') return 2;
+    return 0;
+}
+
 }  // namespace
 
 std::wstring NamePartProblem(std::wstring_view part) {
@@ -53,6 +65,12 @@ std::wstring JoinPath(std::wstring_view folder, std::wstring_view name) {
     return path.append(name);
 }
 
+std::wstring RootOf(std::wstring_view path) {
+    const std::size_t end = RootEnd(path);
+    if (end == 0) return std::wstring(path);
+    return JoinPath(path.substr(0, end), L"");
+}
+
 std::wstring NormalisedFolderText(std::wstring_view folder) {
     constexpr std::wstring_view kLong = L"\\\\?\\";
     if (!folder.starts_with(kLong)) return std::wstring(folder);
@@ -70,13 +88,7 @@ std::wstring FolderTextProblem(std::wstring_view folder) {
     if (folder.starts_with(L"\\\\?\\") || folder.starts_with(L"\\\\.\\"))
         return L"\"" + std::wstring(folder) + L"\" is a device path, not a folder";
     // The drive or the server and share are not folder names of their own.
-    std::size_t start = 0;
-    if (folder.starts_with(L"\\\\")) {
-        start = folder.find(L'\\', 2);
-        if (start != std::wstring_view::npos) start = folder.find(L'\\', start + 1);
-    } else if (folder.size() >= 2 && folder[1] == L':') {
-        start = 2;
-    }
+    std::size_t start = RootEnd(folder);
     while (start < folder.size()) {
         if (folder[start] == L'\\') {
             ++start;

@@ -30,6 +30,11 @@ std::wstring NamePartProblem(std::wstring_view part);
 // is one of the two.
 std::wstring JoinPath(std::wstring_view folder, std::wstring_view name);
 
+// The root of a path with its backslash: "C:\\" of a drive path,
+// "\\\\server\\share\\" of a network path; a path with neither is returned as
+// it is.
+std::wstring RootOf(std::wstring_view path);
+
 // A folder text in the form a program uses for itself: \\?\C:\x becomes
 // C:\x and \\?\UNC\server\share becomes \\server\share. Anything else is
 // returned as it is.

@@ -12,6 +12,10 @@
 
 namespace toolkit {
 
+// Every control but a radio button that follows another starts a group, so
+// the arrow keys move only between the radio buttons of one group.
+inline constexpr DWORD kGroupStart = WS_GROUP;
+
 class Button : public Control {
 public:
     Button(Parent& parent, const Bounds& bounds, const std::wstring& caption);

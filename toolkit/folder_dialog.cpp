@@ -13,51 +13,12 @@
 #include "win/os_error.h"
 #include "win/paths.h"
 #include "win/scope_exit.h"
-#include "win/strings.h"
 
 namespace toolkit {
 
 namespace {
 
-std::wstring WithBackslash(std::wstring path) {
-    if (!path.empty() && path.back() != L'\\') path += L'\\';
-    return path;
-}
-
-// Absolute, and without a trailing backslash unless it is a drive root.
-std::wstring Normalised(const std::wstring& path) {
-    std::wstring full = win::FullPath(path);
-    if (full.empty()) return path;
-    while (full.size() > 3 && full.back() == L'\\') full.pop_back();
-    return full;
-}
-
-std::wstring CurrentFolder() { return Normalised(win::CurrentFolder()); }
-
-// "C:\" of a drive path; "\\server\share\" of a network path.
-std::wstring RootOf(const std::wstring& path) {
-    if (path.size() >= 2 && path[1] == L':') return std::wstring(path, 0, 2) + L'\\';
-    if (path.rfind(L"\\\\", 0) == 0) {
-        const size_t share = path.find(L'\\', 2);
-        const size_t end = share == std::wstring::npos ? share : path.find(L'\\', share + 1);
-        return WithBackslash(path.substr(0, end));
-    }
-    return path;
-}
-
-std::vector<std::wstring> SubfolderNames(const std::wstring& folder) {
-    std::vector<std::wstring> names;
-    WIN32_FIND_DATAW data;
-    win::UniqueFind find(::FindFirstFileExW((WithBackslash(folder) + L"*").c_str(), FindExInfoBasic, &data,
-                                       FindExSearchLimitToDirectories, nullptr, 0));
-    if (!find) return names;
-    do {
-        const std::wstring_view name = data.cFileName;
-        if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && name != L"." && name != L"..")
-            names.emplace_back(name);
-    } while (::FindNextFileW(find.Get(), &data));
-    return names;
-}
+std::wstring CurrentFolder() { return win::FullFolderPath(win::CurrentFolder()); }
 
 class TextField : public Control {
 public:
@@ -73,14 +34,8 @@ class DriveList : public Control {
 public:
     DriveList(Parent& parent, const Bounds& bounds) : Control(parent, bounds) {
         CreateStandard(WC_COMBOBOXW, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE | WS_GROUP, 0, {});
-        const std::wstring drives =
-            win::GrowingString([](wchar_t* buffer, DWORD size) { return ::GetLogicalDriveStringsW(size, buffer); });
-        for (size_t start = 0; start < drives.size();) {
-            const size_t end = drives.find(L'\0', start);
-            const std::wstring drive = drives.substr(start, end - start);
-            if (!drive.empty()) ::SendMessageW(Handle(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(drive.c_str()));
-            start = end == std::wstring::npos ? drives.size() : end + 1;
-        }
+        for (const std::wstring& drive : win::LogicalDrives())
+            ::SendMessageW(Handle(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(drive.c_str()));
     }
 
     void Select(const std::wstring& root) {
@@ -180,7 +135,7 @@ private:
         std::wstring path;
         for (; item; item = TreeView_GetParent(Handle(), item)) {
             const std::wstring text = TextOf(item);
-            path = path.empty() ? text : WithBackslash(text) + path;
+            path = path.empty() ? text : core::JoinPath(text, path);
         }
         return path;
     }
@@ -203,7 +158,7 @@ private:
         DWORD oldMode = 0;
         ::SetThreadErrorMode(SEM_FAILCRITICALERRORS, &oldMode);
         win::ScopeExit restoreMode([oldMode] { ::SetThreadErrorMode(oldMode, nullptr); });
-        const std::vector<std::wstring> names = SubfolderNames(PathOf(item));
+        const std::vector<std::wstring> names = win::SubfolderNames(PathOf(item));
         for (const std::wstring& name : names) Insert(item, name);
         data.mask = TVIF_PARAM | TVIF_CHILDREN;
         data.lParam = 1;
@@ -224,7 +179,7 @@ public:
         m_tree.OnSelect = [this](const std::wstring& path) { m_name.SetCaption(path); };
         m_drives.OnChange = [this] { OpenOn(m_drives.Selected()); };
 
-        const std::wstring wanted = Normalised(start.empty() ? CurrentFolder() : start);
+        const std::wstring wanted = win::FullFolderPath(start.empty() ? CurrentFolder() : start);
         const std::wstring nearest = win::NearestExistingFolder(wanted);
         OpenOn(nearest.empty() ? CurrentFolder() : nearest);
         if (!nearest.empty()) m_name.SetCaption(wanted);
@@ -234,7 +189,7 @@ public:
 
 private:
     void OpenOn(const std::wstring& folder) {
-        const std::wstring root = RootOf(folder);
+        const std::wstring root = core::RootOf(folder);
         m_drives.Select(root);
         m_tree.Open(root, folder);
         m_name.SetCaption(folder);
@@ -243,7 +198,7 @@ private:
     void Confirm() {
         const std::wstring typed = m_name.Caption();
         if (typed.find_first_not_of(L' ') == std::wstring::npos) return;
-        const std::wstring folder = Normalised(typed);
+        const std::wstring folder = win::FullFolderPath(typed);
         // The main window's own rules, before anything is made: a folder it
         // would refuse is never created here first.
         if (const std::wstring problem = core::FolderTextProblem(core::NormalisedFolderText(folder));

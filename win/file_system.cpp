@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/file_name.h"
+#include "win/strings.h"
 #include "win/unique.h"
 
 namespace win {
@@ -60,6 +61,34 @@ std::wstring NearestExistingFolder(const std::wstring& path) {
     std::wstring existing;
     MissingLevels(path, existing);
     return existing;
+}
+
+std::vector<std::wstring> SubfolderNames(const std::wstring& folder) {
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW data;
+    UniqueFind find(::FindFirstFileExW(core::JoinPath(folder, L"*").c_str(), FindExInfoBasic, &data,
+                                       FindExSearchLimitToDirectories, nullptr, 0));
+    if (!find) return names;
+    do {
+        const std::wstring_view name = data.cFileName;
+        if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && name != L"." && name != L"..")
+            names.emplace_back(name);
+    } while (::FindNextFileW(find.Get(), &data));
+    return names;
+}
+
+std::vector<std::wstring> LogicalDrives() {
+    // One string of roots, each ended by a null.
+    const std::wstring drives =
+        GrowingString([](wchar_t* buffer, DWORD size) { return ::GetLogicalDriveStringsW(size, buffer); });
+    std::vector<std::wstring> roots;
+    for (std::size_t start = 0; start < drives.size();) {
+        std::size_t end = drives.find(L'\0', start);
+        if (end == std::wstring::npos) end = drives.size();
+        if (end > start) roots.push_back(drives.substr(start, end - start));
+        start = end + 1;
+    }
+    return roots;
 }
 
 DWORD CreateFolderWithParents(const std::wstring& path) {

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace win {
 
@@ -15,6 +16,13 @@ bool IsFile(const std::wstring& path);
 // The deepest of path and its parents that is an existing folder ("C:\\"
 // for a drive root); empty when none is, as on a missing drive.
 std::wstring NearestExistingFolder(const std::wstring& path);
+
+// The names of the folders directly inside folder, "." and ".." left out, in
+// the order the file system lists them; none when it cannot be read.
+std::vector<std::wstring> SubfolderNames(const std::wstring& folder);
+
+// The roots of the drives there are, "C:\\" and so on.
+std::vector<std::wstring> LogicalDrives();
 
 // Creates path and every missing parent; an existing folder is left alone.
 // Returns ERROR_SUCCESS when the folder exists afterwards, else the system's

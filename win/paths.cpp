@@ -34,4 +34,11 @@ std::wstring FullPath(const std::wstring& path) {
         [&path](wchar_t* buffer, DWORD size) { return ::GetFullPathNameW(path.c_str(), size, buffer, nullptr); });
 }
 
+std::wstring FullFolderPath(const std::wstring& path) {
+    std::wstring full = FullPath(path);
+    if (full.empty()) return path;
+    while (full.size() > 3 && full.back() == L'\\') full.pop_back();
+    return full;
+}
+
 }  // namespace win

@@ -23,4 +23,9 @@ std::wstring SystemFolder();
 // empty string when the system refuses it.
 std::wstring FullPath(const std::wstring& path);
 
+// FullPath without trailing backslashes, but for a drive root's own
+// ("C:\\"): the form in which a folder is shown and compared. path itself when
+// the system refuses it.
+std::wstring FullFolderPath(const std::wstring& path);
+
 }  // namespace win

@@ -85,6 +85,23 @@ TEST(JoinPath, PutsExactlyOneBackslashBetween) {
     for (const auto& c : cases) EXPECT_EQ(core::JoinPath(c.folder, c.name), c.path) << testing::PrintToString(std::wstring(c.folder));
 }
 
+TEST(RootOf, TheDriveOrTheShareWithItsBackslash) {
+    const struct {
+        const wchar_t* path;
+        const wchar_t* root;
+    } cases[] = {
+        {L"C:\\Program Files\\Morvik", L"C:\\"},
+        {L"c:", L"c:\\"},
+        {L"C:\\", L"C:\\"},
+        {L"\\\\server\\share\\Morvik\\ORBANT", L"\\\\server\\share\\"},
+        {L"\\\\server\\share", L"\\\\server\\share\\"},
+        {L"\\\\server", L"\\\\server\\"},
+        {L"Morvik\\ORBANT", L"Morvik\\ORBANT"},  // relative: no root of its own
+        {L"", L""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(core::RootOf(c.path), c.root) << testing::PrintToString(std::wstring(c.path));
+}
+
 TEST(NormalisedFolderText, DropsTheLongPathPrefix) {
     const struct {
         const wchar_t* text;
