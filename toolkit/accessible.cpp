@@ -4,6 +4,8 @@
 
 #include <new>
 
+#include "win/proc.h"
+
 namespace toolkit {
 
 namespace {
@@ -22,11 +24,8 @@ const Functions& Get() {
     static const Functions functions = [] {
         const HMODULE module = ::LoadLibraryW(L"oleacc.dll");
         if (!module) return Functions{};
-        const auto find = [module](const char* name) {
-            return reinterpret_cast<void*>(::GetProcAddress(module, name));
-        };
-        return Functions{reinterpret_cast<CreateStdFn>(find("CreateStdAccessibleObject")),
-                         reinterpret_cast<LresultFromObjectFn>(find("LresultFromObject"))};
+        return Functions{win::GetProc<CreateStdFn>(module, "CreateStdAccessibleObject"),
+                         win::GetProc<LresultFromObjectFn>(module, "LresultFromObject")};
     }();
     return functions;
 }

@@ -9,8 +9,8 @@ namespace win {
 // For the calls that return the length written (terminator excluded) when the
 // buffer was large enough, the size needed (terminator included) when it was
 // not, and 0 on failure: GetCurrentDirectoryW, GetFullPathNameW,
-// GetLogicalDriveStringsW, GetSystemDirectoryW. call(buffer, sizeInCharacters) makes the call. The
-// empty string on failure. The size needed may grow between two calls (another
+// GetLogicalDriveStringsW, GetSystemDirectoryW. call(buffer, sizeInCharacters)
+// makes the call. The empty string on failure. The size needed may grow between two calls (another
 // thread changing the working folder), so the buffer grows until it fits.
 template <typename Call>
 std::wstring GrowingString(Call call) {
