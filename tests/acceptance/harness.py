@@ -17,13 +17,12 @@ import os
 import shutil
 import signal
 import subprocess
+import sys
 import time
 
-WINE_ENV = {
-    "WINEDLLOVERRIDES": "mscoree,mshtml=;winemenubuilder.exe=d",
-    "WINEDEBUG": "-all",
-    "WINEARCH": "win64",
-}
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from wineprefix import WINE_ENV, create_prefix, wine_env  # noqa: E402
+
 SCREEN = "1280x1024x24"
 
 
@@ -107,13 +106,7 @@ class Display:
 
 
 def _wine_env(prefix, home, display=None):
-    env = dict(os.environ)
-    env.update(WINE_ENV)
-    env["WINEPREFIX"] = prefix
-    env["HOME"] = home
-    if display:
-        env["DISPLAY"] = display
-    return env
+    return wine_env(prefix, display, HOME=home)
 
 
 def make_template(template):
@@ -126,16 +119,9 @@ def make_template(template):
         shutil.rmtree(template, ignore_errors=True)
         home = template + "-home"
         os.makedirs(home, exist_ok=True)
-        env = _wine_env(template, home)
-        env.pop("DISPLAY", None)
-        subprocess.run(["wine", "wineboot", "--init"], env=env, check=True,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         # Without a window manager nobody draws the frames; Wine draws its own
         # caption and close box when told the windows are not decorated.
-        subprocess.run(["wine", "reg", "add", r"HKCU\Software\Wine\X11 Driver", "/v", "Decorated",
-                        "/d", "N", "/f"], env=env, check=True,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        subprocess.run(["wineserver", "-w"], env=env, check=True)
+        create_prefix(_wine_env(template, home), {"Decorated": "N"})
         # Wine links the profile's Desktop, Documents... to the Unix home;
         # they become real folders so that links stay inside the prefix.
         users = os.path.join(template, "drive_c", "users")
