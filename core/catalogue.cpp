@@ -1,12 +1,8 @@
 #include "core/catalogue.h"
 
+#include "core/text.h"
+
 namespace core {
-
-namespace {
-
-wchar_t UpperAscii(wchar_t c) { return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - L'a' + L'A') : c; }
-
-}  // namespace
 
 std::string_view VersionLineBytes(std::string_view catalogue) {
     if (catalogue.ends_with("\r\n")) {
@@ -18,22 +14,14 @@ std::string_view VersionLineBytes(std::string_view catalogue) {
     return cut == std::string_view::npos ? catalogue : catalogue.substr(cut + 1);
 }
 
-bool SameNameIgnoringCase(std::wstring_view a, std::wstring_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
-    }
-    return true;
-}
-
 std::wstring RunNameProblem(std::wstring_view line) {
     for (const wchar_t* obsolete : kObsoleteFiles) {
-        if (SameNameIgnoringCase(line, obsolete))
+        if (EqualsIgnoringCase(line, obsolete))
             return L"the setup deletes " + std::wstring(obsolete) +
                    L" from the target folder after unpacking, as a file of an earlier version";
     }
     for (const LanguageModule& module : kLanguageModules) {
-        if (SameNameIgnoringCase(line, module.installed))
+        if (EqualsIgnoringCase(line, module.installed))
             return L"the setup deletes " + std::wstring(module.installed) + L" and renames " + module.fresh +
                    L" to it after unpacking; list the module as " + module.listedAs;
     }

@@ -73,8 +73,4 @@ inline constexpr wchar_t kProgramContentPrefix[] = L"UI_";
 // Letter case is ignored, as Windows ignores it.
 std::wstring RunNameProblem(std::wstring_view line);
 
-// Names compared as Windows compares them in the ASCII range the entry names
-// are limited to.
-bool SameNameIgnoringCase(std::wstring_view a, std::wstring_view b);
-
 }  // namespace core

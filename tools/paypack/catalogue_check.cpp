@@ -68,7 +68,7 @@ std::vector<std::wstring_view> Parts(std::wstring_view line, const wchar_t* sepa
 
 std::string EntryOf(std::wstring_view line) { return UpperAscii(Narrow(core::ResourceNameOf(line))); }
 
-bool IsCatalogueItself(std::wstring_view line) { return core::SameNameIgnoringCase(line, core::kCatalogueFile); }
+bool IsCatalogueItself(std::wstring_view line) { return core::EqualsIgnoringCase(line, core::kCatalogueFile); }
 
 // Each rule of a single file line: the reason it is refused, ready to follow
 // "file.lst line N: ", or empty. They are asked in this order and the first
@@ -301,7 +301,7 @@ std::vector<Problem> CheckCatalogue(std::string_view catalogue, const std::files
 
     for (const core::LanguageModule& module : core::kLanguageModules) {
         bool listed = false;
-        for (const std::wstring& line : files) listed = listed || core::SameNameIgnoringCase(line, module.fresh);
+        for (const std::wstring& line : files) listed = listed || core::EqualsIgnoringCase(line, module.fresh);
         if (!listed)
             plan.warnings.push_back(kCatalogueFile + ": warning: no line names the language module " +
                                     Narrow(module.listedAs) + "; every run of this setup will end with \"" +
