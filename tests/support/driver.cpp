@@ -302,4 +302,28 @@ int RunWindowTests(int argc, char** argv) {
     return RUN_ALL_TESTS();
 }
 
+Canvas::Canvas(int width, int height) : m_width(width) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    m_bitmap.Reset(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    m_bits = static_cast<const DWORD*>(bits);
+    m_dc.Reset(::CreateCompatibleDC(nullptr));
+    ::SelectObject(m_dc.Get(), m_bitmap.Get());
+}
+
+const DWORD* Canvas::Bits() const {
+    ::GdiFlush();
+    return m_bits;
+}
+
+COLORREF Canvas::Pixel(int x, int y) const {
+    const DWORD bgra = Bits()[y * m_width + x];
+    return RGB((bgra >> 16) & 0xFF, (bgra >> 8) & 0xFF, bgra & 0xFF);
+}
+
 }  // namespace driver

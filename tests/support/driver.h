@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "win/unique.h"
+
 namespace driver {
 
 // Ends a test that lost its way instead of letting it hang in a modal loop:
@@ -116,5 +118,23 @@ int RunAgain(std::wstring commandLine = {});
 // to N, the program runs again without the option, and the value is put back.
 // The run fails when the program did not get that DPI.
 int RunWindowTests(int argc, char** argv);
+
+// A 32-bit top-down DIB that a window can print or copy its client area into,
+// read back pixel by pixel.
+class Canvas {
+public:
+    Canvas(int width, int height);
+
+    HDC Dc() const { return m_dc.Get(); }
+    // The pixels as 0x00RRGGBB, rows from the top, once GDI has finished drawing.
+    const DWORD* Bits() const;
+    COLORREF Pixel(int x, int y) const;
+
+private:
+    int m_width;
+    win::UniqueBitmap m_bitmap;
+    win::UniqueMemoryDc m_dc;
+    const DWORD* m_bits = nullptr;
+};
 
 }  // namespace driver

@@ -10,35 +10,7 @@ using namespace toolkit;
 
 namespace {
 
-// A 32-bit top-down DIB a window can print its client area into.
-class Canvas {
-public:
-    Canvas(int width, int height) : m_width(width) {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        void* bits = nullptr;
-        m_bitmap.Reset(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-        m_bits = static_cast<const DWORD*>(bits);
-        m_dc.Reset(::CreateCompatibleDC(nullptr));
-        ::SelectObject(m_dc.Get(), m_bitmap.Get());
-    }
-    HDC Dc() const { return m_dc.Get(); }
-    COLORREF Pixel(int x, int y) const {
-        ::GdiFlush();
-        const DWORD bgra = m_bits[y * m_width + x];
-        return RGB((bgra >> 16) & 0xFF, (bgra >> 8) & 0xFF, bgra & 0xFF);
-    }
-
-private:
-    int m_width;
-    win::UniqueBitmap m_bitmap;
-    win::UniqueMemoryDc m_dc;
-    const DWORD* m_bits = nullptr;
-};
+using driver::Canvas;
 
 SIZE ClientSize(HWND window) {
     RECT rect;

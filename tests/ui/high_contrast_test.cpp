@@ -29,23 +29,12 @@ public:
         ::GetClientRect(form.Handle(), &client);
         m_width = client.right;
         m_height = client.bottom;
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = m_width;
-        info.bmiHeader.biHeight = -m_height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        void* bits = nullptr;
-        win::UniqueBitmap bitmap(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-        win::UniqueMemoryDc memory(::CreateCompatibleDC(nullptr));
-        const HGDIOBJ old = ::SelectObject(memory.Get(), bitmap.Get());
+        const driver::Canvas canvas(m_width, m_height);
         const HDC screen = ::GetDC(form.Handle());
-        ::BitBlt(memory.Get(), 0, 0, m_width, m_height, screen, 0, 0, SRCCOPY);
+        ::BitBlt(canvas.Dc(), 0, 0, m_width, m_height, screen, 0, 0, SRCCOPY);
         ::ReleaseDC(form.Handle(), screen);
-        ::GdiFlush();
-        const auto* pixels = static_cast<const DWORD*>(bits);
+        const DWORD* pixels = canvas.Bits();
         m_pixels.assign(pixels, pixels + static_cast<size_t>(m_width) * m_height);
-        ::SelectObject(memory.Get(), old);
         for (const toolkit::Window* picture : pictures) {
             RECT place;
             ::GetWindowRect(picture->Handle(), &place);
