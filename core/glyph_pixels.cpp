@@ -6,33 +6,25 @@ namespace core {
 
 namespace {
 
-std::uint32_t Pack(double alpha, double red, double green, double blue) {
-    // Every value here is at least 0: adding a half and cutting rounds it.
-    const auto byte = [](double value) { return static_cast<std::uint32_t>(std::clamp(value, 0.0, 255.0) + 0.5); };
-    return byte(alpha) << 24 | byte(red) << 16 | byte(green) << 8 | byte(blue);
+// Whole-number arithmetic throughout, so the 32-bit and 64-bit programs give
+// the same pixels to the last bit.
+std::uint32_t Rounded(std::uint64_t numerator, std::uint64_t denominator) {
+    return static_cast<std::uint32_t>((2 * numerator + denominator) / (2 * denominator));
 }
 
-double Channel(std::uint32_t pixel, int shift) { return static_cast<double>((pixel >> shift) & 0xFF); }
+std::uint32_t Pack(std::uint32_t alpha, std::uint32_t red, std::uint32_t green, std::uint32_t blue) {
+    return alpha << 24 | red << 16 | green << 8 | blue;
+}
 
-// How much of source cell i (of sourceCount) lies in target cell t (of
-// targetCount), both spanning the same length.
-struct Span {
-    int first;
-    std::vector<double> weights;
-};
+std::uint32_t Channel(std::uint32_t pixel, int shift) { return (pixel >> shift) & 0xFF; }
 
-std::vector<Span> Spans(int sourceCount, int targetCount) {
-    std::vector<Span> spans(static_cast<std::size_t>(targetCount));
-    const double step = static_cast<double>(sourceCount) / targetCount;
-    for (int t = 0; t < targetCount; ++t) {
-        const double begin = t * step;
-        const double end = (t + 1) * step;
-        Span& span = spans[static_cast<std::size_t>(t)];
-        span.first = static_cast<int>(begin);  // not negative: cutting is flooring
-        for (int i = span.first; i < sourceCount && i < end; ++i)
-            span.weights.push_back(std::min<double>(end, i + 1) - std::max<double>(begin, i));
-    }
-    return spans;
+// Along one axis of sourceCount pixels shown as targetCount, measured in
+// units of which a source pixel spans targetCount and a target cell
+// sourceCount: how much of source pixel i lies in target cell t.
+std::uint64_t Overlap(int i, int t, int sourceCount, int targetCount) {
+    const long long begin = std::max(1LL * i * targetCount, 1LL * t * sourceCount);
+    const long long end = std::min(1LL * (i + 1) * targetCount, 1LL * (t + 1) * sourceCount);
+    return end > begin ? static_cast<std::uint64_t>(end - begin) : 0;
 }
 
 }  // namespace
@@ -56,30 +48,29 @@ GlyphPixels Columns(const GlyphPixels& image, int left, int width) {
 GlyphPixels ScaleByArea(const GlyphPixels& source, int width, int height) {
     GlyphPixels target{width, height, {}};
     target.argb.reserve(static_cast<std::size_t>(width) * height);
-    const std::vector<Span> columns = Spans(source.width, width);
-    const std::vector<Span> rows = Spans(source.height, height);
-    for (const Span& row : rows)
-        for (const Span& column : columns) {
+    const std::uint64_t area = 1ULL * source.width * source.height;
+    for (int row = 0; row < height; ++row)
+        for (int column = 0; column < width; ++column) {
             // Colours are averaged premultiplied, so a transparent pixel's
             // colour (the key) never bleeds into the edge.
-            double alpha = 0, red = 0, green = 0, blue = 0, area = 0;
-            for (std::size_t j = 0; j < row.weights.size(); ++j)
-                for (std::size_t i = 0; i < column.weights.size(); ++i) {
-                    const double weight = row.weights[j] * column.weights[i];
-                    const std::uint32_t pixel =
-                        source.At(column.first + static_cast<int>(i), row.first + static_cast<int>(j));
-                    const double a = Channel(pixel, 24) * weight;
+            std::uint64_t alpha = 0, red = 0, green = 0, blue = 0;
+            for (int y = static_cast<int>(1LL * row * source.height / height); y < source.height; ++y) {
+                const std::uint64_t wy = Overlap(y, row, source.height, height);
+                if (!wy) break;
+                for (int x = static_cast<int>(1LL * column * source.width / width); x < source.width; ++x) {
+                    const std::uint64_t wx = Overlap(x, column, source.width, width);
+                    if (!wx) break;
+                    const std::uint32_t pixel = source.At(x, y);
+                    const std::uint64_t a = Channel(pixel, 24) * wx * wy;
                     alpha += a;
                     red += Channel(pixel, 16) * a;
                     green += Channel(pixel, 8) * a;
                     blue += Channel(pixel, 0) * a;
-                    area += weight;
                 }
-            if (alpha <= 0) {
-                target.argb.push_back(0);
-                continue;
             }
-            target.argb.push_back(Pack(alpha / area, red / alpha, green / alpha, blue / alpha));
+            target.argb.push_back(alpha ? Pack(Rounded(alpha, area), Rounded(red, alpha), Rounded(green, alpha),
+                                               Rounded(blue, alpha))
+                                        : 0u);
         }
     return target;
 }
@@ -89,18 +80,20 @@ GlyphPixels Etched(const GlyphPixels& glyph, Rgb light, Rgb dark) {
     etched.argb.reserve(glyph.argb.size());
     for (int y = 0; y < glyph.height; ++y)
         for (int x = 0; x < glyph.width; ++x) {
-            const double top = Channel(glyph.At(x, y), 24) / 255.0;
-            const double below = x > 0 && y > 0 ? Channel(glyph.At(x - 1, y - 1), 24) / 255.0 : 0.0;
-            const double alpha = top + below * (1 - top);
-            if (alpha <= 0) {
+            // Opacities in 255ths: the shape's over the light copy's.
+            const std::uint32_t top = Channel(glyph.At(x, y), 24);
+            const std::uint32_t below = x > 0 && y > 0 ? Channel(glyph.At(x - 1, y - 1), 24) : 0;
+            const std::uint32_t over = top * 255;
+            const std::uint32_t under = below * (255 - top);
+            if (over + under == 0) {
                 etched.argb.push_back(0);
                 continue;
             }
-            const auto mix = [&](std::uint8_t over, std::uint8_t under) {
-                return (over * top + under * below * (1 - top)) / alpha;
+            const auto mix = [&](std::uint8_t shape, std::uint8_t copy) {
+                return Rounded(1ULL * shape * over + 1ULL * copy * under, over + under);
             };
-            etched.argb.push_back(
-                Pack(alpha * 255, mix(dark.red, light.red), mix(dark.green, light.green), mix(dark.blue, light.blue)));
+            etched.argb.push_back(Pack(Rounded(over + under, 255), mix(dark.red, light.red),
+                                       mix(dark.green, light.green), mix(dark.blue, light.blue)));
         }
     return etched;
 }
