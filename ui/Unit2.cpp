@@ -142,15 +142,7 @@ void TForm2::BtnDalejClick() {
         return;
     }
 
-    M1.Clear();
-    AddBlankLines(M1, 4);
-    M1.Add(kCopyingLine);
-    // A screen reader names the progress by what it is the progress of.
-    G1.SetAccessibleName(kCopyingLine);
-    G1.SetVisible(true);
-    // The run blocks the message loop: what is shown now must be painted now.
-    Update();
-
+    ShowCopying();
     const core::InstallResult code = MyTools::InstallInto(m_payload, Edit1.Caption(), G1);
     if (core::Succeeded(code)) {
         M1.Clear();
@@ -173,6 +165,26 @@ void TForm2::BtnDalejClick() {
         BtnKoniec.SetCaption(L"Exit");
     }
     FocusBottomRight();
+}
+
+void TForm2::ShowCopying() {
+    M1.Clear();
+    AddBlankLines(M1, 4);
+    M1.Add(kCopyingLine);
+    // A screen reader names the progress by what it is the progress of.
+    G1.SetAccessibleName(kCopyingLine);
+    G1.SetVisible(true);
+    Update();
+}
+
+void TForm2::ShowUnattendedRun() {
+    // The silent run has no dialog to give, and needs none.
+    AfterFirstPaint = nullptr;
+    Show();
+    Button1.SetEnabled(false);
+    BtnDalej.SetEnabled(false);
+    BtnKoniec.SetEnabled(false);
+    ShowCopying();
 }
 
 void TForm2::BtnKoniecClick() { Close(); }

@@ -40,6 +40,11 @@ public:
     void BtnKoniecClick();
     void BtnOKClick();
 
+    // /SILENT: the window as Next leaves it while the files are copied, with
+    // no button to press and no dialog ever made. The caller runs the
+    // installation on G1 and closes the window.
+    void ShowUnattendedRun();
+
     // What the program ends with: cancelled until a run ends, then the run's
     // outcome (a link refused after a good run counts).
     core::ExitCode RunExitCode() const { return m_exitCode; }
@@ -61,6 +66,9 @@ private:
     // Ends the current state on the bottom-right button, so Enter and Esc
     // still reach a button after Next lost the focus by being disabled.
     void FocusBottomRight();
+    // The copy text over the gauge, painted at once: the run that follows
+    // blocks the message loop.
+    void ShowCopying();
     // The dialogs, created first if they are not yet.
     Dialogs& CreatedDialogs();
     // The captions RG1Click gives the shortcut dialog; set as soon as it

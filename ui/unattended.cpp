@@ -18,7 +18,7 @@
 #include "engine/install_log.h"
 #include "engine/payload_check.h"
 #include "toolkit/toolkit.h"
-#include "ui/progress_window.h"
+#include "ui/Unit2.h"
 #include "win/elevation.h"
 #include "win/paths.h"
 #include "win/resource.h"
@@ -178,13 +178,12 @@ private:
     }
 
     core::InstallResult Install(HMODULE payload, const std::wstring& folder) {
-        std::optional<TProgressWindow> window;
+        std::optional<TForm2> window;
         UnseenProgress unseen;
         core::ProgressModel* progress = &unseen;
         if (m_options.visibility == core::Visibility::Silent) {
-            window.emplace();
-            window->Show();
-            window->Update();
+            window.emplace(nullptr, payload);
+            window->ShowUnattendedRun();
             progress = &window->G1;
         }
         const std::vector<std::wstring> files = MyTools::CatalogueFileLines(payload);

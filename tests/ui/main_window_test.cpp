@@ -179,6 +179,27 @@ TEST(MainWindow, ClosesFromTheReadyState) {
     }
 }
 
+// /SILENT: the copy state as Next leaves it, no button to press, and no
+// dialog asked for even once the window has been painted (the silent run has
+// none to give).
+TEST(MainWindow, UnattendedRunShowsTheCopyStateWithNothingToPress) {
+    TForm2 form(nullptr);
+    form.ShowUnattendedRun();
+    driver::Pump();
+    const State shown = State::Of(form);
+    EXPECT_TRUE(form.Visible());
+    EXPECT_EQ(shown.lines, CopyLinesThen({}));
+    EXPECT_TRUE(shown.gaugeVisible);
+    EXPECT_EQ(shown.percent, 0);
+    EXPECT_FALSE(shown.nextEnabled);
+    EXPECT_FALSE(shown.browseEnabled);
+    EXPECT_FALSE(form.BtnKoniec.Enabled());
+    EXPECT_FALSE(shown.okVisible);
+    EXPECT_EQ(form.Caption(), L"ui_tests");
+    form.Close();
+    EXPECT_FALSE(form.Visible());
+}
+
 struct StartFailure {
     const char* name;
     const wchar_t* fixture;
