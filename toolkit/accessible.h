@@ -6,6 +6,12 @@
 // WM_GETOBJECT for its client area with the system's proxy wrapped so that
 // these come from the control, asked at each call, and the rest from the
 // proxy.
+//
+// Windows' dynamic annotation (IAccPropServices) would carry the names with
+// less code, but Wine's service answers every SetHwndProp* call with
+// E_NOTIMPL and Wine has no proxy for progress bars at all; the wrapper is
+// the one way whose names and values a screen reader reads on both, and the
+// tests can read them here.
 #include <windows.h>
 
 #include <optional>
