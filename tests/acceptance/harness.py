@@ -219,10 +219,12 @@ class Session:
         check(lines and "exit" in lines[-1], f"the probe could not run the command: {lines!r}")
         return lines[-1]["exit"]
 
-    def run(self, command_line, timeout=120):
+    def run(self, command_line, timeout=120, limited=False):
         """Runs a whole command line as a deployment tool does (no window is
-        touched) and returns its whole exit code."""
-        return self.exec_result(self.wine(self.probe_exe, "exec", command_line, timeout=timeout).stdout)
+        touched) and returns its whole exit code. limited: without
+        elevation, as a standard user starts it."""
+        verb = "exec-limited" if limited else "exec"
+        return self.exec_result(self.wine(self.probe_exe, verb, command_line, timeout=timeout).stdout)
 
     def close(self):
         if self.program and self.program.poll() is None:

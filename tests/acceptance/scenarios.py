@@ -635,7 +635,8 @@ def unattended_allusers(ctx):
 
 def unattended_nothing_written(ctx):
     """The refusals that write nothing: missing licence, a bad switch, a bad
-    folder, a switch twice, one run each."""
+    folder, a switch twice, a machine-wide run without elevation, one run
+    each."""
     rows = [
         ("/VERYSILENT", "LicenceNotAccepted"),
         ("/SILENT /ACCEPTLICENCE /QUIET", "BadCommandLine"),
@@ -644,14 +645,17 @@ def unattended_nothing_written(ctx):
         ('/VERYSILENT /ACCEPTLICENCE /DIR="c:\\Kunder\\nul"', "BadFolder"),
         ("/VERYSILENT /ACCEPTLICENCE /DIR=Kunder", "BadFolder"),
     ]
+    # A machine-wide run started without elevation, as a standard user starts it.
+    limited_rows = [("/SILENT /ACCEPTLICENCE /ALLUSERS", "NotElevated")]
     s = ctx.session()
     deploy(s, ctx.args.exe)
     s.wine("cmd", "/c", "exit")
     s.sync()
     before = snapshot(os.path.join(s.prefix, "drive_c"))
     home_before = snapshot(s.home)
-    for arguments, expected in rows:
-        equal(s.run(f'"{SETUP}" {arguments} /LOG="{LOG}"'), EXIT[expected], f"exit code of {arguments}")
+    for (arguments, expected), limited in [(row, False) for row in rows] + [(row, True) for row in limited_rows]:
+        equal(s.run(f'"{SETUP}" {arguments} /LOG="{LOG}"', limited=limited), EXIT[expected],
+              f"exit code of {arguments}")
         lines = log_lines(s)
         equal(lines[-1], f"Exit code {EXIT[expected]}", f"the log's last line after {arguments}")
         os.remove(s.unix_path(LOG))

@@ -10,6 +10,9 @@
 //   uiprobe values <key>       the values of an HKCU or HKLM key (64-bit view):
 //                              name, type and data as hex, byte for byte
 //   uiprobe exec <command>     runs a whole command line, gives its exit code
+//   uiprobe exec-limited <command>
+//                              the same, without elevation: with the linked
+//                              limited token, as a standard user starts it
 //   uiprobe stub <key>         runs the StubPath of an HKLM Active Setup key
 //                              as Windows runs it (CreateProcess, no shell)
 //   uiprobe hold <file>        holds the file open as an editor does (no
@@ -311,12 +314,43 @@ int Values(std::wstring key)
 // Starts a command line as Windows and deployment tools do, with no shell
 // between, and gives its whole 32-bit exit code (a Unix exit status keeps only
 // the low 8 bits).
-int Exec(std::wstring command)
+// The token the process runs with, or its linked limited token: a process
+// started with that one asks for no elevation and gets none.
+HANDLE LimitedToken()
+{
+    HANDLE own = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &own))
+        return nullptr;
+    TOKEN_LINKED_TOKEN linked{};
+    DWORD size = 0;
+    const BOOL ok = GetTokenInformation(own, TokenLinkedToken, &linked, sizeof linked, &size);
+    CloseHandle(own);
+    if (!ok)
+        return nullptr;
+    HANDLE primary = nullptr;
+    if (!DuplicateTokenEx(linked.LinkedToken, MAXIMUM_ALLOWED, nullptr, SecurityImpersonation, TokenPrimary, &primary))
+        primary = nullptr;
+    CloseHandle(linked.LinkedToken);
+    return primary;
+}
+
+int Exec(std::wstring command, bool limited = false)
 {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+    HANDLE token = nullptr;
+    if (limited && !(token = LimitedToken())) {
+        Emit("{\"error\":\"no limited token\"}");
+        return 1;
+    }
+    const BOOL started =
+        token ? CreateProcessAsUserW(token, nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                                     &startup, &process)
+              : CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process);
+    if (token)
+        CloseHandle(token);
+    if (!started) {
         Emit("{\"error\":\"cannot start\",\"command\":" + Json(command) + "}");
         return 1;
     }
@@ -401,6 +435,8 @@ int wmain(int argc, wchar_t** argv)
         return Values(argv[2]);
     if (command == L"exec" && argc > 2)
         return Exec(argv[2]);
+    if (command == L"exec-limited" && argc > 2)
+        return Exec(argv[2], true);
     if (command == L"stub" && argc > 2)
         return Stub(argv[2]);
     if (command == L"hold" && argc > 2)
@@ -408,6 +444,6 @@ int wmain(int argc, wchar_t** argv)
     if (command == L"volatile" && argc > 2)
         return Volatile(argv[2]);
     Emit("{\"error\":\"usage: uiprobe windows | controls <title> | link <file> | folders | values <key> | "
-         "stub <key> | hold <file> | volatile <key>\"}");
+         "exec[-limited] <command> | stub <key> | hold <file> | volatile <key>\"}");
     return 2;
 }
