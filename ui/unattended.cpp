@@ -20,6 +20,7 @@
 #include "toolkit/toolkit.h"
 #include "ui/Unit2.h"
 #include "win/elevation.h"
+#include "win/file_system.h"
 #include "win/paths.h"
 #include "win/resource.h"
 
@@ -198,6 +199,9 @@ private:
                 const std::wstring path = core::JoinPath(folder, files[i]);
                 if (i == written)
                     m_log.Line(L"Could not write " + path);
+                else if (core::EqualsIgnoringCase(files[i], core::kCatalogueFile) && !win::IsFile(path))
+                    // The catalogue lists itself; the copying removes it once done.
+                    m_log.Line(L"Written " + path + L" (the catalogue) and removed again");
                 else
                     m_log.Line(L"Written " + path);
             }

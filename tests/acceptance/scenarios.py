@@ -586,6 +586,7 @@ def unattended_silent(ctx):
     check_log(s, [f'Setup started: "{SETUP}" /SILENT', f"Payload version {ctx.payload.version}",
                   "version 1.5.1.0", f"Target folder {DEFAULT_FOLDER}", "Room: the installation needs",
                   "Files in use: none", f"Written {DEFAULT_FOLDER}\\Tarvo.exe",
+                  f"Written {DEFAULT_FOLDER}\\file.lst (the catalogue) and removed again",
                   f"Renamed {DEFAULT_FOLDER}\\tarvo.dk to {DEFAULT_FOLDER}\\tarvo.dll",
                   f"Registry value written: {LOCALES}, value {DEFAULT_FOLDER}\\tarvo.exe = DLL",
                   "Link made: Tarvo.lnk on the desktop", "Link made: Tarvo.lnk on the Start menu"], 0)
