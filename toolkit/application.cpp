@@ -56,6 +56,18 @@ bool HandleOneMessage() {
     return true;
 }
 
+namespace {
+// The innermost redirect; the windows and their reports live on one thread.
+const ErrorReportRedirect* g_redirect = nullptr;
+}  // namespace
+
+ErrorReportRedirect::ErrorReportRedirect(Sink sink, void* context) noexcept
+    : m_sink(sink), m_context(context), m_previous(g_redirect) {
+    g_redirect = this;
+}
+
+ErrorReportRedirect::~ErrorReportRedirect() { g_redirect = m_previous; }
+
 void ReportCurrentException() noexcept {
     // Nothing here needs memory of its own but the title, so running out of
     // memory is reported too. The message stays valid: the caller's handler
@@ -66,6 +78,10 @@ void ReportCurrentException() noexcept {
     } catch (const core::Error& error) {
         text = error.Message().c_str();
     } catch (...) {
+    }
+    if (g_redirect) {
+        g_redirect->m_sink(g_redirect->m_context, text);
+        return;
     }
     std::wstring title;
     try {

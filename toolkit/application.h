@@ -41,6 +41,25 @@ void DispatchFormMessage(MSG& message);
 // in a message box captioned with the application title. Never raises.
 void ReportCurrentException() noexcept;
 
+// While one exists, the default error report goes to a function instead of
+// a message box: an unattended run shows a window that nobody answers, and a
+// box would hold the run until the deployment tool gives up on it. The
+// function gets the text the box would show and must not raise.
+class ErrorReportRedirect {
+public:
+    using Sink = void (*)(void* context, const wchar_t* text);
+    ErrorReportRedirect(Sink sink, void* context) noexcept;
+    ~ErrorReportRedirect();
+    ErrorReportRedirect(const ErrorReportRedirect&) = delete;
+    ErrorReportRedirect& operator=(const ErrorReportRedirect&) = delete;
+
+private:
+    friend void ReportCurrentException() noexcept;
+    Sink m_sink;
+    void* m_context;
+    const ErrorReportRedirect* m_previous;
+};
+
 // Runs fn; what escapes it goes to the default error report.
 template <typename Fn>
 void Guarded(Fn&& fn) noexcept {

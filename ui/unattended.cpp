@@ -246,6 +246,17 @@ private:
 
 ExitCode RunUnattended(const std::wstring& commandLine, const core::ParsedCommandLine& parsed) {
     MyTools::InstallLog log = parsed.options.log ? MyTools::InstallLog(*parsed.options.log) : MyTools::InstallLog();
+    // What the window of /SILENT would report in a box goes to the log:
+    // nobody is there to answer a box.
+    const toolkit::ErrorReportRedirect reportToLog(
+        [](void* context, const wchar_t* text) {
+            try {
+                static_cast<MyTools::InstallLog*>(context)->Line(L"The window reported: " + std::wstring(text));
+            } catch (...) {
+                // Out of memory for the line: the run goes on without it.
+            }
+        },
+        &log);
     log.Line(L"Setup started: " + commandLine);
     log.Line(L"Setup program " + win::ModulePath() + L", version " + ProgramVersion());
     ExitCode code = ExitCode::BadCommandLine;

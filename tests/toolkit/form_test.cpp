@@ -281,6 +281,39 @@ TEST(ErrorReport, GuardedReportsWhatEscapes) {
     EXPECT_EQ(text, L"Catalogue unreadable");
 }
 
+TEST(ErrorReport, ARedirectTakesTheReportInsteadOfTheBoxWhileItLasts) {
+    std::vector<std::wstring> taken;
+    const ErrorReportRedirect::Sink take = [](void* context, const wchar_t* text) {
+        static_cast<std::vector<std::wstring>*>(context)->push_back(text);
+    };
+    {
+        // A box here would wait for an answer that never comes; the watch
+        // below answers it, and the test would fail on what it saw.
+        bool boxShown = false;
+        driver::Script script({[&] {
+            if (!driver::FindMessageBox()) return false;
+            boxShown = true;
+            driver::PressDialogButton(driver::FindMessageBox(), IDOK);
+            return true;
+        }});
+        ErrorReportRedirect outer(take, &taken);
+        {
+            ErrorReportRedirect inner(take, &taken);
+            Guarded([] { throw core::Error(L"Cannot find the picture"); });
+        }
+        Guarded([] { throw 42; });
+        EXPECT_FALSE(boxShown);
+    }
+    EXPECT_EQ(taken, (std::vector<std::wstring>{L"Cannot find the picture", kGenericErrorText}));
+
+    // Gone again: the box is back.
+    std::wstring text;
+    driver::Script script({driver::AnswerMessageBox(IDOK, nullptr, &text)});
+    Guarded([] { throw core::Error(L"Catalogue unreadable"); });
+    EXPECT_TRUE(script.Finished());
+    EXPECT_EQ(text, L"Catalogue unreadable");
+}
+
 TEST(ErrorReport, ErrorBoxHasItsCaptionAndOneOkButton) {
     std::wstring text, caption;
     bool hasCancel = true;
