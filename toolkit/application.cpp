@@ -3,6 +3,8 @@
 #include <objbase.h>
 #include <commctrl.h>
 
+#include <utility>
+
 #include "core/errors.h"
 #include "core/file_name.h"
 #include "toolkit/form.h"
@@ -61,8 +63,7 @@ namespace {
 const ErrorReportRedirect* g_redirect = nullptr;
 }  // namespace
 
-ErrorReportRedirect::ErrorReportRedirect(Sink sink, void* context) noexcept
-    : m_sink(sink), m_context(context), m_previous(g_redirect) {
+ErrorReportRedirect::ErrorReportRedirect(Sink sink) : m_sink(std::move(sink)), m_previous(g_redirect) {
     g_redirect = this;
 }
 
@@ -80,7 +81,7 @@ void ReportCurrentException() noexcept {
     } catch (...) {
     }
     if (g_redirect) {
-        g_redirect->m_sink(g_redirect->m_context, text);
+        g_redirect->m_sink(text);
         return;
     }
     std::wstring title;

@@ -3,6 +3,7 @@
 // message loop, the default error report and message boxes.
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
 namespace toolkit {
@@ -47,8 +48,8 @@ void ReportCurrentException() noexcept;
 // function gets the text the box would show and must not raise.
 class ErrorReportRedirect {
 public:
-    using Sink = void (*)(void* context, const wchar_t* text);
-    ErrorReportRedirect(Sink sink, void* context) noexcept;
+    using Sink = std::function<void(const wchar_t* text)>;
+    explicit ErrorReportRedirect(Sink sink);
     ~ErrorReportRedirect();
     ErrorReportRedirect(const ErrorReportRedirect&) = delete;
     ErrorReportRedirect& operator=(const ErrorReportRedirect&) = delete;
@@ -56,7 +57,6 @@ public:
 private:
     friend void ReportCurrentException() noexcept;
     Sink m_sink;
-    void* m_context;
     const ErrorReportRedirect* m_previous;
 };
 

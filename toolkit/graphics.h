@@ -26,6 +26,19 @@ constexpr Color clBtnText = SystemColor(COLOR_BTNTEXT);
 constexpr Color clHighlight = SystemColor(COLOR_HIGHLIGHT);
 constexpr Color clHighlightText = SystemColor(COLOR_HIGHLIGHTTEXT);
 
+// The header of a 32-bit bitmap whose rows run from the top, each pixel
+// 0xAARRGGBB: the layout the glyphs are built in and the window tests read.
+inline BITMAPINFO TopDown32(int width, int height) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    return info;
+}
+
 // Whether the person's high-contrast scheme is on. The toolkit asks here and
 // nowhere else; the system is asked at each call, so a scheme switched on or
 // off while the program runs shows from the next paint. While it is on, every

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "toolkit/dc_guard.h"
+#include "toolkit/graphics.h"
 #include "win/dll_search.h"
 #include "win/os_error.h"
 
@@ -25,18 +26,6 @@ const Functions& Get() {
                                      win::CommonControlsFunction<AddFn>("ImageList_Add"),
                                      win::CommonControlsFunction<DestroyFn>("ImageList_Destroy")};
     return functions;
-}
-
-// Pixels as 0xAARRGGBB, rows from the top.
-BITMAPINFO TopDown32(int width, int height) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    return info;
 }
 
 // A DIB section holding the pixels, alpha included.

@@ -248,15 +248,13 @@ ExitCode RunUnattended(const std::wstring& commandLine, const core::ParsedComman
     MyTools::InstallLog log = parsed.options.log ? MyTools::InstallLog(*parsed.options.log) : MyTools::InstallLog();
     // What the window of /SILENT would report in a box goes to the log:
     // nobody is there to answer a box.
-    const toolkit::ErrorReportRedirect reportToLog(
-        [](void* context, const wchar_t* text) {
-            try {
-                static_cast<MyTools::InstallLog*>(context)->Line(L"The window reported: " + std::wstring(text));
-            } catch (...) {
-                // Out of memory for the line: the run goes on without it.
-            }
-        },
-        &log);
+    const toolkit::ErrorReportRedirect reportToLog([&log](const wchar_t* text) {
+        try {
+            log.Line(L"The window reported: " + std::wstring(text));
+        } catch (...) {
+            // Out of memory for the line: the run goes on without it.
+        }
+    });
     log.Line(L"Setup started: " + commandLine);
     log.Line(L"Setup program " + win::ModulePath() + L", version " + ProgramVersion());
     ExitCode code = ExitCode::BadCommandLine;

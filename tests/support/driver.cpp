@@ -303,12 +303,7 @@ int RunWindowTests(int argc, char** argv) {
 }
 
 Canvas::Canvas(int width, int height) : m_width(width) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
+    const BITMAPINFO info = toolkit::TopDown32(width, height);
     void* bits = nullptr;
     m_bitmap.Reset(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
     m_bits = static_cast<const DWORD*>(bits);

@@ -283,9 +283,7 @@ TEST(ErrorReport, GuardedReportsWhatEscapes) {
 
 TEST(ErrorReport, ARedirectTakesTheReportInsteadOfTheBoxWhileItLasts) {
     std::vector<std::wstring> taken;
-    const ErrorReportRedirect::Sink take = [](void* context, const wchar_t* text) {
-        static_cast<std::vector<std::wstring>*>(context)->push_back(text);
-    };
+    const auto take = [&taken](const wchar_t* text) { taken.push_back(text); };
     {
         // A box here would wait for an answer that never comes; the watch
         // below answers it, and the test would fail on what it saw.
@@ -296,9 +294,9 @@ TEST(ErrorReport, ARedirectTakesTheReportInsteadOfTheBoxWhileItLasts) {
             driver::PressDialogButton(driver::FindMessageBox(), IDOK);
             return true;
         }});
-        ErrorReportRedirect outer(take, &taken);
+        ErrorReportRedirect outer(take);
         {
-            ErrorReportRedirect inner(take, &taken);
+            ErrorReportRedirect inner(take);
             Guarded([] { throw core::Error(L"Cannot find the picture"); });
         }
         Guarded([] { throw 42; });

@@ -45,12 +45,7 @@ public:
 
     // A 32-bit BMP of what was shown: the pictures of the documentation.
     void Save(const std::filesystem::path& file) const {
-        BITMAPINFOHEADER info{};
-        info.biSize = sizeof info;
-        info.biWidth = m_width;
-        info.biHeight = -m_height;
-        info.biPlanes = 1;
-        info.biBitCount = 32;
+        const BITMAPINFOHEADER info = toolkit::TopDown32(m_width, m_height).bmiHeader;
         const DWORD bytes = static_cast<DWORD>(m_pixels.size() * sizeof(DWORD));
         BITMAPFILEHEADER head{};
         head.bfType = 0x4D42;  // "BM"
