@@ -17,6 +17,11 @@ namespace core {
 inline constexpr wchar_t kCatalogueFile[] = L"file.lst";
 inline constexpr wchar_t kCatalogueEntry[] = L"file_lst";
 
+// The service application in the target folder, which the links start, and
+// the Start-menu group they go in.
+inline constexpr wchar_t kApplicationFile[] = L"Tarvo.exe";
+inline constexpr wchar_t kLinkGroup[] = L"Morvik";
+
 // Every line but the last names a file, in the order of installation; the
 // last one is the payload version. An empty catalogue has neither. (Inline,
 // as the program needs nothing else of this module: the packer's checks stay

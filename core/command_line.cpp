@@ -1,5 +1,6 @@
 #include "core/command_line.h"
 
+#include "core/file_name.h"
 #include "core/text.h"
 
 namespace core {
@@ -92,111 +93,136 @@ std::vector<std::wstring> SplitCommandLine(std::wstring_view commandLine) {
     return arguments;
 }
 
+namespace {
+
+enum SwitchIndex { kHelp, kSilent, kVerySilent, kAcceptLicence, kDir, kShortcuts, kAllUsers, kLog, kSwitchCount };
+
+constexpr SwitchForm kSwitches[kSwitchCount] = {
+    {L"/?", L"/HELP", nullptr, false, L"this list"},
+    {L"/SILENT", nullptr, nullptr, false, L"no question; the window shows the progress and closes itself"},
+    {L"/VERYSILENT", nullptr, nullptr, false, L"no window at all"},
+    {L"/ACCEPTLICENCE", nullptr, nullptr, true,
+     L"you accept the licence agreement for the users (needed with either above)"},
+    {L"/DIR", nullptr, L"\"folder\"", false, L"the target folder (default "},
+    {L"/SHORTCUTS", nullptr, L"desktop,startmenu", true,
+     L"desktop, startmenu, both separated by a comma (the default), or none"},
+    {L"/ALLUSERS", nullptr, nullptr, true, L"for every user of the PC; needs an elevated administrator"},
+    {L"/LOG", nullptr, L"\"file\"", false, L"a log in UTF-8, appended to; its folder is made when missing"},
+};
+
+bool Names(const SwitchForm& form, std::wstring_view name) {
+    // The table's names carry their "/"; the given name has lost its "/" or "-".
+    return EqualsIgnoringCase(std::wstring_view(form.name).substr(1), name) ||
+           (form.alias && EqualsIgnoringCase(std::wstring_view(form.alias).substr(1), name));
+}
+
+}  // namespace
+
+std::span<const SwitchForm> Switches() { return kSwitches; }
+
 ParsedCommandLine ParseCommandLine(std::wstring_view commandLine) {
     ParsedCommandLine parsed;
     SetupOptions& options = parsed.options;
     std::wstring problem;
+    std::wstring helpProblem;
     const auto note = [&problem](std::wstring text) {
         if (problem.empty()) problem = std::move(text);
     };
-    bool silent = false, verySilent = false;
+    bool given[kSwitchCount] = {};
     std::optional<std::wstring> links;
-    // Switches that mean something only without a person.
-    std::wstring unattendedOnly;
+    // The first switch given that means something only without a person.
+    const SwitchForm* unattendedOnly = nullptr;
 
     for (const std::wstring& argument : SplitCommandLine(commandLine)) {
         if (argument.size() < 2 || (argument[0] != L'/' && argument[0] != L'-')) {
             note(L"Unknown argument " + Quoted(argument) + L"; switches start with / or -");
             continue;
         }
-        Switch given{argument, argument.substr(1), std::nullopt};
-        if (const std::size_t equals = given.name.find(L'='); equals != std::wstring::npos) {
-            given.value = given.name.substr(equals + 1);
-            given.name.resize(equals);
+        Switch written{argument, argument.substr(1), std::nullopt};
+        if (const std::size_t equals = written.name.find(L'='); equals != std::wstring::npos) {
+            written.value = written.name.substr(equals + 1);
+            written.name.resize(equals);
         }
-        const auto is = [&given](const wchar_t* name) { return EqualsIgnoringCase(given.name, name); };
-        const auto noValue = [&](const wchar_t* canonical) {
-            if (given.value) note(std::wstring(canonical) + L" takes no value: " + Quoted(given.written));
-        };
-        const auto needsValue = [&](const wchar_t* canonical, const wchar_t* form) {
-            if (given.value && !given.value->empty()) return true;
-            note(std::wstring(canonical) + L" needs a value: " + form);
-            return false;
-        };
-
-        if (is(L"?") || is(L"HELP")) {
-            options.help = true;
-        } else if (is(L"SILENT")) {
-            noValue(L"/SILENT");
-            silent = true;
-        } else if (is(L"VERYSILENT")) {
-            noValue(L"/VERYSILENT");
-            verySilent = true;
-        } else if (is(L"ACCEPTLICENCE")) {
-            noValue(L"/ACCEPTLICENCE");
-            options.acceptLicence = true;
-            if (unattendedOnly.empty()) unattendedOnly = L"/ACCEPTLICENCE";
-        } else if (is(L"ALLUSERS")) {
-            noValue(L"/ALLUSERS");
-            options.allUsers = true;
-            if (unattendedOnly.empty()) unattendedOnly = L"/ALLUSERS";
-        } else if (is(L"DIR")) {
-            if (needsValue(L"/DIR", L"/DIR=\"folder\"")) note(Remember(options.folder, L"/DIR", *given.value));
-            if (unattendedOnly.empty()) unattendedOnly = L"/DIR";
-        } else if (is(L"LOG")) {
-            if (needsValue(L"/LOG", L"/LOG=\"file\"")) note(Remember(options.log, L"/LOG", *given.value));
-            if (unattendedOnly.empty()) unattendedOnly = L"/LOG";
-        } else if (is(L"SHORTCUTS")) {
-            if (needsValue(L"/SHORTCUTS", L"/SHORTCUTS=desktop,startmenu or /SHORTCUTS=none")) {
-                const LinkChoice choice = ParseLinkChoice(*given.value);
+        int index = 0;
+        while (index < kSwitchCount && !Names(kSwitches[index], written.name)) ++index;
+        if (index == kSwitchCount) {
+            note(L"Unknown switch " + written.written);
+            continue;
+        }
+        const SwitchForm& form = kSwitches[index];
+        given[index] = true;
+        if (form.unattendedOnly && !unattendedOnly) unattendedOnly = &form;
+        if (!form.valueForm) {
+            if (written.value) {
+                std::wstring text = std::wstring(form.name) + L" takes no value: " + Quoted(written.written);
+                if (index == kHelp && helpProblem.empty()) helpProblem = text;
+                note(std::move(text));
+            }
+            continue;
+        }
+        if (!written.value || written.value->empty()) {
+            note(std::wstring(form.name) + L" needs a value: " + form.name + L"=" + form.valueForm +
+                 (index == kShortcuts ? L" or /SHORTCUTS=none" : L""));
+            continue;
+        }
+        const std::wstring& value = *written.value;
+        switch (index) {
+            case kDir: note(Remember(options.folder, form.name, value)); break;
+            case kLog: note(Remember(options.log, form.name, value)); break;
+            case kShortcuts: {
+                const LinkChoice choice = ParseLinkChoice(value);
                 if (!choice.problem.empty()) {
                     note(choice.problem);
-                } else {
-                    // Compared by what they choose: "desktop,startmenu" and
-                    // "startmenu,desktop" are one value.
-                    const std::wstring chosen = choice.desktop && choice.startMenu ? L"desktop,startmenu"
-                                                : choice.desktop                   ? L"desktop"
-                                                : choice.startMenu                 ? L"startmenu"
-                                                                                   : L"none";
-                    if (links && *links != chosen) {
-                        note(L"/SHORTCUTS is given twice with different values: " + Quoted(*links) + L" and " +
-                             Quoted(chosen));
-                    }
-                    links = chosen;
-                    options.desktopLink = choice.desktop;
-                    options.startMenuLink = choice.startMenu;
+                    break;
                 }
+                // Compared by what they choose: "desktop,startmenu" and
+                // "startmenu,desktop" are one value.
+                const std::wstring chosen = choice.desktop && choice.startMenu ? L"desktop,startmenu"
+                                            : choice.desktop                   ? L"desktop"
+                                            : choice.startMenu                 ? L"startmenu"
+                                                                               : L"none";
+                if (links && *links != chosen) {
+                    note(L"/SHORTCUTS is given twice with different values: " + Quoted(*links) + L" and " +
+                         Quoted(chosen));
+                }
+                links = chosen;
+                options.desktopLink = choice.desktop;
+                options.startMenuLink = choice.startMenu;
+                break;
             }
-            if (unattendedOnly.empty()) unattendedOnly = L"/SHORTCUTS";
-        } else {
-            note(L"Unknown switch " + given.written);
+            default: break;
         }
     }
 
-    if (silent && verySilent) note(L"/SILENT and /VERYSILENT exclude each other; give one of them");
-    options.visibility = verySilent ? Visibility::VerySilent : silent ? Visibility::Silent : Visibility::Interactive;
-    if (!options.Unattended() && !unattendedOnly.empty())
-        note(unattendedOnly + L" needs /SILENT or /VERYSILENT; the wizard asks for it itself");
-    // Asking for the list of switches is never a mistake.
-    if (!options.help) parsed.problem = std::move(problem);
+    options.help = given[kHelp];
+    options.acceptLicence = given[kAcceptLicence];
+    options.allUsers = given[kAllUsers];
+    if (given[kSilent] && given[kVerySilent]) note(L"/SILENT and /VERYSILENT exclude each other; give one of them");
+    options.visibility = given[kVerySilent] ? Visibility::VerySilent
+                         : given[kSilent]   ? Visibility::Silent
+                                            : Visibility::Interactive;
+    if (!options.Unattended() && unattendedOnly)
+        note(std::wstring(unattendedOnly->name) + L" needs /SILENT or /VERYSILENT; the wizard asks for it itself");
+    parsed.problem = options.help ? std::move(helpProblem) : std::move(problem);
     return parsed;
 }
 
 std::wstring CommandLineHelpText() {
-    return L"setup.exe [/SILENT | /VERYSILENT] /ACCEPTLICENCE [/DIR=\"folder\"]\r"
-           L"          [/SHORTCUTS=desktop,startmenu | /SHORTCUTS=none] [/ALLUSERS] [/LOG=\"file\"]\r"
-           L"\r"
-           L"/SILENT\tno question; the window shows the progress and closes itself\r"
-           L"/VERYSILENT\tno window at all\r"
-           L"/ACCEPTLICENCE\tyou accept the licence agreement for the users (required with the two above)\r"
-           L"/DIR=\"folder\"\tthe target folder (default c:\\Program Files\\Morvik\\ORBANT)\r"
-           L"/SHORTCUTS=...\tdesktop, startmenu, both separated by a comma (the default), or none\r"
-           L"/ALLUSERS\tfor every user of the PC; needs an elevated administrator\r"
-           L"/LOG=\"file\"\ta log in UTF-8, appended to\r"
-           L"/? or /HELP\tthis list\r"
-           L"\r"
-           L"Switches start with / or -, in any letter case. The exit code says what happened:\r"
-           L"0 installed, 87 bad command line, 1602 cancelled; the others are listed in the README.";
+    std::wstring text = L"setup.exe [/SILENT | /VERYSILENT] [switch ...]\r";
+    for (const SwitchForm& form : kSwitches) {
+        text += L"\r";
+        text += form.name;
+        if (form.valueForm) text += std::wstring(L"=") + form.valueForm;
+        if (form.alias) text += std::wstring(L" or ") + form.alias;
+        text += L"\r\t";
+        text += form.help;
+        if (&form == &kSwitches[kDir]) text += std::wstring(kDefaultTargetFolder) + L")";
+    }
+    text += L"\r\r"
+            L"Switches start with / or -, in any letter case.\r"
+            L"The exit code says what happened: 0 installed, 87 bad\r"
+            L"command line, 1602 cancelled; the README lists the others.";
+    return text;
 }
 
 }  // namespace core

@@ -4,6 +4,7 @@
 // in any order, and take their value after "=", quoted or not. Started
 // without switches the program is the wizard it always was.
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,19 @@ struct ParsedCommandLine {
     std::wstring problem;
 };
 
+// One switch as the parser, the "needs an unattended run" rule and the /? box
+// all read it.
+struct SwitchForm {
+    const wchar_t* name;       // as written in the help, with its "/"
+    const wchar_t* alias;      // a second name, or null
+    const wchar_t* valueForm;  // how its value is written ("\"folder\""), or null when it takes none
+    bool unattendedOnly;       // means something only without a person
+    const wchar_t* help;       // its line in the /? box
+};
+
+// Every switch the program knows, in the order the /? box lists them.
+std::span<const SwitchForm> Switches();
+
 // The arguments after the program's own name. A double quote opens and closes
 // a quoted stretch and is dropped, so /DIR="C:\Program Files\x\" keeps its
 // final backslash; a backslash never escapes anything (no folder name holds a
@@ -42,9 +56,14 @@ struct ParsedCommandLine {
 std::vector<std::wstring> SplitCommandLine(std::wstring_view commandLine);
 
 // Reads the whole command line as the process got it, program name first.
+// With /? or /HELP only a bad help switch itself is a problem: asking for the
+// list is never a mistake.
 ParsedCommandLine ParseCommandLine(std::wstring_view commandLine);
 
-// The text of the box that /? and /HELP show.
+// The text of the box that /? and /HELP show (and of the log of an
+// unattended run that asks for it). Lines are separated by "\r"; every
+// switch's help stands on a line of its own after one tab, so the column
+// lines up in any font and no line is long enough to be broken.
 std::wstring CommandLineHelpText();
 
 }  // namespace core

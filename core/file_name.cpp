@@ -103,4 +103,27 @@ std::wstring FolderTextProblem(std::wstring_view folder) {
     return {};
 }
 
+bool IsFullPath(std::wstring_view path) {
+    const bool drive = path.size() >= 3 && path[1] == L':' && path[2] == L'\\' &&
+                       ((path[0] >= L'A' && path[0] <= L'Z') || (path[0] >= L'a' && path[0] <= L'z'));
+    return drive || (path.size() > 2 && path.starts_with(L"\\\\"));
+}
+
+std::wstring TargetFolderText(std::wstring_view folder) {
+    std::wstring text = NormalisedFolderText(folder);
+    while (text.size() > 3 && text.back() == L'\\') text.pop_back();
+    return text;
+}
+
+std::wstring LogPathProblem(std::wstring_view path) {
+    const std::wstring quoted = L"\"" + std::wstring(path) + L"\"";
+    if (path.starts_with(L"\\\\.\\") || path.starts_with(L"\\\\?\\")) return quoted + L" is a device path, not a file";
+    if (!IsFullPath(path)) return quoted + L" is not a full path";
+    const std::size_t slash = path.find_last_of(L"\\/");
+    const std::wstring_view name = path.substr(slash + 1);
+    if (name.empty()) return quoted + L" names a folder, not a file";
+    if (std::wstring problem = NamePartProblem(name); !problem.empty()) return quoted + L": " + problem;
+    return {};
+}
+
 }  // namespace core

@@ -45,4 +45,19 @@ std::wstring NormalisedFolderText(std::wstring_view folder);
 // folder name below the drive or share that NamePartProblem refuses.
 std::wstring FolderTextProblem(std::wstring_view folder);
 
+// Whether path names its place by itself: a drive letter with the root's
+// backslash, or a network path. Anything else would follow the working
+// folder of whatever started the program.
+bool IsFullPath(std::wstring_view path);
+
+// The target folder as the program holds it, from the field or /DIR:
+// NormalisedFolderText, and no backslash at the end but for a drive root.
+std::wstring TargetFolderText(std::wstring_view folder);
+
+// Why path cannot be the log's file as text alone, or empty when it can: not a
+// full path, a device path (\\.\COM1), or a device name as its file name
+// (CON, nul.txt). Whether it is a folder or a file of the installation is for
+// the caller, who knows the disk and the catalogue.
+std::wstring LogPathProblem(std::wstring_view path);
+
 }  // namespace core

@@ -3,6 +3,7 @@
 #include "engine/extraction.h"
 
 #include <cstdint>
+#include <optional>
 
 #include "core/catalogue.h"
 #include "core/entry_name.h"
@@ -27,14 +28,33 @@ std::uint16_t Counter16(std::size_t value, std::size_t limit) {
 
 }  // namespace
 
+namespace {
+
+// Raises what stopped it: core::OsError with Windows' code for the disk,
+// core::ResourceNotFound for an entry the program lacks.
+void ExtractEntry(HMODULE module, const std::wstring& folder, const std::wstring& entryName,
+                  const std::wstring& relativePath) {
+    const PayloadEntry entry = FindPayloadEntry(module, entryName);
+    const std::wstring subFolder = core::ExtractFolderPart(relativePath);
+    if (!subFolder.empty()) ForceDirectories(folder + subFolder);
+    // Straight from the mapped image in one write: no copy of the bytes.
+    WriteWholeFile(folder + relativePath, entry.data, entry.size);
+}
+
+// The size of the file a write replaces; nothing when there is none.
+std::optional<ULONGLONG> ExistingFileSize(const std::wstring& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return std::nullopt;
+    return (ULONGLONG{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
+}
+
+}  // namespace
+
 bool ExtractResourceFile(HMODULE module, const std::wstring& folder, const std::wstring& entryName,
                          const std::wstring& relativePath) {
     try {
-        const PayloadEntry entry = FindPayloadEntry(module, entryName);
-        const std::wstring subFolder = core::ExtractFolderPart(relativePath);
-        if (!subFolder.empty()) ForceDirectories(folder + subFolder);
-        // Straight from the mapped image in one write: no copy of the bytes.
-        WriteWholeFile(folder + relativePath, entry.data, entry.size);
+        ExtractEntry(module, folder, entryName, relativePath);
         return true;
     } catch (...) {
         return false;
@@ -45,7 +65,8 @@ bool UnpackAllFiles(const std::wstring& targetFolder, core::ProgressModel& progr
     return UnpackAllFiles(PayloadModule(), targetFolder, progress);
 }
 
-bool UnpackAllFiles(HMODULE module, const std::wstring& targetFolder, core::ProgressModel& progress) {
+bool UnpackAllFiles(HMODULE module, const std::wstring& targetFolder, core::ProgressModel& progress,
+                    InstallObserver* observer) {
     try {
         // Unconditionally: a drive root such as C:\ gets a second backslash,
         // which the file system accepts.
@@ -64,10 +85,17 @@ bool UnpackAllFiles(HMODULE module, const std::wstring& targetFolder, core::Prog
         for (std::uint16_t k = 0; k < fileCount; ++k) {
             const std::wstring& line = files[k];
             Counter16(line.size(), core::kMaxLineLength);
-            if (!ExtractResourceFile(module, folder, core::ResourceNameOf(line), line)) {
+            // As the program names it: one backslash also after a drive root.
+            const std::wstring path = core::JoinPath(targetFolder, line);
+            const std::optional<ULONGLONG> replaced = observer ? ExistingFileSize(path) : std::nullopt;
+            try {
+                ExtractEntry(module, folder, core::ResourceNameOf(line), line);
+            } catch (...) {
+                if (observer) observer->FileFailed(path, CurrentFailure());
                 result = false;  // files already written stay
                 break;
             }
+            if (observer) observer->FileWritten(path, replaced);
             progress.StepBy(1);
         }
         // The catalogue lists itself; it was written like any file and goes now.

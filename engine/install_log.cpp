@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "core/file_name.h"
 #include "core/text.h"
+#include "win/file_system.h"
 
 namespace MyTools {
 
@@ -32,10 +34,15 @@ std::wstring Now() {
 
 }  // namespace
 
-InstallLog::InstallLog(const std::wstring& path)
+InstallLog::InstallLog(const std::wstring& path) {
+    // A log named in a folder that a new PC lacks (under ProgramData, say)
+    // must still be written; a folder that cannot be made leaves no log.
+    const std::wstring folder = core::ExtractFolderPart(path);
+    if (!folder.empty() && !win::IsFolder(folder)) win::CreateFolderWithParents(folder);
     // Appending only: other runs' lines stay, and others may read it meanwhile.
-    : m_file(::CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL, nullptr)) {}
+    m_file.Reset(::CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                               OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+}
 
 void InstallLog::Line(const std::wstring& text) noexcept {
     if (!m_file) return;

@@ -18,23 +18,29 @@ bool PrepareTargetFolder(const std::wstring& folder) {
     return DirectoryExists(folder);
 }
 
+unsigned long MakeTargetFolder(const std::wstring& folder) {
+    if (folder.empty()) return ERROR_PATH_NOT_FOUND;
+    if (DirectoryExists(folder)) return ERROR_SUCCESS;
+    const DWORD code = win::CreateFolderWithParents(folder);
+    if (code != ERROR_SUCCESS) return code;
+    return DirectoryExists(folder) ? ERROR_SUCCESS : ERROR_PATH_NOT_FOUND;
+}
+
 core::InstallResult InstallInto(const std::wstring& folder, core::ProgressModel& progress) {
     return InstallInto(PayloadModule(), folder, progress);
 }
 
 core::InstallResult InstallInto(HMODULE module, const std::wstring& folder, core::ProgressModel& progress,
-                                const RunReport& report) {
+                                InstallObserver* observer) {
     using core::InstallResult;
-    const auto tell = [&report](const std::wstring& line) {
-        if (report) report(line);
-    };
+    InstallObserver quiet;
+    InstallObserver& tell = observer ? *observer : quiet;
     // Only what was there goes: a deletion of nothing is no news.
     const auto remove = [&tell](const std::wstring& path) {
-        if (win::IsFile(path) && DeleteFile(path)) tell(L"Removed " + path);
+        if (win::IsFile(path) && DeleteFile(path)) tell.Removed(path);
     };
     InstallResult code = InstallResult::CopyFailed;
-    if (UnpackAllFiles(module, folder, progress)) code = InstallResult::Installed;
-    tell(code == InstallResult::Installed ? L"Every file of the catalogue written" : L"The copying stopped");
+    if (UnpackAllFiles(module, folder, progress, observer)) code = InstallResult::Installed;
 
     // One backslash after the folder, also for a drive root: these paths are
     // the program's own, not the catalogue's.
@@ -53,9 +59,9 @@ core::InstallResult InstallInto(HMODULE module, const std::wstring& folder, core
         const std::wstring from = core::JoinPath(folder, languageModule.fresh);
         const std::wstring to = core::JoinPath(folder, languageModule.installed);
         if (RenameFile(from, to)) {
-            tell(L"Renamed " + from + L" to " + to);
+            tell.Renamed(from, to);
         } else {
-            tell(L"Could not rename " + from + L" to " + to);
+            tell.RenameFailed(from, to, {::GetLastError(), L"Could not rename " + from + L" to " + to});
             code = InstallResult::RenameFailed;
         }
     }
@@ -65,10 +71,12 @@ core::InstallResult InstallInto(HMODULE module, const std::wstring& folder, core
     // for a drive root that path is C:\tarvo.exe, with one backslash.
     const std::wstring value = L"HKCU\\" + std::wstring(core::kLocalesKey) + L", value " +
                                core::LocaleValueName(folder) + L" = " + core::kLocaleData;
-    if (WriteRegString(core::kLocalesKey, core::LocaleValueName(folder), core::kLocaleData)) {
-        tell(L"Registry value written: " + value);
+    if (const unsigned long status = WriteRegStringStatus(core::kLocalesKey, core::LocaleValueName(folder),
+                                                          core::kLocaleData);
+        status == ERROR_SUCCESS) {
+        tell.ValueWritten(value);
     } else {
-        tell(L"Registry value refused: " + value);
+        tell.ValueFailed(value, {status, L"Registry value refused: " + value});
         code = InstallResult::RegistryFailed;
     }
     return code;

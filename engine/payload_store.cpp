@@ -42,4 +42,11 @@ std::vector<std::wstring> CatalogueFileLines(HMODULE module) {
     return std::vector<std::wstring>(files.begin(), files.end());
 }
 
+void LoadPackageVersion(HMODULE module) {
+    std::vector<std::wstring> list;
+    LoadResourceList(module, core::kCatalogueEntry, list);
+    if (list.empty()) throw core::ListIndexError(-1);
+    PackageVersion = core::VersionLine(list);
+}
+
 }  // namespace MyTools

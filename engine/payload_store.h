@@ -35,4 +35,9 @@ void LoadResourceList(HMODULE module, const std::wstring& entryName, std::vector
 // it, and a run over an unreadable catalogue fails without writing anyway.
 std::vector<std::wstring> CatalogueFileLines(HMODULE module);
 
+// Reads the catalogue of module into PackageVersion. Raises what
+// LoadResourceList raises, and core::ListIndexError for an empty catalogue,
+// which has no version line.
+void LoadPackageVersion(HMODULE module);
+
 }  // namespace MyTools

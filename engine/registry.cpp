@@ -1,5 +1,7 @@
 #include "engine/registry.h"
 
+#include "core/errors.h"
+
 #include "win/os_error.h"
 
 namespace MyTools {
@@ -32,14 +34,20 @@ std::wstring ReadStringValue(HKEY key, const std::wstring& subKey, const std::ws
 }
 
 bool WriteRegString(const std::wstring& keyPath, const std::wstring& valueName, const std::wstring& data) {
+    return WriteRegStringStatus(keyPath, valueName, data) == ERROR_SUCCESS;
+}
+
+unsigned long WriteRegStringStatus(const std::wstring& keyPath, const std::wstring& valueName, const std::wstring& data) {
     try {
         const win::UniqueKey key = CreateUserKey(keyPath);
         // The byte count includes the terminating null, as REG_SZ requires.
         const DWORD bytes = static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t));
-        return ::RegSetValueExW(key.Get(), valueName.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
-                                bytes) == ERROR_SUCCESS;
+        return static_cast<unsigned long>(::RegSetValueExW(
+            key.Get(), valueName.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()), bytes));
+    } catch (const core::OsError& error) {
+        return error.Code();
     } catch (...) {
-        return false;
+        return ERROR_OUTOFMEMORY;
     }
 }
 

@@ -19,5 +19,7 @@ std::wstring ReadStringValue(HKEY key, const std::wstring& subKey, const std::ws
 // Writes one REG_SZ value under keyPath of the current user's hive, creating
 // the key; false on any failure. Never raises.
 bool WriteRegString(const std::wstring& keyPath, const std::wstring& valueName, const std::wstring& data);
+// The same, with Windows' code: ERROR_SUCCESS when written. Never raises.
+unsigned long WriteRegStringStatus(const std::wstring& keyPath, const std::wstring& valueName, const std::wstring& data);
 
 }  // namespace MyTools

@@ -33,11 +33,35 @@ std::wstring LinkFolder(HKEY explorer, const wchar_t* valueName, int shellFolder
     return path;
 }
 
-// One link file named after the target, in the folder that placeFolder finds
-// (and makes, for a group) once the link object stands.
-template <typename PlaceFolder>
-void SaveShortcut(const std::wstring& targetPath, const std::wstring& arguments, const std::wstring& workingFolder,
-                  PlaceFolder placeFolder) {
+// The folder of one link: the user's desktop or group as the "Shell Folders"
+// name them, or the common ones as the shell names them. A group folder is
+// made; an existing one is fine.
+std::wstring PlaceFolder(const std::wstring& groupName, bool onDesktop, bool allUsers) {
+    if (allUsers) {
+        if (onDesktop) return LinkFolder(nullptr, nullptr, CSIDL_COMMON_DESKTOPDIRECTORY, L"common desktop");
+        const std::wstring group =
+            LinkFolder(nullptr, nullptr, CSIDL_COMMON_PROGRAMS, L"common Start menu") + L"\\" + groupName;
+        CreateDir(group);
+        return group;
+    }
+    // A key that can be neither opened nor created holds no values; the shell
+    // then names the folders.
+    win::UniqueKey explorer;
+    try {
+        explorer = CreateUserKey(kExplorerKey);
+    } catch (const core::OsError&) {
+    }
+    if (onDesktop) return LinkFolder(explorer.Get(), L"Desktop", CSIDL_DESKTOPDIRECTORY, L"desktop");
+    const std::wstring group =
+        LinkFolder(explorer.Get(), L"Programs", CSIDL_PROGRAMS, L"Start menu") + L"\\" + groupName;
+    CreateDir(group);
+    return group;
+}
+
+}  // namespace
+
+std::wstring SaveLink(const std::wstring& targetPath, const std::wstring& arguments, const std::wstring& workingFolder,
+                      const std::wstring& groupName, bool onDesktop, bool allUsers) {
     win::ComPtr<IShellLinkW> link;
     win::CheckHr(::CoCreateInstance(__uuidof(ShellLink), nullptr, CLSCTX_INPROC_SERVER, __uuidof(IShellLinkW),
                                     link.PutVoid()),
@@ -50,44 +74,21 @@ void SaveShortcut(const std::wstring& targetPath, const std::wstring& arguments,
     win::CheckHr(link->SetWorkingDirectory(workingFolder.c_str()),
                  L"Unable to set the shortcut's working folder " + workingFolder);
 
-    const std::wstring folder = placeFolder();
+    // Found (and a group made) only once the link object stands.
+    const std::wstring folder = PlaceFolder(groupName, onDesktop, allUsers);
     const std::wstring linkPath = folder + L"\\" + ExtractFileBaseName(targetPath) + L".lnk";
     win::CheckHr(file->Save(linkPath.c_str(), FALSE), L"Unable to save the shortcut " + linkPath);
+    return linkPath;
 }
-
-}  // namespace
 
 void CreateShortcut(const std::wstring& targetPath, const std::wstring& arguments, const std::wstring& workingFolder,
                     const std::wstring& groupName, bool onDesktop) {
-    SaveShortcut(targetPath, arguments, workingFolder, [&groupName, onDesktop] {
-        // A key that can be neither opened nor created holds no values; the shell
-        // then names the folders.
-        win::UniqueKey explorer;
-        try {
-            explorer = CreateUserKey(kExplorerKey);
-        } catch (const core::OsError&) {
-        }
-
-        std::wstring folder;
-        if (onDesktop) {
-            folder = LinkFolder(explorer.Get(), L"Desktop", CSIDL_DESKTOPDIRECTORY, L"desktop");
-        } else {
-            folder = LinkFolder(explorer.Get(), L"Programs", CSIDL_PROGRAMS, L"Start menu") + L"\\" + groupName;
-            CreateDir(folder);  // an existing group folder is fine
-        }
-        return folder;
-    });
+    SaveLink(targetPath, arguments, workingFolder, groupName, onDesktop, false);
 }
 
 void CreateShortcutForAllUsers(const std::wstring& targetPath, const std::wstring& arguments,
                                const std::wstring& workingFolder, const std::wstring& groupName, bool onDesktop) {
-    SaveShortcut(targetPath, arguments, workingFolder, [&groupName, onDesktop] {
-        if (onDesktop) return LinkFolder(nullptr, nullptr, CSIDL_COMMON_DESKTOPDIRECTORY, L"common desktop");
-        const std::wstring group =
-            LinkFolder(nullptr, nullptr, CSIDL_COMMON_PROGRAMS, L"common Start menu") + L"\\" + groupName;
-        CreateDir(group);
-        return group;
-    });
+    SaveLink(targetPath, arguments, workingFolder, groupName, onDesktop, true);
 }
 
 }  // namespace MyTools

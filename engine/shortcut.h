@@ -17,4 +17,8 @@ void CreateShortcut(const std::wstring& targetPath, const std::wstring& argument
 void CreateShortcutForAllUsers(const std::wstring& targetPath, const std::wstring& arguments,
                                const std::wstring& workingFolder, const std::wstring& groupName, bool onDesktop);
 
+// Either of the two above, by allUsers; returns the link file's full path.
+std::wstring SaveLink(const std::wstring& targetPath, const std::wstring& arguments, const std::wstring& workingFolder,
+                      const std::wstring& groupName, bool onDesktop, bool allUsers);
+
 }  // namespace MyTools

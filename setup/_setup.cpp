@@ -10,7 +10,7 @@
 #include "ui/LicencjaDK.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
-#include "ui/unattended.h"
+#include "ui/setup_dispatch.h"
 
 namespace {
 
@@ -38,10 +38,11 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     win::PreloadSystemDlls();
     // Every run ends with a code that says what happened; deployment tools
     // read nothing else.
-    return static_cast<int>(ui::RunSetup(::GetCommandLineW(), [] {
+    return static_cast<int>(ui::RunSetup(::GetCommandLineW(), [](const ui::WizardStart& start) {
         // COM on this, the user-interface thread: shortcut creation needs it.
         toolkit::Application application;
         SetupWindows windows;
+        windows.Form2.UseCommandLine(start.folder, start.log);
         application.Run(windows.Form2);
         return windows.Form2.RunExitCode();
     }));

@@ -8,8 +8,8 @@
 #include "core/file_name.h"
 #include "core/outcome.h"
 #include "engine/file_system.h"
-#include "engine/install_run.h"
-#include "engine/run_check.h"
+#include "engine/payload_store.h"
+#include "engine/install_sequence.h"
 #include "ui/LicencjaDK.h"
 #include "ui/Unit3.h"
 #include "ui/run_blocker_text.h"
@@ -35,6 +35,7 @@ TForm2::TForm2(TForm3& form3, TFormLicencjaDK& licence, HMODULE payload)
 
 TForm2::TForm2(std::function<Dialogs()> createDialogs, HMODULE payload)
     : Form({L"Form2", 555, 316, toolkit::BorderKind::FixedSingle, toolkit::clSkyBlue}),
+      ForwardingObserver(nullptr),
       m_createDialogs(std::move(createDialogs)),
       m_payload(payload) {
     const HINSTANCE module = ::GetModuleHandleW(nullptr);
@@ -65,10 +66,12 @@ TForm2::TForm2(std::function<Dialogs()> createDialogs, HMODULE payload)
 
 void TForm2::FormCreate() {
     SetCaption(toolkit::ApplicationTitle());
-    std::vector<std::wstring> list;
-    MyTools::LoadResourceList(m_payload, core::kCatalogueEntry, list);
-    if (list.empty()) throw core::ListIndexError(-1);
-    MyTools::PackageVersion = core::VersionLine(list);
+    MyTools::LoadPackageVersion(m_payload);
+}
+
+void TForm2::UseCommandLine(const std::optional<std::wstring>& folder, MyTools::InstallObserver* log) {
+    if (folder) Edit1.SetCaption(core::TargetFolderText(*folder));
+    SetNext(log);
 }
 
 void TForm2::FormShow() { RG1Click(); }
@@ -124,26 +127,13 @@ void TForm2::BtnDalejClick() {
     // The folder as the program itself names it: the value name and the links
     // must read as the service application's own path will.
     Edit1.SetCaption(core::NormalisedFolderText(Edit1.Caption()));
-    // A name that Windows would refuse or alter would install somewhere the
-    // value name does not point to; the reason is given with the folder error.
-    const std::wstring problem = core::FolderTextProblem(Edit1.Caption());
-    // Nothing is made yet, not even the folder: a full disk or a file in use
-    // stops here, and the window stays ready for another try.
-    if (const std::wstring blocker =
-            problem.empty() ? ui::RunBlockerText(MyTools::FindRunBlocker(m_payload, Edit1.Caption()), Edit1.Caption())
-                            : L"";
-        !blocker.empty()) {
-        toolkit::ShowErrorBox(Handle(), blocker);
-        return;
-    }
-    if (!problem.empty() || !MyTools::PrepareTargetFolder(Edit1.Caption())) {
-        toolkit::ShowErrorBox(Handle(), L"Unable to create folder: " + Edit1.Caption() + L". \r" +
-                                            (problem.empty() ? L"" : problem + L".\r") + L"Chose another one.");
-        return;
-    }
+    // Nothing is made before the checks pass: a bad name, a full disk or a
+    // file in use shows its box, and the window stays ready for another try.
+    MyTools::InstallSequence sequence(m_payload, *this);
+    if (sequence.PrepareFolder(Edit1.Caption()) != core::ExitCode::Success) return;
 
     ShowCopying();
-    const core::InstallResult code = MyTools::InstallInto(m_payload, Edit1.Caption(), G1);
+    const core::InstallResult code = sequence.Install(Edit1.Caption(), G1);
     if (core::Succeeded(code)) {
         M1.Clear();
         AddBlankLines(M1, 4);
@@ -165,6 +155,29 @@ void TForm2::BtnDalejClick() {
         BtnKoniec.SetCaption(L"Exit");
     }
     FocusBottomRight();
+}
+
+void TForm2::MakeChosenLinks(bool onDesktop, bool inStartMenu) {
+    MyTools::InstallSequence(m_payload, *this)
+        .MakeLinks({.folder = Edit1.Caption(), .desktopLink = onDesktop, .startMenuLink = inStartMenu}, true);
+}
+
+void TForm2::FolderRefused(const std::wstring& folder, const MyTools::Failure& why) {
+    ForwardingObserver::FolderRefused(folder, why);
+    // A name refused by rule gives its reason; a volume or share that cannot
+    // be reached reads as any folder that cannot be made.
+    toolkit::ShowErrorBox(Handle(), L"Unable to create folder: " + folder + L". \r" +
+                                        (why.code == 0 ? why.text + L".\r" : L"") + L"Chose another one.");
+}
+
+void TForm2::Blocked(const std::wstring& folder, const MyTools::RunBlocker& blocker) {
+    ForwardingObserver::Blocked(folder, blocker);
+    toolkit::ShowErrorBox(Handle(), ui::RunBlockerText(blocker, folder));
+}
+
+void TForm2::FolderNotMade(const std::wstring& folder, const MyTools::Failure& why) {
+    ForwardingObserver::FolderNotMade(folder, why);
+    toolkit::ShowErrorBox(Handle(), L"Unable to create folder: " + folder + L". \rChose another one.");
 }
 
 void TForm2::ShowCopying() {

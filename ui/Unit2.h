@@ -8,13 +8,14 @@
 
 #include "core/exit_code.h"
 #include "core/file_name.h"
+#include "engine/install_observer.h"
 #include "engine/payload_store.h"
 #include "toolkit/toolkit.h"
 
 class TForm3;
 class TFormLicencjaDK;
 
-class TForm2 : public toolkit::Form {
+class TForm2 : public toolkit::Form, private MyTools::ForwardingObserver {
 public:
     struct Dialogs {
         TForm3& form3;
@@ -30,6 +31,15 @@ public:
     // sees before Next, once this window has been painted (or when first
     // needed, if that is sooner), so they do not delay it.
     explicit TForm2(std::function<Dialogs()> createDialogs, HMODULE payload = MyTools::PayloadModule());
+
+    // What the command line gives: the folder of /DIR for the field (the
+    // person may still change it; the rules apply when Next is pressed) and
+    // the log that hears the run, or null.
+    void UseCommandLine(const std::optional<std::wstring>& folder, MyTools::InstallObserver* log);
+
+    // The links the shortcut dialog's OK asks for, made by the installation
+    // sequence; the first failure is raised to the default error report.
+    void MakeChosenLinks(bool onDesktop, bool inStartMenu);
 
     // Event handlers, by the product's names.
     void FormCreate();
@@ -63,6 +73,12 @@ public:
     toolkit::GlyphButton BtnOK{*this, {477, 288, 75, 24}, L"OK"};
 
 private:
+    // The boxes of the checks and of the folder, as the person sees them;
+    // every step also goes on to the log.
+    void FolderRefused(const std::wstring& folder, const MyTools::Failure& why) override;
+    void Blocked(const std::wstring& folder, const MyTools::RunBlocker& blocker) override;
+    void FolderNotMade(const std::wstring& folder, const MyTools::Failure& why) override;
+
     // Ends the current state on the bottom-right button, so Enter and Esc
     // still reach a button after Next lost the focus by being disabled.
     void FocusBottomRight();

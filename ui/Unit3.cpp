@@ -1,8 +1,6 @@
 #include "ui/Unit3.h"
 
 #include "content/content_ids.h"
-#include "core/file_name.h"
-#include "engine/shortcut.h"
 #include "ui/Unit2.h"
 
 TForm3::TForm3(TForm2& main)
@@ -24,14 +22,10 @@ TForm3::TForm3(TForm2& main)
 }
 
 void TForm3::BitBtn1Click() {
-    const std::wstring folder = m_main.Edit1.Caption();
-    // One backslash also after a drive root: C:\Tarvo.exe.
-    const std::wstring target = core::JoinPath(folder, L"Tarvo.exe");
     // An error of the first link leaves the second unattempted; the default
     // error report shows it.
     try {
-        if (CheckBox1.Checked()) MyTools::CreateShortcut(target, L" ", folder, L"Morvik", true);
-        if (CheckBox2.Checked()) MyTools::CreateShortcut(target, L" ", folder, L"Morvik", false);
+        m_main.MakeChosenLinks(CheckBox1.Checked(), CheckBox2.Checked());
     } catch (...) {
         m_linkFailed = true;
         throw;

@@ -30,6 +30,15 @@ bool IsFile(const std::wstring& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
+DWORD FolderStatus(const std::wstring& path) {
+    const DWORD attributes = AttributesOf(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD code = ::GetLastError();
+        return code == ERROR_SUCCESS ? ERROR_PATH_NOT_FOUND : code;
+    }
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? ERROR_SUCCESS : ERROR_DIRECTORY;
+}
+
 namespace {
 
 // The levels of path that are not folders, deepest first, and the deepest one
@@ -48,6 +57,8 @@ std::vector<std::wstring> MissingLevels(const std::wstring& path, std::wstring& 
         }
         missing.push_back(level);
         if (driveRoot) break;  // a drive that is not there
+        // A share is its volume's root: above it lies no folder of its own.
+        if (level.starts_with(L"\\\\") && core::JoinPath(level, L"") == core::RootOf(level)) break;
         std::wstring parent = WithoutTrailingBackslashes(core::ExtractFolderPart(level));
         if (parent.size() >= level.size()) break;  // "C:" or "\": nothing above
         level = std::move(parent);

@@ -12,9 +12,14 @@ namespace win {
 // not a folder (IsFile).
 bool IsFolder(const std::wstring& path);
 bool IsFile(const std::wstring& path);
+// ERROR_SUCCESS when path is an existing folder; else Windows' code:
+// ERROR_DIRECTORY for a file, the lookup's own code (a share that cannot be
+// reached, a drive that is not there) otherwise.
+DWORD FolderStatus(const std::wstring& path);
 
 // The deepest of path and its parents that is an existing folder ("C:\\"
-// for a drive root); empty when none is, as on a missing drive.
+// for a drive root); empty when none is, as on a missing drive or a share
+// that cannot be reached: the walk never leaves the path's own volume.
 std::wstring NearestExistingFolder(const std::wstring& path);
 
 // The names of the folders directly inside folder, "." and ".." left out, in

@@ -1,0 +1,124 @@
+#include "engine/install_sequence.h"
+
+#include <new>
+
+#include "core/catalogue.h"
+#include "core/errors.h"
+#include "core/file_name.h"
+#include "core/locale_value.h"
+#include "core/version_numbers.h"
+#include "engine/active_setup.h"
+#include "engine/install_run.h"
+#include "engine/payload_store.h"
+#include "engine/shortcut.h"
+#include "win/file_system.h"
+
+namespace MyTools {
+
+Failure CurrentFailure() noexcept {
+    try {
+        try {
+            throw;
+        } catch (const core::OsError& error) {
+            return {error.Code(), error.Message()};
+        } catch (const core::Error& error) {
+            return {0, error.Message()};
+        } catch (const std::bad_alloc&) {
+            return {ERROR_NOT_ENOUGH_MEMORY, L"Out of memory"};
+        } catch (...) {
+            return {0, L"An unexpected error"};
+        }
+    } catch (...) {
+        return {};
+    }
+}
+
+core::ExitCode InstallSequence::PrepareFolder(const std::wstring& folder) {
+    using core::ExitCode;
+    try {
+        // A name Windows would refuse or alter would install somewhere the
+        // value name does not point to.
+        std::wstring problem = core::FolderTextProblem(folder);
+        // A relative folder would follow the working folder of whatever
+        // started the program.
+        if (problem.empty() && !core::IsFullPath(folder)) problem = L"\"" + folder + L"\" is not a full path";
+        if (!problem.empty()) {
+            m_observer.FolderRefused(folder, {0, problem});
+            return ExitCode::BadFolder;
+        }
+        // A volume or share that cannot be reached is told with Windows'
+        // reason, not measured on another drive.
+        if (win::NearestExistingFolder(folder).empty()) {
+            const unsigned long code = win::FolderStatus(core::RootOf(folder));
+            m_observer.FolderRefused(folder, {code, L"\"" + core::RootOf(folder) + L"\" cannot be reached"});
+            return ExitCode::BadFolder;
+        }
+        // Nothing is made yet, not even the folder: a full disk or a file in
+        // use stops here.
+        const RunBlocker blocker = FindRunBlocker(m_payload, folder);
+        if (blocker.kind != BlockerKind::None) {
+            m_observer.Blocked(folder, blocker);
+            return blocker.kind == BlockerKind::NoRoom ? ExitCode::DiskFull : ExitCode::FileInUse;
+        }
+        m_observer.Cleared(folder, blocker.room);
+        const bool existed = win::IsFolder(folder);
+        if (const unsigned long code = MakeTargetFolder(folder); code != ERROR_SUCCESS) {
+            m_observer.FolderNotMade(folder, {code, L"Unable to create folder: " + folder});
+            return ExitCode::BadFolder;
+        }
+        m_observer.FolderReady(folder, !existed);
+        return ExitCode::Success;
+    } catch (...) {
+        m_observer.FolderNotMade(folder, CurrentFailure());
+        return ExitCode::BadFolder;
+    }
+}
+
+core::InstallResult InstallSequence::Install(const std::wstring& folder, core::ProgressModel& progress) {
+    const core::InstallResult result = InstallInto(m_payload, folder, progress, &m_observer);
+    m_observer.InstallEnded(result);
+    return result;
+}
+
+core::ExitCode InstallSequence::RegisterForLaterUsers(const std::wstring& folder) {
+    if (const unsigned long status = WriteActiveSetup(folder, PackageVersion); status != ERROR_SUCCESS) {
+        m_observer.ActiveSetupFailed(
+            {status, L"The Active Setup key HKLM\\" + std::wstring(core::kActiveSetupKey) + L" could not be written"});
+        return core::ExitCode::RegistryFailed;
+    }
+    m_observer.ActiveSetupWritten(core::ActiveSetupVersion(PackageVersion), ActiveSetupCommand(folder));
+    return core::ExitCode::Success;
+}
+
+core::ExitCode InstallSequence::MakeLinks(const InstallOptions& options, bool stopAtFirst) {
+    // One backslash also after a drive root: C:\Tarvo.exe.
+    const std::wstring target = core::JoinPath(options.folder, core::kApplicationFile);
+    bool failed = false;
+    for (const bool onDesktop : {true, false}) {
+        if (!(onDesktop ? options.desktopLink : options.startMenuLink)) continue;
+        const std::wstring place = std::wstring(options.allUsers ? L"common " : L"") +
+                                   (onDesktop ? L"desktop" : L"Start menu, group " + std::wstring(core::kLinkGroup));
+        try {
+            m_observer.LinkMade(
+                place, SaveLink(target, L" ", options.folder, core::kLinkGroup, onDesktop, options.allUsers));
+        } catch (...) {
+            m_observer.LinkFailed(place, CurrentFailure());
+            if (stopAtFirst) throw;
+            failed = true;
+        }
+    }
+    return failed ? core::ExitCode::LinkFailed : core::ExitCode::Success;
+}
+
+core::ExitCode InstallSequence::Run(const InstallOptions& options, core::ProgressModel& progress) {
+    if (const core::ExitCode code = PrepareFolder(options.folder); code != core::ExitCode::Success) return code;
+    const core::InstallResult result = Install(options.folder, progress);
+    if (!core::Succeeded(result)) return core::ExitCodeOf(result);
+    if (options.allUsers) {
+        if (const core::ExitCode code = RegisterForLaterUsers(options.folder); code != core::ExitCode::Success)
+            return code;
+    }
+    return MakeLinks(options, false);
+}
+
+}  // namespace MyTools

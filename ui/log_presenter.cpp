@@ -1,0 +1,119 @@
+#include "ui/log_presenter.h"
+
+#include "core/catalogue.h"
+#include "core/file_name.h"
+#include "core/outcome.h"
+#include "core/text.h"
+#include "core/locale_value.h"
+#include "win/elevation.h"
+#include "win/os_error.h"
+#include "win/paths.h"
+#include "win/system_info.h"
+#include "win/version_info.h"
+
+namespace ui {
+
+namespace {
+
+std::wstring FileNameOf(const std::wstring& path) { return path.substr(path.find_last_of(L"\\/") + 1); }
+
+std::wstring Bytes(ULONGLONG count) { return core::DecimalText(static_cast<long long>(count)) + L" bytes"; }
+
+}  // namespace
+
+std::wstring FailureLine(const MyTools::Failure& failure) {
+    if (failure.code == 0) return failure.text;
+    return failure.text + L": " + win::SystemMessage(failure.code) + L" (" +
+           core::DecimalText(static_cast<long long>(failure.code)) + L")";
+}
+
+void LogPresenter::Header(const std::wstring& commandLine) {
+    m_log.Line(L"Setup started: " + commandLine);
+    m_log.Line(L"Setup program " + win::ModulePath() + L", version " + win::ProgramVersion());
+    m_log.Line(win::WindowsDescription() + L"; account " + win::AccountName() +
+               (win::IsElevated() ? L", elevated" : L", not elevated"));
+}
+
+void LogPresenter::Ending(core::ExitCode code) {
+    const core::ExitCodeInfo& info = core::InfoOf(code);
+    m_log.Line(L"Outcome: " + std::wstring(info.meaning, info.meaning + std::char_traits<char>::length(info.meaning)));
+    m_log.Line(L"Exit code " + core::DecimalText(static_cast<long long>(code)));
+}
+
+void LogPresenter::FolderRefused(const std::wstring& folder, const MyTools::Failure& why) {
+    m_log.Line(L"Unable to create folder: " + folder + L". " + FailureLine(why) + L".");
+}
+
+void LogPresenter::Blocked(const std::wstring& folder, const MyTools::RunBlocker& blocker) {
+    if (blocker.kind == MyTools::BlockerKind::NoRoom) {
+        m_log.Line(L"Not enough free space to install into " + folder + L": the installation needs " +
+                   Bytes(blocker.room.needed) + L"; " + Bytes(blocker.room.free) + L" are free");
+    } else {
+        m_log.Line(L"The file " + blocker.held.path + L" is in use" +
+                   (blocker.held.program.empty() ? L"" : L" by " + blocker.held.program));
+    }
+}
+
+void LogPresenter::Cleared(const std::wstring& folder, const MyTools::Room& room) {
+    m_log.Line(L"Target folder " + folder);
+    m_log.Line(room.known ? L"Room: the installation needs " + Bytes(room.needed) + L"; " + Bytes(room.free) +
+                                L" are free"
+                          : std::wstring(L"Room: the free space cannot be read"));
+    m_log.Line(L"Files in use: none of the files to replace is held open");
+}
+
+void LogPresenter::FolderReady(const std::wstring& folder, bool made) {
+    m_log.Line(made ? L"Target folder made: " + folder : L"Target folder exists: " + folder);
+}
+
+void LogPresenter::FolderNotMade(const std::wstring& folder, const MyTools::Failure& why) {
+    m_log.Line(FailureLine({why.code, L"Unable to create folder: " + folder}));
+}
+
+void LogPresenter::FileWritten(const std::wstring& path, std::optional<ULONGLONG> replacedSize) {
+    // The catalogue lists itself; the copying removes it once done.
+    if (core::EqualsIgnoringCase(FileNameOf(path), core::kCatalogueFile))
+        m_log.Line(L"Written " + path + L" (the catalogue) and removed again");
+    else
+        m_log.Line(L"Written " + path + (replacedSize ? L" (replaced, was " + Bytes(*replacedSize) + L")" : L" (new)"));
+}
+
+void LogPresenter::FileFailed(const std::wstring& path, const MyTools::Failure& why) {
+    m_log.Line(L"Could not write " + path + L": " + FailureLine(why));
+}
+
+void LogPresenter::InstallEnded(core::InstallResult result) {
+    m_log.Line(core::Succeeded(result) ? std::wstring(L"Files, language modules and registry value in place")
+                                       : std::wstring(core::OutcomeLine(result)));
+}
+
+void LogPresenter::Removed(const std::wstring& path) { m_log.Line(L"Removed " + path); }
+
+void LogPresenter::Renamed(const std::wstring& from, const std::wstring& to) {
+    m_log.Line(L"Renamed " + from + L" to " + to);
+}
+
+void LogPresenter::RenameFailed(const std::wstring&, const std::wstring&, const MyTools::Failure& why) {
+    m_log.Line(FailureLine(why));
+}
+
+void LogPresenter::ValueWritten(const std::wstring& value) { m_log.Line(L"Registry value written: " + value); }
+
+void LogPresenter::ValueFailed(const std::wstring&, const MyTools::Failure& why) { m_log.Line(FailureLine(why)); }
+
+void LogPresenter::ActiveSetupWritten(const std::wstring& version, const std::wstring& command) {
+    m_log.Line(L"Active Setup key written: HKLM\\" + std::wstring(core::kActiveSetupKey) + L", Version " + version +
+               L", StubPath " + command);
+}
+
+void LogPresenter::ActiveSetupFailed(const MyTools::Failure& why) { m_log.Line(FailureLine(why)); }
+
+void LogPresenter::LinkMade(const std::wstring& place, const std::wstring& linkPath) {
+    m_log.Line(L"Link made: " + FileNameOf(linkPath) + L" on the " + place + L": " + linkPath);
+}
+
+void LogPresenter::LinkFailed(const std::wstring& place, const MyTools::Failure& why) {
+    m_log.Line(L"Link failed on the " + place + L": " + FailureLine(why));
+}
+
+}  // namespace ui

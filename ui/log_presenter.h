@@ -1,0 +1,51 @@
+#pragma once
+// The installation as the log tells it: one line per step, every failure with
+// Windows' code and text, so that an administrator who has only the log can
+// act on it.
+#include <string>
+
+#include "core/exit_code.h"
+#include "engine/install_log.h"
+#include "engine/install_observer.h"
+
+namespace ui {
+
+class LogPresenter : public MyTools::InstallObserver {
+public:
+    // log must outlive the presenter.
+    explicit LogPresenter(MyTools::InstallLog& log) : m_log(log) {}
+
+    // What the log opens with: the command line, this program and its
+    // version, Windows and the account.
+    void Header(const std::wstring& commandLine);
+    // The log's last two lines.
+    void Ending(core::ExitCode code);
+    void Line(const std::wstring& text) { m_log.Line(text); }
+
+    void FolderRefused(const std::wstring& folder, const MyTools::Failure& why) override;
+    void Blocked(const std::wstring& folder, const MyTools::RunBlocker& blocker) override;
+    void Cleared(const std::wstring& folder, const MyTools::Room& room) override;
+    void FolderReady(const std::wstring& folder, bool made) override;
+    void FolderNotMade(const std::wstring& folder, const MyTools::Failure& why) override;
+    void FileWritten(const std::wstring& path, std::optional<ULONGLONG> replacedSize) override;
+    void FileFailed(const std::wstring& path, const MyTools::Failure& why) override;
+    void InstallEnded(core::InstallResult result) override;
+    void Removed(const std::wstring& path) override;
+    void Renamed(const std::wstring& from, const std::wstring& to) override;
+    void RenameFailed(const std::wstring& from, const std::wstring& to, const MyTools::Failure& why) override;
+    void ValueWritten(const std::wstring& value) override;
+    void ValueFailed(const std::wstring& value, const MyTools::Failure& why) override;
+    void ActiveSetupWritten(const std::wstring& version, const std::wstring& command) override;
+    void ActiveSetupFailed(const MyTools::Failure& why) override;
+    void LinkMade(const std::wstring& place, const std::wstring& linkPath) override;
+    void LinkFailed(const std::wstring& place, const MyTools::Failure& why) override;
+
+private:
+    MyTools::InstallLog& m_log;
+};
+
+// "<text>: <Windows' text> (<code>)", or the text alone for a failure that has
+// no code of Windows'.
+std::wstring FailureLine(const MyTools::Failure& failure);
+
+}  // namespace ui

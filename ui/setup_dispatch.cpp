@@ -1,0 +1,121 @@
+#include "ui/setup_dispatch.h"
+
+#include <string>
+
+#include "core/catalogue.h"
+#include "core/command_line.h"
+#include "core/file_name.h"
+#include "core/payload_digests.h"
+#include "core/text.h"
+#include "engine/install_log.h"
+#include "engine/payload_check.h"
+#include "engine/payload_store.h"
+#include "toolkit/toolkit.h"
+#include "ui/log_presenter.h"
+#include "ui/unattended.h"
+#include "win/file_system.h"
+
+namespace ui {
+
+namespace {
+
+using core::ExitCode;
+
+// Why the file /LOG names cannot be the log, or empty. A log must never land
+// on what the installation writes (it would be held open by the log, or
+// appended to), nor on a device or a folder; decided before anything is
+// opened.
+std::wstring LogProblem(const std::wstring& path, const core::SetupOptions& options) {
+    if (std::wstring problem = core::LogPathProblem(path); !problem.empty()) return L"/LOG: " + problem;
+    if (win::IsFolder(path)) return L"/LOG: \"" + path + L"\" is a folder, not a file";
+    const std::wstring folder = core::TargetFolderText(options.folder.value_or(core::kDefaultTargetFolder));
+    std::vector<std::wstring> written = MyTools::CatalogueFileLines(MyTools::PayloadModule());
+    written.emplace_back(core::kCatalogueFile);
+    for (const core::LanguageModule& module : core::kLanguageModules) written.emplace_back(module.installed);
+    for (const std::wstring& name : written) {
+        if (core::EqualsIgnoringCase(core::JoinPath(folder, name), path))
+            return L"/LOG: \"" + path + L"\" is a file that the installation writes";
+    }
+    return {};
+}
+
+// The help as log lines: its tabs become spaces.
+void LogHelp(LogPresenter& log) {
+    std::wstring text = core::CommandLineHelpText();
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find(L'\r', start);
+        if (end == std::wstring::npos) end = text.size();
+        std::wstring line = text.substr(start, end - start);
+        for (wchar_t& c : line)
+            if (c == L'\t') c = L' ';
+        if (!line.empty()) log.Line(L"Help: " + line);
+        start = end + 1;
+    }
+}
+
+ExitCode Dispatch(const std::wstring& line, core::ParsedCommandLine& parsed, MyTools::InstallLog& installLog,
+                  const std::function<ExitCode(const WizardStart&)>& wizard) {
+    const core::SetupOptions& options = parsed.options;
+    const bool unattended = options.Unattended();
+    LogPresenter log(installLog);
+    log.Header(line);
+
+    if (!parsed.problem.empty()) {
+        if (unattended) {
+            log.Line(L"Bad command line: " + parsed.problem + L"; nothing was installed");
+        } else {
+            toolkit::ShowErrorBox(nullptr, parsed.problem + L".\r\rsetup.exe /? lists the switches.");
+        }
+        return ExitCode::BadCommandLine;
+    }
+    if (options.help) {
+        if (unattended)
+            LogHelp(log);
+        else
+            toolkit::ShowMessageBox(nullptr, core::CommandLineHelpText(), toolkit::ApplicationTitle(),
+                                    MB_ICONINFORMATION | MB_OK);
+        return ExitCode::Success;
+    }
+    // A damaged download must not install as a success; nothing is written
+    // and no window opens before this.
+    if (const auto damaged = MyTools::FindDamagedEntry(MyTools::PayloadModule())) {
+        log.Line(L"Payload check: " + core::DamagedSetupText(*damaged));
+        if (!unattended)
+            ::MessageBoxW(nullptr, core::DamagedSetupText(*damaged).c_str(), L"Error", MB_ICONERROR | MB_OK);
+        return ExitCode::DamagedSetup;
+    }
+    log.Line(L"Payload check: every packed file is as it was packed");
+    if (unattended) return RunUnattended(options, log);
+    try {
+        return wizard({options.folder, installLog.Open() ? &log : nullptr});
+    } catch (...) {
+        // Only a broken start gets here (COM, a window or the content missing).
+        toolkit::ReportCurrentException();
+        return ExitCode::SetupFault;
+    }
+}
+
+}  // namespace
+
+ExitCode RunSetup(const wchar_t* commandLine, const std::function<ExitCode(const WizardStart&)>& wizard) {
+    const std::wstring line = commandLine ? commandLine : L"";
+    core::ParsedCommandLine parsed = core::ParseCommandLine(line);
+    MyTools::InstallLog installLog;
+    if (parsed.options.log) {
+        // The log tells also why the rest of the command line is refused.
+        std::wstring problem = LogProblem(*parsed.options.log, parsed.options);
+        if (problem.empty()) installLog = MyTools::InstallLog(*parsed.options.log);
+        if (parsed.problem.empty()) parsed.problem = std::move(problem);
+    }
+    ExitCode code = ExitCode::SetupFault;
+    try {
+        code = Dispatch(line, parsed, installLog, wizard);
+    } catch (...) {
+        code = ExitCode::SetupFault;
+    }
+    LogPresenter(installLog).Ending(code);
+    return code;
+}
+
+}  // namespace ui
