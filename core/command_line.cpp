@@ -102,7 +102,7 @@ constexpr SwitchForm kSwitches[kSwitchCount] = {
     {L"/SILENT", nullptr, nullptr, false, L"no question; the window shows the progress and closes itself"},
     {L"/VERYSILENT", nullptr, nullptr, false, L"no window at all"},
     {L"/ACCEPTLICENCE", nullptr, nullptr, true,
-     L"you accept the licence agreement for the users (needed with either above)"},
+     L"you accept the licence agreement for its users (needed with the above)"},
     {L"/DIR", nullptr, L"\"folder\"", false, L"the target folder (default "},
     {L"/SHORTCUTS", nullptr, L"desktop,startmenu", true,
      L"desktop, startmenu, both separated by a comma (the default), or none"},

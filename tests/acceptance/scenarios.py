@@ -768,9 +768,9 @@ def exit_codes(ctx):
     wiz.click(BTN_KONIEC)
     equal(s.wait_exit(), EXIT["Cancelled"], "exit code after Annuller")
     # A switch for deployment alone, given to the wizard: a box names it.
-    s.start(SETUP, ERROR_BOX, command_line=f'"{SETUP}" /DIR=c:\\x')
+    s.start(SETUP, ERROR_BOX, command_line=f'"{SETUP}" /ALLUSERS')
     texts = [c["text"] for c in s.controls(ERROR_BOX) if c["visible"] and c["text"]]
-    check(any(t.startswith("/DIR needs /SILENT or /VERYSILENT") for t in texts), f"error box text: {texts!r}")
+    check(any(t.startswith("/ALLUSERS needs /SILENT or /VERYSILENT") for t in texts), f"error box text: {texts!r}")
     s.key(ERROR_BOX, "Return")
     equal(s.wait_exit(), EXIT["BadCommandLine"], "exit code of a bad command line")
     s.start(SETUP, "setup", command_line=f'"{SETUP}" /?')

@@ -1,6 +1,10 @@
 #include "core/command_line.h"
+#include "core/file_name.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 #include <string>
 
@@ -72,6 +76,11 @@ TEST(ParseCommandLine, GoodCommandLines) {
         {L"-HELP", Visibility::Interactive, false, false, true, nullptr, true, true, nullptr},
         // Asking for the list wins over anything wrong beside it.
         {L"/? /NOSUCH", Visibility::Interactive, false, false, true, nullptr, true, true, nullptr},
+        {L"/VERYSILENT /ACCEPTLICENCE /?", Visibility::VerySilent, true, false, true, nullptr, true, true, nullptr},
+        // The wizard takes the folder for its field and logs its run, as
+        // winget passes both in its interactive mode.
+        {L"/DIR=C:\\x /LOG=C:\\l.log", Visibility::Interactive, false, false, false, L"C:\\x", true, true,
+         L"C:\\l.log"},
     };
     for (const auto& c : cases) {
         const core::ParsedCommandLine parsed = Parse(c.arguments);
@@ -122,7 +131,11 @@ TEST(ParseCommandLine, BadCommandLinesNameTheProblem) {
         {L"/SILENT /ACCEPTLICENCE=1", L"/ACCEPTLICENCE takes no value: \"/ACCEPTLICENCE=1\""},
         {L"/SILENT /VERYSILENT /ACCEPTLICENCE", L"/SILENT and /VERYSILENT exclude each other; give one of them"},
         // Without /SILENT or /VERYSILENT a person answers the wizard's questions.
-        {L"/DIR=C:\\x", L"/DIR needs /SILENT or /VERYSILENT; the wizard asks for it itself"},
+        {L"/SHORTCUTS=none /DIR=C:\\x", L"/SHORTCUTS needs /SILENT or /VERYSILENT; the wizard asks for it itself"},
+        // A bad help switch is no request for help; with /SILENT it must not
+        // end as one either.
+        {L"/HELP=x", L"/? takes no value: \"/HELP=x\""},
+        {L"/VERYSILENT /ACCEPTLICENCE -help=yes", L"/? takes no value: \"-help=yes\""},
         {L"/ALLUSERS /LOG=x", L"/ALLUSERS needs /SILENT or /VERYSILENT; the wizard asks for it itself"},
         {L"/ACCEPTLICENCE", L"/ACCEPTLICENCE needs /SILENT or /VERYSILENT; the wizard asks for it itself"},
         {L"/QUIET /DIR=C:\\x", L"Unknown switch /QUIET"},
@@ -131,3 +144,31 @@ TEST(ParseCommandLine, BadCommandLinesNameTheProblem) {
 }
 
 }  // namespace
+
+// The /? box: every switch of the table on a line of its own, its help on the
+// next after exactly one tab, so the column lines up in any font, and no line
+// long enough for the box to break it.
+TEST(CommandLineHelpText, OneLinePerSwitchAndAnAlignedColumn) {
+    const std::wstring text = core::CommandLineHelpText();
+    std::vector<std::wstring> lines;
+    for (std::size_t start = 0; start <= text.size();) {
+        std::size_t end = text.find(L'\r', start);
+        if (end == std::wstring::npos) end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    for (const std::wstring& line : lines) {
+        EXPECT_LE(line.size(), 72u) << Narrow(line);
+        EXPECT_EQ(line.find(L'\t', 1), std::wstring::npos) << "a tab inside a line: " << Narrow(line);
+    }
+    for (const core::SwitchForm& form : core::Switches()) {
+        SCOPED_TRACE(Narrow(form.name));
+        const auto at = std::find_if(lines.begin(), lines.end(),
+                                     [&](const std::wstring& line) { return line.starts_with(form.name); });
+        ASSERT_NE(at, lines.end());
+        ASSERT_NE(at + 1, lines.end());
+        EXPECT_EQ(at[1], L"\t" + std::wstring(form.help) + (std::wstring(form.name) == L"/DIR"
+                                                                    ? std::wstring(core::kDefaultTargetFolder) + L")"
+                                                                    : L""));
+    }
+}

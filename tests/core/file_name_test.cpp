@@ -143,4 +143,43 @@ TEST(FolderTextProblem, NamesTheFirstFolderWindowsWouldRefuseOrAlter) {
     for (const auto& c : cases) EXPECT_EQ(core::FolderTextProblem(c.folder), c.problem) << testing::PrintToString(std::wstring(c.folder));
 }
 
+TEST(TargetFolderText, FullPathsAndTheirTrailingBackslashes) {
+    const struct {
+        const wchar_t* given;
+        const wchar_t* held;
+        bool full;
+    } cases[] = {
+        {L"C:\\Tarvo\\", L"C:\\Tarvo", true},
+        {L"C:\\Tarvo\\\\", L"C:\\Tarvo", true},
+        {L"C:\\", L"C:\\", true},
+        {L"\\\\?\\C:\\Tarvo\\", L"C:\\Tarvo", true},
+        {L"\\\\server\\share\\Tarvo\\", L"\\\\server\\share\\Tarvo", true},
+        {L"Tarvo", L"Tarvo", false},
+        {L"C:Tarvo", L"C:Tarvo", false},
+        {L"\\Tarvo", L"\\Tarvo", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.given)));
+        EXPECT_EQ(core::TargetFolderText(c.given), c.held);
+        EXPECT_EQ(core::IsFullPath(core::TargetFolderText(c.given)), c.full);
+    }
+}
+
+TEST(LogPathProblem, RefusesWhatCannotBeALogFile) {
+    const struct {
+        const wchar_t* path;
+        const wchar_t* problem;  // empty: accepted
+    } cases[] = {
+        {L"C:\\ProgramData\\Morvik\\tarvo-setup.log", L""},
+        {L"\\\\server\\logs\\pc1.log", L""},
+        {L"tarvo.log", L"\"tarvo.log\" is not a full path"},
+        {L"\\\\.\\COM1", L"\"\\\\.\\COM1\" is a device path, not a file"},
+        {L"C:\\logs\\NUL", L"\"C:\\logs\\NUL\": \"NUL\" is a device name"},
+        {L"C:\\logs\\con.log", L"\"C:\\logs\\con.log\": \"con.log\" is a device name"},
+        {L"C:\\logs\\", L"\"C:\\logs\\\" names a folder, not a file"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(core::LogPathProblem(c.path), c.problem) << testing::PrintToString(std::wstring(c.path));
+}
+
 }  // namespace

@@ -124,13 +124,24 @@ TEST(InstallLog, AppendsTimedUtf8Lines) {
     EXPECT_EQ(text[13], ':');
 }
 
-// A log that cannot be opened is no log: its lines go nowhere, quietly.
-TEST(InstallLog, AnUnwritablePlaceIsNoLog) {
+// A log in a folder that a new PC lacks makes the folder with its parents;
+// one that cannot be opened (its folder would lie under a file) is no log:
+// its lines go nowhere, quietly, and nothing is left behind.
+TEST(InstallLog, MakesItsFolderOrIsNoLog) {
     TempFolder folder;
-    MyTools::InstallLog log((folder.Path() / L"no such folder" / L"setup.log").wstring());
+    const std::filesystem::path missing = folder.Path() / L"ProgramData" / L"Morvik" / L"setup.log";
+    {
+        MyTools::InstallLog log(missing.wstring());
+        EXPECT_TRUE(log.Open());
+        log.Line(L"made");
+    }
+    EXPECT_EQ(ReadFile(missing).substr(25), "made\r\n");
+
+    test_support::WriteBytes(folder.Path() / L"a file", "x");
+    MyTools::InstallLog log((folder.Path() / L"a file" / L"sub" / L"setup.log").wstring());
     EXPECT_FALSE(log.Open());
     log.Line(L"goes nowhere");
-    EXPECT_FALSE(std::filesystem::exists(folder.Path() / L"no such folder"));
+    EXPECT_EQ(test_support::ReadBytes(folder.Path() / L"a file"), "x");
 }
 
 }  // namespace
