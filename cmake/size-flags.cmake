@@ -17,7 +17,14 @@
 # type descriptions of every class with virtual functions and the runtime's
 # cast code cost about 5 KB. Exceptions keep the descriptions of the types
 # they carry, which the compiler still emits for every throw and catch.
-set(SETUP_SIZE_FLAGS "-ffunction-sections -fdata-sections -fno-threadsafe-statics -fno-rtti")
+#
+# -fno-declone-ctor-dtor -fno-ipa-sra -fno-ipa-cp: at -Oz these passes still
+# make specialised copies of functions (a constructor's base and complete
+# forms, a function for one constant argument, one with its parameters
+# split); each copy carries its own unwind table, which the linker keeps.
+# Without them the stub is about 8 KB smaller, and nothing in it is bound by
+# its own code's speed.
+set(SETUP_SIZE_FLAGS "-ffunction-sections -fdata-sections -fno-threadsafe-statics -fno-rtti -fno-declone-ctor-dtor -fno-ipa-sra -fno-ipa-cp")
 # Read once per language: the flags go in once.
 foreach(lang C CXX)
     set(CMAKE_${lang}_FLAGS_RELEASE_INIT "-Oz -DNDEBUG")

@@ -7,6 +7,7 @@
 
 #include "core/file_name.h"
 #include "engine/file_system.h"
+#include "win/dll_search.h"
 #include "win/proc.h"
 #include "win/unique.h"
 
@@ -18,10 +19,7 @@ namespace {
 class RestartManager {
 public:
     RestartManager() {
-        const std::wstring system = GetSystemDir();
-        if (system.empty()) return;
-        m_library = win::UniqueModule(
-            ::LoadLibraryExW(core::JoinPath(system, L"rstrtmgr.dll").c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
+        m_library = win::LoadSystemDll(L"rstrtmgr.dll");
         if (!m_library) return;
         m_start = win::GetProc<decltype(&::RmStartSession)>(m_library.Get(), "RmStartSession");
         m_register = win::GetProc<decltype(&::RmRegisterResources)>(m_library.Get(), "RmRegisterResources");

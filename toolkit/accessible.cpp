@@ -4,6 +4,7 @@
 
 #include <new>
 
+#include "win/dll_search.h"
 #include "win/proc.h"
 
 namespace toolkit {
@@ -18,11 +19,11 @@ struct Functions {
     LresultFromObjectFn lresultFromObject = nullptr;
 };
 
-// oleacc is no KnownDLL: loaded by name only after the search was narrowed,
-// and never imported.
+// oleacc is no KnownDLL: loaded from the system folder, never imported, and
+// kept for the program's life.
 const Functions& Get() {
     static const Functions functions = [] {
-        const HMODULE module = ::LoadLibraryW(L"oleacc.dll");
+        const HMODULE module = win::LoadSystemDll(L"oleacc.dll").Release();
         if (!module) return Functions{};
         return Functions{win::GetProc<CreateStdFn>(module, "CreateStdAccessibleObject"),
                          win::GetProc<LresultFromObjectFn>(module, "LresultFromObject")};

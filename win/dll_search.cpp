@@ -34,19 +34,23 @@ void NarrowDllSearch() noexcept {
     ::SetDllDirectoryW(L"");
 }
 
-void PreloadSystemDlls() noexcept {
+UniqueModule LoadSystemDll(const wchar_t* name) noexcept {
     try {
         const std::wstring folder = SystemFolder();
-        if (folder.empty()) return;
-        for (const wchar_t* name : kPlantedNames) {
-            // The altered search makes the DLL's own imports come from the
-            // system folder too. The modules stay loaded for the life of the
-            // program.
-            ::LoadLibraryExW((folder + L'\\' + name).c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
-        }
+        if (folder.empty()) return UniqueModule();
+        // The altered search makes the DLL's own imports come from the
+        // system folder too.
+        return UniqueModule(
+            ::LoadLibraryExW((folder + L'\\' + name).c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
     } catch (...) {
-        // Out of memory this early: the narrowed search still holds.
+        ::SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return UniqueModule();
     }
+}
+
+void PreloadSystemDlls() noexcept {
+    // The modules stay loaded for the life of the program.
+    for (const wchar_t* name : kPlantedNames) LoadSystemDll(name).Release();
 }
 
 HMODULE CommonControls() {

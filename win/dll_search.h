@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "win/proc.h"
+#include "win/unique.h"
 
 namespace win {
 
@@ -20,8 +21,16 @@ void NarrowDllSearch() noexcept;
 // update) and by delayed imports of system DLLs. Never raises.
 void PreloadSystemDlls() noexcept;
 
+// The one way the program loads a system DLL that is no KnownDLL: by its
+// full path in the system folder, with the DLL's own imports taken from there
+// too. Owned by the result (Release() keeps it for the program's life); null
+// when it cannot be loaded, GetLastError() then saying why. Never raises.
+UniqueModule LoadSystemDll(const wchar_t* name) noexcept;
+
 // The common controls (version 6 through the manifest), loaded by name once
-// the search is narrowed: they are no KnownDLL, so they are not imported.
+// the search is narrowed: they are no KnownDLL, so they are not imported. The
+// one exception to LoadSystemDll: a full path would bypass the side-by-side
+// lookup and give version 5.
 // Raises core::OsError when they cannot be loaded.
 HMODULE CommonControls();
 

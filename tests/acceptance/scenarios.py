@@ -10,6 +10,7 @@ harness.py, the command line in command.py; run_setup.py is the run command.
 """
 
 import os
+import re
 import shutil
 import struct
 import subprocess
@@ -602,10 +603,10 @@ def unattended_verysilent_dir(ctx):
 
 
 def unattended_shortcuts_none(ctx):
-    """No links; and a log that cannot be written changes nothing."""
-    s = quiet_run(ctx, '/VERYSILENT /ACCEPTLICENCE /SHORTCUTS=none /LOG="c:\\no such folder\\setup.log"',
-                  "Success")
-    check(not os.path.exists(s.unix_path(r"c:\no such folder")), "a folder was made for the log")
+    """No links; and a log that cannot be written (its folder would lie under
+    a file) changes nothing."""
+    s = quiet_run(ctx, f'/VERYSILENT /ACCEPTLICENCE /SHORTCUTS=none /LOG="{SETUP}\\logs\\setup.log"', "Success")
+    check(os.path.isfile(s.unix_path(SETUP)), "the file in the log's way was changed")
     check_installation(s, ctx.payload, DEFAULT_FOLDER, desktop=False, startmenu=False)
 
 
@@ -789,9 +790,79 @@ def exit_codes(ctx):
     equal(s.wait_exit(), EXIT["CopyFailed"], "exit code of a failed run")
 
 
+def unattended_log_reasons(ctx):
+    """What an administrator reads when a run fails: a log made in a folder a
+    new PC lacks, its header, each file's line and the failing one with
+    Windows' code and text; an unreachable share refused with its reason; a
+    log that would land on the installation, a device or a folder refused
+    before anything is opened; the help of an unattended run in its log."""
+    s = ctx.session()
+    deploy(s, ctx.args.exe)
+    fresh_log = r"c:\ProgramData\Morvik\tarvo-setup.log"
+    os.makedirs(os.path.join(s.unix_path(DEFAULT_FOLDER), "PD.def"))
+    equal(s.run(f'"{SETUP}" /VERYSILENT /ACCEPTLICENCE /LOG="{fresh_log}"'), EXIT["CopyFailed"],
+          "exit code when PD.def cannot be written")
+    with open(s.unix_path(fresh_log), "rb") as f:
+        lines = [line[25:] for line in f.read().decode("utf-8").split("\r\n") if line]
+    joined = "\n  ".join(lines)
+    for part in ["Setup started: ", "Windows ", "; account ", f"Payload version {ctx.payload.version}",
+                 f"Written {DEFAULT_FOLDER}\\Tarvo.exe (new)", "Exit code 29"]:
+        check(any(part in line for line in lines), f"no log line with {part!r} in:\n  {joined}")
+    failed = [line for line in lines if line.startswith(f"Could not write {DEFAULT_FOLDER}\\PD.def: ")]
+    check(len(failed) == 1 and re.search(r": .+ \(\d+\)$", failed[0]), f"the copy failure's line in:\n  {joined}")
+
+    share = r"\\no-such-server.invalid\share\Tarvo"
+    equal(s.run(f'"{SETUP}" /VERYSILENT /ACCEPTLICENCE /DIR="{share}" /LOG="{LOG}"'), EXIT["BadFolder"],
+          "exit code for an unreachable share")
+    refused = [line for line in log_lines(s) if line.startswith(f"Unable to create folder: {share}.")]
+    check(len(refused) == 1 and re.search(r"\(\d+\)\.$", refused[0]), f"the share's line: {refused!r}")
+    check(not any("Room:" in line for line in log_lines(s)), "an unreachable share was measured")
+    os.remove(s.unix_path(LOG))
+
+    payload_file = DEFAULT_FOLDER + r"\PA.def"
+    for target in (payload_file, r"\\.\COM1", r"c:\Deploy", "setup.log"):
+        equal(s.run(f'"{SETUP}" /VERYSILENT /ACCEPTLICENCE /LOG="{target}"'), EXIT["BadCommandLine"],
+              f"exit code of /LOG={target}")
+    check(not os.path.exists(s.unix_path(payload_file)), "the log was written onto PA.def")
+
+    # Nothing without a person may wait for one: the help goes to the log.
+    equal(s.run(f'"{SETUP}" /VERYSILENT /ACCEPTLICENCE /? /LOG="{LOG}"'), 0, "exit code of /? with /VERYSILENT")
+    check_log(s, ["Help: /DIR=\"folder\"", "Help:  the target folder"], 0)
+    equal(s.run(f'"{SETUP}" /SILENT /HELP=x'), EXIT["BadCommandLine"], "exit code of a bad /HELP= with /SILENT")
+
+
+def wizard_command_line(ctx):
+    """The wizard takes /DIR for its field and /LOG for its run, as winget
+    passes them in its interactive mode; Esc still cancels. The /? box lines
+    each switch up with its help after one tab."""
+    s = ctx.session()
+    deploy(s, ctx.args.exe)
+    wiz = Wizard(s, ctx.args.exe, ctx.payload)
+    wiz.title = "setup"
+    s.start(SETUP, wiz.title, command_line=f'"{SETUP}" /DIR="c:\\Kunder\\Tarvo\\" /LOG="{LOG}"')
+    wiz.wait_message(WELCOME + [f"version {ctx.payload.version}"])
+    equal(wiz.folder_text(), r"c:\Kunder\Tarvo", "the folder field after /DIR")
+    s.key(wiz.title, "Escape")
+    equal(s.wait_exit(), EXIT["Cancelled"], "exit code after Esc")
+    check_log(s, ["Setup started: ", "Payload check: every packed file"], EXIT["Cancelled"])
+    check(not os.path.exists(s.unix_path(r"c:\Kunder")), "the cancelled wizard made the folder")
+
+    s.start(SETUP, "setup", command_line=f'"{SETUP}" /?')
+    texts = [c["text"] for c in s.controls("setup") if c["visible"] and "/ACCEPTLICENCE" in c["text"]]
+    check(len(texts) == 1, f"the list of switches: {texts!r}")
+    lines = re.split(r"\r\n|\r|\n", texts[0])
+    for name in ("/SILENT", "/VERYSILENT", "/ACCEPTLICENCE", '/DIR="folder"', "/SHORTCUTS=", "/ALLUSERS",
+                 '/LOG="file"'):
+        at = [i for i, line in enumerate(lines) if line.startswith(name)]
+        check(at and at[0] + 1 < len(lines) and lines[at[0] + 1].startswith("\t"), f"{name} in {lines!r}")
+    s.key("setup", "Return")
+    equal(s.wait_exit(), 0, "exit code of /?")
+
+
 UNATTENDED = (unattended_silent, unattended_verysilent_dir, unattended_shortcuts_none, unattended_allusers,
               unattended_nothing_written, unattended_damaged, unattended_disk_full, unattended_file_in_use,
-              unattended_registry_refused, unattended_upgrade, exit_codes)
+              unattended_registry_refused, unattended_upgrade, exit_codes, unattended_log_reasons,
+              wizard_command_line)
 
 ROLE_PROGRESSBAR = 0x30
 LICENCE_TEXT = (0, 0, 476, 426)
