@@ -2,9 +2,9 @@
 
 #include <string_view>
 
+#include "core/entry_name.h"
 #include "core/locale_value.h"
 #include "core/uninstall_entry.h"
-#include "core/entry_name.h"
 #include "engine/payload_store.h"
 #include "win/scope_exit.h"
 #include "win/unique.h"
