@@ -409,6 +409,7 @@ struct ModeCase {
     const char* name;
     const char* mode;      // as InstallModes names it
     const char* switches;  // its entry in InstallerSwitches, which may be absent
+    bool log;              // winget install --log
     bool location;         // winget install --location
     core::Visibility visibility;
     bool machine;          // /ALLUSERS: the manifest's scope is machine
@@ -430,8 +431,8 @@ TEST_P(WingetModeTest, TheCommandLineIsOneTheProgramAccepts) {
     }
     ASSERT_NE(std::find(modes.begin(), modes.end(), c.mode), modes.end()) << c.mode << " is not offered";
 
-    // As winget builds it: the mode's switches, the log, then the location
-    // when one is asked for, with its placeholders filled in.
+    // As winget builds it: the mode's switches, then the log and the
+    // location when they are asked for, with their placeholders filled in.
     const std::string log = R"(C:\Users\Ann Berg\AppData\Local\Temp\WinGet\Morvik.Tarvo.1.05.001-2026-12-17.log)";
     const std::string folder = R"(D:\Tools & Co\Tarvo)";
     std::string line = R"("C:\Users\Ann Berg\AppData\Local\Temp\WinGet\Morvik.Tarvo.1.05.001\setup.exe")";
@@ -446,7 +447,7 @@ TEST_P(WingetModeTest, TheCommandLineIsOneTheProgramAccepts) {
         line += " " + value;
     };
     add(c.switches, nullptr, "");
-    add("Log", "<LOGPATH>", log);
+    if (c.log) add("Log", "<LOGPATH>", log);
     if (c.location) add("InstallLocation", "<INSTALLPATH>", folder);
 
     std::wstring wide;
@@ -465,22 +466,28 @@ TEST_P(WingetModeTest, TheCommandLineIsOneTheProgramAccepts) {
         for (const unsigned char ch : text) w += static_cast<wchar_t>(ch);
         return w;
     };
-    EXPECT_EQ(options.log, std::optional<std::wstring>(widen(log))) << line;
+    EXPECT_EQ(options.log, c.log ? std::optional<std::wstring>(widen(log)) : std::nullopt) << line;
     EXPECT_EQ(options.folder, c.location ? std::optional<std::wstring>(widen(folder)) : std::nullopt) << line;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, WingetModeTest,
     ::testing::Values(
-        ModeCase{"Silent", "silent", "Silent", false, core::Visibility::VerySilent, true},
-        ModeCase{"SilentAtALocation", "silent", "Silent", true, core::Visibility::VerySilent, true},
-        ModeCase{"SilentWithProgress", "silentWithProgress", "SilentWithProgress", false, core::Visibility::Silent, true},
-        ModeCase{"SilentWithProgressAtALocation", "silentWithProgress", "SilentWithProgress", true,
+        ModeCase{"Silent", "silent", "Silent", false, false, core::Visibility::VerySilent, true},
+        ModeCase{"SilentLogged", "silent", "Silent", true, false, core::Visibility::VerySilent, true},
+        ModeCase{"SilentLoggedAtALocation", "silent", "Silent", true, true, core::Visibility::VerySilent, true},
+        ModeCase{"SilentWithProgress", "silentWithProgress", "SilentWithProgress", false, false,
                  core::Visibility::Silent, true},
+        ModeCase{"SilentWithProgressLogged", "silentWithProgress", "SilentWithProgress", true, false,
+                 core::Visibility::Silent, true},
+        ModeCase{"SilentWithProgressLoggedAtALocation", "silentWithProgress", "SilentWithProgress", true, true,
+                 core::Visibility::Silent, true},
+        ModeCase{"Interactive", "interactive", "Interactive", false, false, core::Visibility::Interactive, false},
         // The two rows that wait for the wizard's /DIR and /LOG (awaitsWizardSwitches).
-        ModeCase{"Interactive", "interactive", "Interactive", false, core::Visibility::Interactive, false, true},
-        ModeCase{"InteractiveAtALocation", "interactive", "Interactive", true, core::Visibility::Interactive, false,
-                 true}),
+        ModeCase{"InteractiveLogged", "interactive", "Interactive", true, false, core::Visibility::Interactive,
+                 false, true},
+        ModeCase{"InteractiveLoggedAtALocation", "interactive", "Interactive", true, true,
+                 core::Visibility::Interactive, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
