@@ -49,6 +49,7 @@ COPYING = [" "] * 4 + ["Copy files to target folder..."]
 EXIT = {
     "Success": 0, "CopyFailed": 29, "FileInUse": 32, "BadCommandLine": 87, "DiskFull": 112, "BadFolder": 267,
     "NotElevated": 740, "RegistryFailed": 1013, "DamagedSetup": 1392, "Cancelled": 1602, "SetupFault": 1603,
+    "AnotherSetupRunning": 1618,
     "LicenceNotAccepted": 0x20000001, "LanguageFailed": 0x20000002, "LinkFailed": 0x20000003,
 }
 # The code of each failed run's line.

@@ -20,7 +20,7 @@ TEST(ExitCodes, DistinctAndThePlatformsOwnWhereOneFits) {
         EXPECT_STRNE(info.meaning, "") << info.name;
         EXPECT_EQ(&core::InfoOf(info.code), &info) << info.name;
     }
-    EXPECT_EQ(codes.size(), 14u);
+    EXPECT_EQ(codes.size(), 15u);
     const struct {
         ExitCode code;
         unsigned long value;
@@ -28,7 +28,7 @@ TEST(ExitCodes, DistinctAndThePlatformsOwnWhereOneFits) {
         {ExitCode::Success, 0},        {ExitCode::BadCommandLine, 87}, {ExitCode::NotElevated, 740},
         {ExitCode::Cancelled, 1602},   {ExitCode::DiskFull, 112},      {ExitCode::FileInUse, 32},
         {ExitCode::BadFolder, 267},    {ExitCode::DamagedSetup, 1392}, {ExitCode::RegistryFailed, 1013},
-        {ExitCode::CopyFailed, 29},    {ExitCode::SetupFault, 1603},
+        {ExitCode::CopyFailed, 29},    {ExitCode::SetupFault, 1603},   {ExitCode::AnotherSetupRunning, 1618},
     };
     for (const auto& c : platform) EXPECT_EQ(static_cast<unsigned long>(c.code), c.value) << core::InfoOf(c.code).name;
 }

@@ -46,6 +46,7 @@ SUPPORTED_OS = {
 
 
 PAGE = 0x1000
+RUN_FROM_SWAP = {"IMAGE_FILE_REMOVABLE_RUN_FROM_SWAP": 0x0400, "IMAGE_FILE_NET_RUN_FROM_SWAP": 0x0800}
 DYNAMIC_BASE = 0x40
 NX_COMPAT = 0x100
 
@@ -85,9 +86,13 @@ def check_header(pe, args):
     expect(pe.magic == magic, f"optional header magic {pe.magic:#x}, expected {magic:#x}")
     expect(pe.subsystem == 2, f"subsystem {pe.subsystem}, expected 2 (Windows GUI)")
     expect(pe.characteristics & 0x2000 == 0, "the file is a DLL, not an executable")
+    # Started from a share or a stick, Windows copies the image to the swap
+    # file first, so the payload read from it cannot vanish mid-copy.
+    missing = [name for name, bit in RUN_FROM_SWAP.items() if not pe.characteristics & bit]
+    expect(not missing, f"characteristics {pe.characteristics:#06x} lack {', '.join(missing)}")
     said = subprocess.run(["file", "-b", args.exe], capture_output=True, text=True, check=True).stdout
     expect(said.startswith(description), f"'file' says {said.strip()!r}, expected {description!r}")
-    return description
+    return f"{description}, run from swap on removable media and the network"
 
 
 def check_layout(pe, args):

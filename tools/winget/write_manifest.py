@@ -19,6 +19,11 @@ import re
 IDENTIFIER = "Morvik.Tarvo"
 MANIFEST_VERSION = "1.6.0"
 LOCALE = "en-US"
+# The Apps & features entry as the program writes it (core/uninstall_entry.h);
+# the release test compares them.
+DISPLAY_NAME = "Morvik ORBANT - Tarvo"
+PUBLISHER = "Morvik"
+ENTRY_KEY = "Morvik.Tarvo"
 
 
 def payload_version(catalogue):
@@ -83,14 +88,25 @@ def main():
     write(args.out, f"{IDENTIFIER}.installer.yaml", header("installer") + common +
           "InstallerType: exe\n"
           "Scope: machine\n"
-          "ElevationRequirement: elevatesSelf\n"
-          "InstallModes:\n  - silent\n  - silentWithProgress\n"
+          # The program asks for the highest rights the account has and does
+          # not elevate a standard user: winget must start it elevated.
+          "ElevationRequirement: elevationRequired\n"
+          "InstallModes:\n  - interactive\n  - silent\n  - silentWithProgress\n"
+          # Nothing for the interactive mode: the wizard starts without switches
+          # and takes the folder and the log as the other modes do.
           "InstallerSwitches:\n"
           "  Silent: /VERYSILENT /ACCEPTLICENCE /ALLUSERS\n"
           "  SilentWithProgress: /SILENT /ACCEPTLICENCE /ALLUSERS\n"
           "  InstallLocation: /DIR=\"<INSTALLPATH>\"\n"
           "  Log: /LOG=\"<LOGPATH>\"\n"
           "ExpectedReturnCodes:\n" + returns +
+          # The entry every installation writes, so that winget finds the
+          # package installed, offers its upgrades and removes it.
+          "AppsAndFeaturesEntries:\n"
+          f"  - DisplayName: {DISPLAY_NAME}\n"
+          f"    DisplayVersion: {quoted(version)}\n"
+          f"    Publisher: {PUBLISHER}\n"
+          f"    ProductCode: {ENTRY_KEY}\n" +
           "Installers:\n"
           "  - Architecture: x86\n"
           f"    InstallerUrl: {args.url}\n"
@@ -99,8 +115,8 @@ def main():
 
     write(args.out, f"{IDENTIFIER}.locale.{LOCALE}.yaml", header("locale") + common +
           f"PackageLocale: {LOCALE}\n"
-          "Publisher: Morvik\n"
-          "PackageName: Morvik ORBANT - Tarvo\n"
+          f"Publisher: {PUBLISHER}\n"
+          f"PackageName: {DISPLAY_NAME}\n"
           "License: Proprietary (the licence agreement shown by the setup program)\n"
           "ShortDescription: Service software of the ORBANT alarm control panels, with its Danish language module.\n"
           f"ManifestType: defaultLocale\nManifestVersion: {MANIFEST_VERSION}\n")

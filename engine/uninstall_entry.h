@@ -1,0 +1,46 @@
+#pragma once
+// The product's entry in Apps & features, which deployment tools, winget and
+// the person at the PC find the installation by, and which starts its removal.
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+namespace MyTools {
+
+enum class EntryScope {
+    Machine,  // HKLM, in the program's own registry view: a 32-bit program's
+              // entry lands in WOW6432Node, where Windows lists 32-bit programs
+    User,     // HKCU: a standard user's installation for himself
+};
+
+struct UninstallEntry {
+    std::wstring folder;          // InstallLocation, as installed into
+    std::wstring payloadVersion;  // DisplayVersion, as the catalogue writes it
+    std::uint32_t estimatedSizeKb = 0;
+    std::wstring installDate;  // YYYYMMDD
+};
+
+// The entry of an installation of module's payload into folder today.
+UninstallEntry UninstallEntryFor(HMODULE module, const std::wstring& folder, const std::wstring& payloadVersion);
+
+// What the catalogue's files take, summed over their payload entries; an entry
+// that cannot be found counts nothing. Never raises.
+std::uint64_t PayloadBytes(HMODULE module);
+
+// Today's local date as InstallDate.
+std::wstring TodayAsInstallDate();
+
+// Writes the one entry, core::kUninstallKey of scope's hive (the key
+// Morvik.Tarvo under Uninstall): a later installation, of any
+// version, overwrites the same values. A key this call made goes again when a
+// value cannot be written. Returns the system's error code, ERROR_SUCCESS
+// when done; never raises.
+unsigned long WriteUninstallEntry(EntryScope scope, const UninstallEntry& entry);
+
+// Removes the entry with whatever it holds; an entry that is not there counts
+// as removed. Returns the system's error code, ERROR_SUCCESS when done; never
+// raises.
+unsigned long RemoveUninstallEntry(EntryScope scope);
+
+}  // namespace MyTools
