@@ -1,0 +1,76 @@
+#pragma once
+// The removal: exactly what an installation of this payload writes, and
+// nothing the user made. Told step by step to one observer, as the
+// installation is; the wizard's boxes and the unattended log present it.
+#include <windows.h>
+
+#include <string>
+
+#include "core/exit_code.h"
+#include "engine/held_files.h"
+#include "engine/install_observer.h"
+#include "engine/uninstall_entry.h"
+
+namespace MyTools {
+
+class RemovalObserver {
+public:
+    virtual ~RemovalObserver() = default;
+    // A file of the installation is held open by another program: nothing
+    // was removed.
+    virtual void Held(const HeldFile& /*held*/) {}
+    virtual void FileRemoved(const std::wstring& /*path*/) {}
+    // A file the installation writes that was not there (removed by hand).
+    virtual void FileAbsent(const std::wstring& /*path*/) {}
+    virtual void FileNotRemoved(const std::wstring& /*path*/, const Failure& /*why*/) {}
+    virtual void LinkRemoved(const std::wstring& /*path*/) {}
+    // A link of that name that starts something else is the user's: kept.
+    virtual void LinkKept(const std::wstring& /*path*/) {}
+    virtual void ValueRemoved(const std::wstring& /*value*/) {}
+    virtual void ActiveSetupRemoved() {}
+    virtual void EntryRemoved(EntryScope /*scope*/) {}
+    virtual void StepFailed(const std::wstring& /*what*/, const Failure& /*why*/) {}
+    // What stays because the user made it: a file left in the folder, or a
+    // group folder with other links.
+    virtual void Kept(const std::wstring& /*path*/) {}
+    virtual void FolderRemoved(const std::wstring& /*path*/) {}
+};
+
+struct RemovalOptions {
+    std::wstring folder;  // the product's folder, as the entry's InstallLocation names it
+    EntryScope scope = EntryScope::User;
+    // The copy of the setup that runs the removal from the folder; it is
+    // still running and goes last, by RemoveUninstaller.
+    std::wstring uninstaller;
+};
+
+class RemovalSequence {
+public:
+    // Both must outlive the sequence; payload names what an installation
+    // writes (its catalogue).
+    RemovalSequence(HMODULE payload, RemovalObserver& observer) : m_payload(payload), m_observer(observer) {}
+
+    // The first file of the installation held open by another program; the
+    // removal must not start while one is. Never raises.
+    HeldFile FindHeld(const std::wstring& folder);
+
+    // Everything but the uninstaller itself and the folder: the catalogue's
+    // files under the names the installation gives them, the links it made
+    // (only those that start the installed application), the locale value of
+    // this account, the Active Setup key after a machine-wide installation,
+    // and the entry. Goes on past a failure and returns the first failure's
+    // code: Success, FileInUse (checked first: then nothing is removed) or
+    // RemovalFailed. Never raises.
+    core::ExitCode Remove(const RemovalOptions& options);
+
+    // Last, once the uninstaller's process has ended: the uninstaller, then
+    // the folder and the Start-menu group when nothing else is left in them.
+    // Never raises.
+    core::ExitCode RemoveUninstaller(const RemovalOptions& options);
+
+private:
+    HMODULE m_payload;
+    RemovalObserver& m_observer;
+};
+
+}  // namespace MyTools
