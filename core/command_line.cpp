@@ -95,7 +95,19 @@ std::vector<std::wstring> SplitCommandLine(std::wstring_view commandLine) {
 
 namespace {
 
-enum SwitchIndex { kHelp, kSilent, kVerySilent, kAcceptLicence, kDir, kShortcuts, kAllUsers, kLog, kSwitchCount };
+enum SwitchIndex {
+    kHelp,
+    kSilent,
+    kVerySilent,
+    kAcceptLicence,
+    kDir,
+    kShortcuts,
+    kAllUsers,
+    kLog,
+    kUninstall,
+    kRemoving,
+    kSwitchCount
+};
 
 constexpr SwitchForm kSwitches[kSwitchCount] = {
     {L"/?", L"/HELP", nullptr, false, L"this list"},
@@ -108,6 +120,8 @@ constexpr SwitchForm kSwitches[kSwitchCount] = {
      L"desktop, startmenu, both separated by a comma (the default), or none"},
     {L"/ALLUSERS", nullptr, nullptr, true, L"for every user of the PC; needs an elevated administrator"},
     {L"/LOG", nullptr, L"\"file\"", false, L"a log in UTF-8, appended to; its folder is made when missing"},
+    {L"/UNINSTALL", nullptr, nullptr, false, L"removes the installation (as Apps & features starts it)"},
+    {L"/REMOVING", nullptr, L"pipe,process", true, nullptr},
 };
 
 bool Names(const SwitchForm& form, std::wstring_view name) {
@@ -169,6 +183,7 @@ ParsedCommandLine ParseCommandLine(std::wstring_view commandLine) {
         switch (index) {
             case kDir: note(Remember(options.folder, form.name, value)); break;
             case kLog: note(Remember(options.log, form.name, value)); break;
+            case kRemoving: note(Remember(options.removing, form.name, value)); break;
             case kShortcuts: {
                 const LinkChoice choice = ParseLinkChoice(value);
                 if (!choice.problem.empty()) {
@@ -197,6 +212,8 @@ ParsedCommandLine ParseCommandLine(std::wstring_view commandLine) {
     options.help = given[kHelp];
     options.acceptLicence = given[kAcceptLicence];
     options.allUsers = given[kAllUsers];
+    options.uninstall = given[kUninstall];
+    if (given[kRemoving] && !given[kUninstall]) note(L"/REMOVING needs /UNINSTALL");
     if (given[kSilent] && given[kVerySilent]) note(L"/SILENT and /VERYSILENT exclude each other; give one of them");
     options.visibility = given[kVerySilent] ? Visibility::VerySilent
                          : given[kSilent]   ? Visibility::Silent
@@ -210,6 +227,7 @@ ParsedCommandLine ParseCommandLine(std::wstring_view commandLine) {
 std::wstring CommandLineHelpText() {
     std::wstring text = L"setup.exe [/SILENT | /VERYSILENT] [switch ...]\r";
     for (const SwitchForm& form : kSwitches) {
+        if (!form.help) continue;
         text += L"\r";
         text += form.name;
         if (form.valueForm) text += std::wstring(L"=") + form.valueForm;

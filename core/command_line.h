@@ -26,6 +26,11 @@ struct SetupOptions {
     bool desktopLink = true;             // /SHORTCUTS; both by default, as the wizard offers
     bool startMenuLink = true;
     std::optional<std::wstring> log;  // /LOG, as given
+    bool uninstall = false;           // /UNINSTALL: remove the installation instead
+    // The second part of a removal, run from a copy outside the product's
+    // folder: the pipe that takes its result and the process of the first
+    // part, as inherited handle values. Never written by a person.
+    std::optional<std::wstring> removing;
 
     bool Unattended() const { return visibility != Visibility::Interactive; }
 };
@@ -43,7 +48,7 @@ struct SwitchForm {
     const wchar_t* alias;      // a second name, or null
     const wchar_t* valueForm;  // how its value is written ("\"folder\""), or null when it takes none
     bool unattendedOnly;       // means something only without a person
-    const wchar_t* help;       // its line in the /? box
+    const wchar_t* help;       // its line in the /? box; null for one the program passes itself
 };
 
 // Every switch the program knows, in the order the /? box lists them.

@@ -48,6 +48,10 @@ public:
     virtual void ValueWritten(const std::wstring& /*value*/) {}
     virtual void ValueFailed(const std::wstring& /*value*/, const Failure& /*why*/) {}
 
+    // The Apps & features entry (under HKLM or HKCU) and the uninstaller it
+    // starts, written.
+    virtual void Registered(bool /*machineWide*/, const std::wstring& /*uninstaller*/) {}
+    virtual void RegistrationFailed(const Failure& /*why*/) {}
     virtual void ActiveSetupWritten(const std::wstring& /*version*/, const std::wstring& /*command*/) {}
     virtual void ActiveSetupFailed(const Failure& /*why*/) {}
     // place reads "desktop", "Start menu, group Morvik", "common desktop", ...
@@ -83,6 +87,10 @@ public:
         Next().ActiveSetupWritten(version, command);
     }
     void ActiveSetupFailed(const Failure& why) override { Next().ActiveSetupFailed(why); }
+    void Registered(bool machineWide, const std::wstring& uninstaller) override {
+        Next().Registered(machineWide, uninstaller);
+    }
+    void RegistrationFailed(const Failure& why) override { Next().RegistrationFailed(why); }
     void LinkMade(const std::wstring& place, const std::wstring& linkPath) override {
         Next().LinkMade(place, linkPath);
     }

@@ -6,12 +6,17 @@
 #include "core/errors.h"
 #include "core/file_name.h"
 #include "core/locale_value.h"
+#include "core/text.h"
+#include "core/uninstall_entry.h"
 #include "core/version_numbers.h"
 #include "engine/active_setup.h"
 #include "engine/install_run.h"
 #include "engine/payload_store.h"
 #include "engine/shortcut.h"
+#include "engine/uninstall_entry.h"
+#include "win/elevation.h"
 #include "win/file_system.h"
+#include "win/paths.h"
 
 namespace MyTools {
 
@@ -90,6 +95,30 @@ core::ExitCode InstallSequence::RegisterForLaterUsers(const std::wstring& folder
     return core::ExitCode::Success;
 }
 
+core::ExitCode InstallSequence::Register(const InstallOptions& options) {
+    const bool machineWide = options.allUsers || win::IsElevated();
+    const std::wstring uninstaller = core::JoinPath(options.folder, core::kUninstallerName);
+    // A copy of the program that carries the payload, so that it knows what
+    // an installation of it writes. Run from the folder it installs into,
+    // it is already where it belongs.
+    const std::wstring self = win::ModulePath(m_payload);
+    if (!core::EqualsIgnoringCase(self, uninstaller) && !::CopyFileW(self.c_str(), uninstaller.c_str(), FALSE)) {
+        m_observer.RegistrationFailed({::GetLastError(), L"The uninstaller " + uninstaller + L" could not be written"});
+        return core::ExitCode::RegistryFailed;
+    }
+    const EntryScope scope = machineWide ? EntryScope::Machine : EntryScope::User;
+    if (const unsigned long status =
+            WriteUninstallEntry(scope, UninstallEntryFor(m_payload, options.folder, PackageVersion));
+        status != ERROR_SUCCESS) {
+        m_observer.RegistrationFailed({status, std::wstring(L"The Apps & features entry ") +
+                                                   (machineWide ? L"HKLM\\" : L"HKCU\\") + core::kUninstallKey +
+                                                   L" could not be written"});
+        return core::ExitCode::RegistryFailed;
+    }
+    m_observer.Registered(machineWide, uninstaller);
+    return core::ExitCode::Success;
+}
+
 core::ExitCode InstallSequence::MakeLinks(const InstallOptions& options, bool stopAtFirst) {
     // One backslash also after a drive root: C:\Tarvo.exe.
     const std::wstring target = core::JoinPath(options.folder, core::kApplicationFile);
@@ -118,7 +147,11 @@ core::ExitCode InstallSequence::Run(const InstallOptions& options, core::Progres
         if (const core::ExitCode code = RegisterForLaterUsers(options.folder); code != core::ExitCode::Success)
             return code;
     }
-    return MakeLinks(options, false);
+    // Links are made even when the entry could not be: the installation is
+    // usable, and the code says what is missing.
+    const core::ExitCode registered = Register(options);
+    const core::ExitCode linked = MakeLinks(options, false);
+    return registered != core::ExitCode::Success ? registered : linked;
 }
 
 }  // namespace MyTools

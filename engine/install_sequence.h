@@ -39,6 +39,12 @@ public:
     // The Active Setup key of a machine-wide run. Never raises.
     core::ExitCode RegisterForLaterUsers(const std::wstring& folder);
 
+    // The uninstaller (a copy of the running program) in the folder, and the
+    // one Apps & features entry that starts it: under HKLM for a machine-wide
+    // or elevated run, else under HKCU. Never raises; RegistryFailed when
+    // either cannot be written.
+    core::ExitCode Register(const InstallOptions& options);
+
     // The links chosen. With stopAtFirst the first failure is told and then
     // raised again, leaving the second link unattempted (the wizard's default
     // error report shows it); otherwise every link is tried and the result

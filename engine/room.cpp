@@ -4,8 +4,10 @@
 
 #include "core/entry_name.h"
 #include "core/file_name.h"
+#include "core/uninstall_entry.h"
 #include "engine/payload_store.h"
 #include "win/file_system.h"
+#include "win/paths.h"
 
 namespace MyTools {
 
@@ -64,6 +66,12 @@ Room MeasureRoom(HMODULE module, const std::wstring& folder) {
         peak = std::max(peak, grown + fresh);
         grown += fresh - old;
     }
+    // Last, the uninstaller: a copy of the program that carries the payload,
+    // over the one before.
+    const long long uninstaller = static_cast<long long>(InClusters(ExistingSize(win::ModulePath(module)), cluster));
+    const long long before =
+        static_cast<long long>(InClusters(ExistingSize(core::JoinPath(folder, core::kUninstallerName)), cluster));
+    peak = std::max(peak, grown + uninstaller - before);
     room.needed = static_cast<ULONGLONG>(peak);
     return room;
 }

@@ -135,12 +135,17 @@ void TForm2::BtnDalejClick() {
     ShowCopying();
     const core::InstallResult code = sequence.Install(Edit1.Caption(), G1);
     if (core::Succeeded(code)) {
+        // Found and removed by Apps & features; what fails here is told
+        // by the exit code and the log, the installation itself stands.
+        const core::ExitCode registered = sequence.Register({.folder = Edit1.Caption()});
         M1.Clear();
         AddBlankLines(M1, 4);
         M1.Add(L"TARVO vellykket installeret.");
         TForm3& form3 = CreatedDialogs().form3;
         form3.ShowModal();  // whatever its result
-        m_exitCode = form3.LinkFailed() ? core::ExitCode::LinkFailed : core::ExitCode::Success;
+        m_exitCode = registered != core::ExitCode::Success ? registered
+                     : form3.LinkFailed()                   ? core::ExitCode::LinkFailed
+                                                            : core::ExitCode::Success;
         BtnDalej.SetEnabled(false);
         Button1.SetEnabled(false);
         BtnKoniec.SetVisible(false);

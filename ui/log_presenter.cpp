@@ -5,6 +5,8 @@
 #include "core/outcome.h"
 #include "core/text.h"
 #include "core/locale_value.h"
+#include "core/uninstall_entry.h"
+#include "engine/payload_store.h"
 #include "win/elevation.h"
 #include "win/os_error.h"
 #include "win/paths.h"
@@ -34,9 +36,13 @@ void LogPresenter::Header(const std::wstring& commandLine) {
                (win::IsElevated() ? L", elevated" : L", not elevated"));
 }
 
-void LogPresenter::Ending(core::ExitCode code) {
+void LogPresenter::Ending(core::ExitCode code, bool removal) {
     const core::ExitCodeInfo& info = core::InfoOf(code);
-    m_log.Line(L"Outcome: " + std::wstring(info.meaning, info.meaning + std::char_traits<char>::length(info.meaning)));
+    if (removal && code == core::ExitCode::Success)
+        m_log.Line(L"Outcome: removed");
+    else
+        m_log.Line(L"Outcome: " +
+                   std::wstring(info.meaning, info.meaning + std::char_traits<char>::length(info.meaning)));
     m_log.Line(L"Exit code " + core::DecimalText(static_cast<long long>(code)));
 }
 
@@ -106,6 +112,13 @@ void LogPresenter::ActiveSetupWritten(const std::wstring& version, const std::ws
                L", StubPath " + command);
 }
 
+void LogPresenter::Registered(bool machineWide, const std::wstring& uninstaller) {
+    m_log.Line(std::wstring(L"Apps & features entry written: ") + (machineWide ? L"HKLM\\" : L"HKCU\\") +
+               core::kUninstallKey + L", version " + MyTools::PackageVersion + L"; uninstaller " + uninstaller);
+}
+
+void LogPresenter::RegistrationFailed(const MyTools::Failure& why) { m_log.Line(FailureLine(why)); }
+
 void LogPresenter::ActiveSetupFailed(const MyTools::Failure& why) { m_log.Line(FailureLine(why)); }
 
 void LogPresenter::LinkMade(const std::wstring& place, const std::wstring& linkPath) {
@@ -115,5 +128,43 @@ void LogPresenter::LinkMade(const std::wstring& place, const std::wstring& linkP
 void LogPresenter::LinkFailed(const std::wstring& place, const MyTools::Failure& why) {
     m_log.Line(L"Link failed on the " + place + L": " + FailureLine(why));
 }
+
+void LogPresenter::Held(const MyTools::HeldFile& held) {
+    m_log.Line(L"The file " + held.path + L" is in use" + (held.program.empty() ? L"" : L" by " + held.program) +
+               L"; nothing was removed");
+}
+
+void LogPresenter::FileRemoved(const std::wstring& path) { m_log.Line(L"Removed " + path); }
+
+void LogPresenter::FileAbsent(const std::wstring& path) { m_log.Line(L"Already gone: " + path); }
+
+void LogPresenter::FileNotRemoved(const std::wstring& path, const MyTools::Failure& why) {
+    m_log.Line(L"Could not remove " + path + L": " + FailureLine(why));
+}
+
+void LogPresenter::LinkRemoved(const std::wstring& path) { m_log.Line(L"Link removed: " + path); }
+
+void LogPresenter::LinkKept(const std::wstring& path) {
+    m_log.Line(L"Link kept, it starts another program: " + path);
+}
+
+void LogPresenter::ValueRemoved(const std::wstring& value) { m_log.Line(L"Registry value removed: " + value); }
+
+void LogPresenter::ActiveSetupRemoved() {
+    m_log.Line(L"Active Setup key removed: HKLM\\" + std::wstring(core::kActiveSetupKey));
+}
+
+void LogPresenter::EntryRemoved(MyTools::EntryScope scope) {
+    m_log.Line(std::wstring(L"Apps & features entry removed: ") +
+               (scope == MyTools::EntryScope::Machine ? L"HKLM\\" : L"HKCU\\") + core::kUninstallKey);
+}
+
+void LogPresenter::StepFailed(const std::wstring& what, const MyTools::Failure& why) {
+    m_log.Line(what + L": " + FailureLine(why));
+}
+
+void LogPresenter::Kept(const std::wstring& path) { m_log.Line(L"Kept, not made by the installation: " + path); }
+
+void LogPresenter::FolderRemoved(const std::wstring& path) { m_log.Line(L"Folder removed: " + path); }
 
 }  // namespace ui

@@ -7,10 +7,11 @@
 #include "core/exit_code.h"
 #include "engine/install_log.h"
 #include "engine/install_observer.h"
+#include "engine/removal_sequence.h"
 
 namespace ui {
 
-class LogPresenter : public MyTools::InstallObserver {
+class LogPresenter : public MyTools::InstallObserver, public MyTools::RemovalObserver {
 public:
     // log must outlive the presenter.
     explicit LogPresenter(MyTools::InstallLog& log) : m_log(log) {}
@@ -18,8 +19,8 @@ public:
     // What the log opens with: the command line, this program and its
     // version, Windows and the account.
     void Header(const std::wstring& commandLine);
-    // The log's last two lines.
-    void Ending(core::ExitCode code);
+    // The log's last two lines; removal tells what success means there.
+    void Ending(core::ExitCode code, bool removal = false);
     void Line(const std::wstring& text) { m_log.Line(text); }
 
     void FolderRefused(const std::wstring& folder, const MyTools::Failure& why) override;
@@ -35,10 +36,25 @@ public:
     void RenameFailed(const std::wstring& from, const std::wstring& to, const MyTools::Failure& why) override;
     void ValueWritten(const std::wstring& value) override;
     void ValueFailed(const std::wstring& value, const MyTools::Failure& why) override;
+    void Registered(bool machineWide, const std::wstring& uninstaller) override;
+    void RegistrationFailed(const MyTools::Failure& why) override;
     void ActiveSetupWritten(const std::wstring& version, const std::wstring& command) override;
     void ActiveSetupFailed(const MyTools::Failure& why) override;
     void LinkMade(const std::wstring& place, const std::wstring& linkPath) override;
     void LinkFailed(const std::wstring& place, const MyTools::Failure& why) override;
+
+    void Held(const MyTools::HeldFile& held) override;
+    void FileRemoved(const std::wstring& path) override;
+    void FileAbsent(const std::wstring& path) override;
+    void FileNotRemoved(const std::wstring& path, const MyTools::Failure& why) override;
+    void LinkRemoved(const std::wstring& path) override;
+    void LinkKept(const std::wstring& path) override;
+    void ValueRemoved(const std::wstring& value) override;
+    void ActiveSetupRemoved() override;
+    void EntryRemoved(MyTools::EntryScope scope) override;
+    void StepFailed(const std::wstring& what, const MyTools::Failure& why) override;
+    void Kept(const std::wstring& path) override;
+    void FolderRemoved(const std::wstring& path) override;
 
 private:
     MyTools::InstallLog& m_log;

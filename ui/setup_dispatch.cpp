@@ -12,8 +12,10 @@
 #include "engine/payload_store.h"
 #include "toolkit/toolkit.h"
 #include "ui/log_presenter.h"
+#include "ui/removal.h"
 #include "ui/unattended.h"
 #include "win/file_system.h"
+#include "win/single_setup.h"
 
 namespace ui {
 
@@ -77,6 +79,22 @@ ExitCode Dispatch(const std::wstring& line, core::ParsedCommandLine& parsed, MyT
                                     MB_ICONINFORMATION | MB_OK);
         return ExitCode::Success;
     }
+    // One setup at a time on the whole PC: two runs into one folder race
+    // each other's renames. The second part of a removal is the same run as
+    // its first, which holds the object until it has the result.
+    win::SingleSetup single;
+    if (!options.removing) {
+        const win::SingleSetup::Claim claim = single.Acquire();
+        if (claim == win::SingleSetup::Claim::Busy) {
+            log.Line(L"Another setup is running on this PC; nothing was done");
+            if (!unattended)
+                toolkit::ShowErrorBox(nullptr, L"Another installation is already in progress. Wait until it has "
+                                               L"ended, then try again.");
+            return ExitCode::AnotherSetupRunning;
+        }
+        if (claim == win::SingleSetup::Claim::Unknown)
+            log.Line(FailureLine({single.Error(), L"Whether another setup runs cannot be told; going on"}));
+    }
     // A damaged download must not install as a success; nothing is written
     // and no window opens before this.
     if (const auto damaged = MyTools::FindDamagedEntry(MyTools::PayloadModule())) {
@@ -86,6 +104,7 @@ ExitCode Dispatch(const std::wstring& line, core::ParsedCommandLine& parsed, MyT
         return ExitCode::DamagedSetup;
     }
     log.Line(L"Payload check: every packed file is as it was packed");
+    if (options.uninstall) return RunRemoval(options, log);
     if (unattended) return RunUnattended(options, log);
     try {
         return wizard({options.folder, installLog.Open() ? &log : nullptr});
@@ -114,7 +133,7 @@ ExitCode RunSetup(const wchar_t* commandLine, const std::function<ExitCode(const
     } catch (...) {
         code = ExitCode::SetupFault;
     }
-    LogPresenter(installLog).Ending(code);
+    LogPresenter(installLog).Ending(code, parsed.options.uninstall);
     return code;
 }
 

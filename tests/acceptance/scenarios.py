@@ -30,14 +30,20 @@ from wizard import (BTN_DALEJ, BTN_KONIEC, BUTTON1, CHECK_DESKTOP, CHECK_STARTME
 
 # ---- checks of what the program left behind -------------------------------
 
-def check_installed(s, payload, folder):
-    """The folder holds exactly the payload's files, byte for byte."""
+def check_installed(s, payload, folder, registered=True):
+    """The folder holds exactly the payload's files, byte for byte, and after
+    a whole run (registered) the uninstaller, a copy of the setup program."""
     path = s.unix_path(folder)
     check(os.path.isdir(path), f"the target folder {folder} does not exist")
-    equal(sorted(os.listdir(path)), sorted(payload.installed), f"files in {folder}")
+    expected = list(payload.installed) + (["uninstall.exe"] if registered else [])
+    equal(sorted(os.listdir(path)), sorted(expected), f"files in {folder}")
     for name, source in payload.installed.items():
         with open(os.path.join(path, name), "rb") as got, open(source, "rb") as want:
             check(got.read() == want.read(), f"{name} differs from the payload's file")
+    if registered:
+        with open(os.path.join(path, "uninstall.exe"), "rb") as f:
+            head = f.read(2)
+        check(head == b"MZ", "the uninstaller is no program")
 
 
 def check_locale_value(s, folder):
@@ -287,6 +293,7 @@ def upgrade_disk_full(ctx):
     # Room for one installation and a little more, not for a second copy of
     # the language module beside the first.
     pages = sum((os.path.getsize(p) + 4095) // 4096 for p in ctx.payload.installed.values())
+    pages += (os.path.getsize(ctx.args.exe) + 4095) // 4096  # the uninstaller
     if not s.mount_tmpfs(disk, (pages + 64) * 4096):
         print("cannot mount a small disk here (needs root)")
         return SKIP
@@ -319,7 +326,8 @@ def upgrade_disk_full(ctx):
         check(os.path.isfile(os.path.join(path, name)), f"{name} of the first installation is gone")
         with open(os.path.join(path, name), "rb") as got, open(source, "rb") as want:
             check(got.read() == want.read(), f"{name} of the first installation was changed")
-    equal(sorted(os.listdir(path)), sorted(ctx.payload.installed), "files in the folder after the refusal")
+    equal(sorted(os.listdir(path)), sorted(list(ctx.payload.installed) + ["uninstall.exe"]),
+          "files in the folder after the refusal")
     check_locale_value(s, folder)
 
 
@@ -733,7 +741,7 @@ def unattended_registry_refused(ctx):
         keeper.stdin.close()
         keeper.wait(30)
     equal(code, EXIT["RegistryFailed"], "exit code when the registry refuses")
-    check_installed(s, ctx.payload, DEFAULT_FOLDER)
+    check_installed(s, ctx.payload, DEFAULT_FOLDER, registered=False)
     check_log(s, ["Registry value refused", "Errors encountered during creating registry keys."], 1013)
 
 

@@ -162,6 +162,10 @@ TEST(CommandLineHelpText, OneLinePerSwitchAndAnAlignedColumn) {
         EXPECT_EQ(line.find(L'\t', 1), std::wstring::npos) << "a tab inside a line: " << Narrow(line);
     }
     for (const core::SwitchForm& form : core::Switches()) {
+        if (!form.help) {
+            EXPECT_EQ(text.find(form.name), std::wstring::npos) << "a switch for the program itself in the help";
+            continue;
+        }
         SCOPED_TRACE(Narrow(form.name));
         const auto at = std::find_if(lines.begin(), lines.end(),
                                      [&](const std::wstring& line) { return line.starts_with(form.name); });
