@@ -15,6 +15,7 @@ import shutil
 import struct
 import subprocess
 import sys
+import time
 
 sys.dont_write_bytecode = True  # the driver runs from the source tree
 import command
@@ -867,10 +868,144 @@ def wizard_command_line(ctx):
     equal(s.wait_exit(), 0, "exit code of /?")
 
 
+UNINSTALL_KEY = r"SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\Morvik.Tarvo"
+
+
+def text_of(value):
+    """The text of a REG_SZ value as values_of gives it."""
+    kind, data = value
+    check(kind == 1, f"not REG_SZ: {value!r}")
+    return bytes.fromhex(data).decode("utf-16-le").rstrip("\0")
+
+
+def wait_removed(s, path, timeout=20.0):
+    """The copy in the temporary folder removes the uninstaller once the
+    first part has ended, a moment after the exit code is known."""
+    deadline = time.monotonic() + timeout
+    while os.path.exists(s.unix_path(path)) and time.monotonic() < deadline:
+        time.sleep(0.2)
+    check(not os.path.exists(s.unix_path(path)), f"{path} is still there")
+
+
+def check_removed(s, folder, kept):
+    """Nothing of the installation left in folder; what the user made stays."""
+    wait_removed(s, folder + r"\uninstall.exe")
+    left = sorted(os.listdir(s.unix_path(folder))) if os.path.isdir(s.unix_path(folder)) else []
+    equal(left, sorted(kept), f"files left in {folder}")
+    equal(values_of(s, LOCALES), {}, f"values under {LOCALES}")
+
+
+def unattended_uninstall(ctx):
+    """Apps & features: a machine-wide installation twice over an older
+    version's entry leaves one entry with this version; its quiet command,
+    started as Windows starts it, removes files, links, value, Active Setup
+    key and entry, and keeps the file the user made."""
+    s = ctx.session()
+    deploy(s, ctx.args.exe)
+    s.wine("reg", "add", "HKLM\\" + UNINSTALL_KEY, "/v", "DisplayVersion", "/d", "1.04.000", "/f")
+    for run in (1, 2):
+        equal(s.run(f'"{SETUP}" /VERYSILENT /ACCEPTLICENCE /ALLUSERS /LOG="{LOG}"'), 0, f"exit code of run {run}")
+    entry = values_of(s, "HKLM\\" + UNINSTALL_KEY)
+    for name, want in (("DisplayVersion", ctx.payload.version), ("Publisher", "Morvik"),
+                       ("InstallLocation", DEFAULT_FOLDER), ("DisplayName", "Morvik ORBANT - Tarvo")):
+        equal(text_of(entry[name]), want, f"the entry's {name}")
+    equal(values_of(s, "HKCU\\" + UNINSTALL_KEY), {}, "an entry under HKCU beside the machine's")
+    check_log(s, ["Apps & features entry written: HKLM\\" + UNINSTALL_KEY], 0)
+    os.remove(s.unix_path(LOG))
+    with open(os.path.join(s.unix_path(DEFAULT_FOLDER), "kunde.cfg"), "wb") as f:
+        f.write(b"the technician's own settings")
+
+    quiet = text_of(entry["QuietUninstallString"])
+    check(quiet.endswith("/UNINSTALL /VERYSILENT"), f"QuietUninstallString: {quiet!r}")
+    equal(s.run(f'{quiet} /LOG="{LOG}"'), 0, "exit code of the quiet removal")
+    check(s.windows() == [], f"windows left open: {s.windows()!r}")
+    check_removed(s, DEFAULT_FOLDER, ["kunde.cfg"])
+    check_common_links(s, DEFAULT_FOLDER, False)
+    equal(values_of(s, ACTIVE_SETUP), {}, "the Active Setup key after the removal")
+    equal(values_of(s, "HKLM\\" + UNINSTALL_KEY), {}, "the entry after the removal")
+    lines = log_lines(s)
+    for part in ("Removal of the installation in", "Apps & features entry removed: HKLM\\", "Outcome: removed"):
+        check(any(part in line for line in lines), f"no log line with {part!r} in:\n  " + "\n  ".join(lines))
+
+
+def uninstall_standard_user(ctx):
+    """A standard user's own installation: its entry under HKCU, removed by
+    the same user; a held file first refuses the removal with 32 and keeps
+    everything."""
+    s = ctx.session()
+    deploy(s, ctx.args.exe)
+    folder = r"c:\Kunder\Tarvo"
+    equal(s.run(f'"{SETUP}" /VERYSILENT /ACCEPTLICENCE /DIR="{folder}"', limited=True), 0, "exit code")
+    entry = values_of(s, "HKCU\\" + UNINSTALL_KEY)
+    equal(text_of(entry["InstallLocation"]), folder, "the HKCU entry's folder")
+    equal(values_of(s, "HKLM\\" + UNINSTALL_KEY), {}, "a machine entry for a standard user's installation")
+    quiet = text_of(entry["QuietUninstallString"])
+
+    before = snapshot(s.unix_path(folder))
+    holder = subprocess.Popen(["wine", ctx.args.probe, "hold", folder + r"\Tarvo.exe"], env=s.env,
+                              stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=s.log)
+    try:
+        check(b'"held":true' in holder.stdout.readline(), "the probe could not hold Tarvo.exe")
+        equal(s.run(quiet, limited=True), EXIT["FileInUse"], "exit code with Tarvo.exe held open")
+    finally:
+        holder.stdin.close()
+        holder.wait(30)
+    equal(snapshot(s.unix_path(folder)), before, "the installation after the refused removal")
+    check(values_of(s, "HKCU\\" + UNINSTALL_KEY) != {}, "the entry went with the refused removal")
+
+    equal(s.run(quiet, limited=True), 0, "exit code of the removal")
+    check_removed(s, folder, [])
+    check(not os.path.exists(s.unix_path(folder)), "the empty folder stayed")
+    equal(values_of(s, "HKCU\\" + UNINSTALL_KEY), {}, "the entry after the removal")
+
+
+def uninstall_wizard(ctx):
+    """UninstallString: the question in the wizard's language; No keeps
+    everything (1602), Yes removes and says so. Meanwhile a second setup
+    is refused with 1618 and writes nothing."""
+    s = ctx.session()
+    deploy(s, ctx.args.exe)
+    equal(s.run(f'"{SETUP}" /VERYSILENT /ACCEPTLICENCE'), 0, "exit code of the installation")
+    entry = values_of(s, "HKCU\\" + UNINSTALL_KEY) or values_of(s, "HKLM\\" + UNINSTALL_KEY)
+    command = text_of(entry["UninstallString"])
+    before = snapshot(s.unix_path(DEFAULT_FOLDER))
+
+    s.start(SETUP, "uninstall", command_line=command)
+    texts = [c["text"] for c in s.controls("uninstall") if c["visible"] and c["text"]]
+    check("Vil du fjerne TARVO fra denne computer?" in texts, f"the question: {texts!r}")
+    # While one setup runs, a second ends at once and writes nothing.
+    equal(s.run(f'"{SETUP}" /VERYSILENT /ACCEPTLICENCE /DIR=c:\\Second /LOG="{LOG}"'),
+          EXIT["AnotherSetupRunning"], "exit code of a second setup")
+    check(not os.path.exists(s.unix_path(r"c:\Second")), "the second setup wrote")
+    check_log(s, ["Another setup is running"], EXIT["AnotherSetupRunning"])
+    s.key("uninstall", "n")
+    equal(s.wait_exit(), EXIT["Cancelled"], "exit code after No")
+    equal(snapshot(s.unix_path(DEFAULT_FOLDER)), before, "the installation after No")
+
+    s.start(SETUP, "uninstall", command_line=command)
+    s.key("uninstall", "y")
+    # The question goes, the removal runs, then the outcome comes in a box
+    # of the same title.
+    deadline = time.monotonic() + 30
+    texts = []
+    while time.monotonic() < deadline:
+        try:
+            texts = [c["text"] for c in s.controls("uninstall") if c["visible"] and c["text"]]
+        except Failure:
+            texts = []
+        if "TARVO er fjernet." in texts:
+            break
+        time.sleep(0.3)
+    check("TARVO er fjernet." in texts, f"the outcome: {texts!r}")
+    s.key("uninstall", "Return")
+    equal(s.wait_exit(), 0, "exit code after Yes")
+    check_removed(s, DEFAULT_FOLDER, [])
+
+
 UNATTENDED = (unattended_silent, unattended_verysilent_dir, unattended_shortcuts_none, unattended_allusers,
               unattended_nothing_written, unattended_damaged, unattended_disk_full, unattended_file_in_use,
               unattended_registry_refused, unattended_upgrade, exit_codes, unattended_log_reasons,
-              wizard_command_line)
+              wizard_command_line, unattended_uninstall, uninstall_standard_user, uninstall_wizard)
 
 ROLE_PROGRESSBAR = 0x30
 LICENCE_TEXT = (0, 0, 476, 426)
