@@ -135,6 +135,12 @@ core::ExitCode RemovalSequence::Remove(const RemovalOptions& options) {
         failed = true;
     };
     try {
+        // A relative folder would follow the working folder of whatever
+        // started the program, an empty one the root of its drive.
+        if (!core::IsFullPath(options.folder)) {
+            fail(L"The folder", {0, L"\"" + options.folder + L"\" is not a full path"});
+            return ExitCode::RemovalFailed;
+        }
         // Without the catalogue nothing is known to be the installation's:
         // nothing goes.
         std::vector<std::wstring> lines;
@@ -284,7 +290,7 @@ core::ExitCode RemovalSequence::RemoveUninstaller(const RemovalOptions& options)
                 failed = true;
             }
         }
-        if (!options.folder.empty()) removeIfEmpty(options.folder, true);
+        if (core::IsFullPath(options.folder)) removeIfEmpty(options.folder, true);
         for (const LinkPlaceOf& place : LinkPlaces(options.scope)) {
             if (place.onDesktop) continue;
             try {

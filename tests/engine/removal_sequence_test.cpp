@@ -14,6 +14,7 @@
 #include "core/text.h"
 #include "core/uninstall_entry.h"
 #include "engine/active_setup.h"
+#include "engine/file_system.h"
 #include "engine/install_sequence.h"
 #include "engine/registry.h"
 #include "engine/removal_sequence.h"
@@ -263,6 +264,36 @@ TEST_F(RemovalTest, TheFilesAsFound) {
             fs::remove(fs::path(m_folder) / name);
         }
     }
+}
+
+// A value of the installation's name that says something else is not its
+// own; a folder that is not a full path names no installation, and nothing
+// goes (a relative one would follow the working folder).
+TEST_F(RemovalTest, KeepsWhatItCannotTellIsTheInstallations) {
+    const auto module = LoadFixture(L"fixture_full");
+    ASSERT_NO_FATAL_FAILURE(Install(module.Get(), false));
+    ASSERT_TRUE(MyTools::WriteRegString(core::kLocalesKey, core::LocaleValueName(m_folder), L"DLL2"));
+    EXPECT_EQ(MyTools::RemovalSequence(module.Get(), m_heard).Remove({m_folder, EntryScope::User, {}}),
+              ExitCode::Success);
+    EXPECT_TRUE(Contains(m_heard.lines,
+                         L"kept HKCU\\SOFTWARE\\Borland\\Locales, value " + core::LocaleValueName(m_folder)))
+        << Narrow(m_heard.lines);
+    EXPECT_EQ(Locale(m_folder), L"DLL2");
+
+    ASSERT_NO_FATAL_FAILURE(Install(module.Get(), false));
+    const std::wstring working = MyTools::GetCurrentDir();
+    ASSERT_TRUE(MyTools::SetCurrentDir(m_place.Text()));
+    for (const wchar_t* folder : {L"ORBANT", L""}) {
+        m_heard.lines.clear();
+        EXPECT_EQ(MyTools::RemovalSequence(module.Get(), m_heard).Remove({folder, EntryScope::User, {}}),
+                  ExitCode::RemovalFailed);
+        EXPECT_EQ(m_heard.lines, std::vector<std::wstring>{L"failed The folder (0)"});
+        EXPECT_EQ(MyTools::RemovalSequence(module.Get(), m_heard).RemoveUninstaller({folder, EntryScope::User, {}}),
+                  ExitCode::Success);
+    }
+    MyTools::SetCurrentDir(working);
+    EXPECT_EQ(FilesBelow(m_folder), kInstalled);
+    EXPECT_TRUE(HasEntry());
 }
 
 // Sub-folders the catalogue names go once empty, deepest first; one that
