@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/text.h"
+
 namespace core {
 
 // The catalogue in the payload folder, and the raw-data entry that carries it
@@ -59,6 +61,16 @@ inline constexpr LanguageModule kLanguageModules[] = {
     {L"tarvo.dk", L"tarvo.dll", L"tarvo.dk"},
     {L"Sekvo.dk", L"Sekvo.dll", L"Sekvo.DK"},
 };
+
+// The name a file line stands under in the target folder once the run is
+// done: a language module's installed name where the line names its `fresh`
+// one (any letter case), else the line itself.
+inline std::wstring_view InstalledNameOf(std::wstring_view line) {
+    for (const LanguageModule& module : kLanguageModules) {
+        if (EqualsIgnoringCase(line, module.fresh)) return module.installed;
+    }
+    return line;
+}
 
 // Files of the preceding generation of the service application, which the
 // run deletes from the target folder after unpacking.

@@ -50,4 +50,30 @@ unsigned long WriteActiveSetup(const std::wstring& folder, const std::wstring& p
     }
 }
 
+unsigned long RemoveActiveSetup(const std::wstring& folder) {
+    try {
+        win::UniqueKey key;
+        LSTATUS status = ::RegOpenKeyExW(HKEY_LOCAL_MACHINE, core::kActiveSetupKey, 0,
+                                         KEY_QUERY_VALUE | KEY_WOW64_64KEY, key.Put());
+        if (status != ERROR_SUCCESS) return static_cast<unsigned long>(status);
+        // Another installation's command, in another folder, is left to it:
+        // its users still need their value.
+        const std::wstring command = ActiveSetupCommand(folder);
+        std::wstring stored(command.size() + 2, L'\0');
+        DWORD type = REG_NONE;
+        DWORD bytes = static_cast<DWORD>(stored.size() * sizeof(wchar_t));
+        status = ::RegQueryValueExW(key.Get(), L"StubPath", nullptr, &type, reinterpret_cast<BYTE*>(stored.data()),
+                                    &bytes);
+        if (status == ERROR_MORE_DATA) return ERROR_FILE_NOT_FOUND;
+        if (status != ERROR_SUCCESS) return static_cast<unsigned long>(status);
+        stored.resize(bytes / sizeof(wchar_t));
+        while (!stored.empty() && stored.back() == L'\0') stored.pop_back();
+        if (type != REG_SZ || stored != command) return ERROR_FILE_NOT_FOUND;
+        key.Reset();
+        return static_cast<unsigned long>(::RegDeleteKeyExW(HKEY_LOCAL_MACHINE, core::kActiveSetupKey, KEY_WOW64_64KEY, 0));
+    } catch (...) {
+        return ERROR_OUTOFMEMORY;
+    }
+}
+
 }  // namespace MyTools

@@ -15,6 +15,13 @@ namespace MyTools {
 // an administrator; never raises.
 unsigned long WriteActiveSetup(const std::wstring& folder, const std::wstring& payloadVersion);
 
+// Removes the component when its StubPath is ActiveSetupCommand(folder), in
+// the view WriteActiveSetup writes; a component written for another folder
+// stays. Returns ERROR_SUCCESS when removed, ERROR_FILE_NOT_FOUND when there
+// is no component of folder to remove, else the system's error code. Needs an
+// administrator; never raises.
+unsigned long RemoveActiveSetup(const std::wstring& folder);
+
 // The StubPath written for folder: the command as Windows starts it for a user.
 std::wstring ActiveSetupCommand(const std::wstring& folder);
 

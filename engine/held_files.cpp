@@ -41,9 +41,18 @@ HeldFile FindHeldFile(HMODULE module, const std::wstring& folder) {
     for (const core::LanguageModule& languageModule : core::kLanguageModules)
         names.emplace_back(languageModule.installed);
 
-    for (const std::wstring& name : names) {
-        const std::wstring path = core::JoinPath(folder, name);
-        if (win::IsFile(path) && IsHeld(path)) return {path, ProgramsHolding(path)};
+    std::vector<std::wstring> paths;
+    paths.reserve(names.size());
+    for (const std::wstring& name : names) paths.push_back(core::JoinPath(folder, name));
+    return FirstHeldFile(paths);
+}
+
+HeldFile FirstHeldFile(const std::vector<std::wstring>& paths) {
+    try {
+        for (const std::wstring& path : paths) {
+            if (win::IsFile(path) && IsHeld(path)) return {path, ProgramsHolding(path)};
+        }
+    } catch (...) {
     }
     return {};
 }

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace MyTools {
 
@@ -17,5 +18,9 @@ struct HeldFile {
 // deleting with no sharing fails with a sharing or lock violation. Never
 // raises.
 HeldFile FindHeldFile(HMODULE module, const std::wstring& folder);
+
+// The first of paths (full paths) that exists and that another program holds
+// open in the same sense; the files the removal deletes. Never raises.
+HeldFile FirstHeldFile(const std::vector<std::wstring>& paths);
 
 }  // namespace MyTools

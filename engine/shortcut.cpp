@@ -33,16 +33,14 @@ std::wstring LinkFolder(HKEY explorer, const wchar_t* valueName, int shellFolder
     return path;
 }
 
-// The folder of one link: the user's desktop or group as the "Shell Folders"
-// name them, or the common ones as the shell names them. A group folder is
-// made; an existing one is fine.
-std::wstring PlaceFolder(const std::wstring& groupName, bool onDesktop, bool allUsers) {
+}  // namespace
+
+// The user's desktop or group as the "Shell Folders" name them, or the common
+// ones as the shell names them.
+std::wstring LinkPlace(const std::wstring& groupName, bool onDesktop, bool allUsers) {
     if (allUsers) {
         if (onDesktop) return LinkFolder(nullptr, nullptr, CSIDL_COMMON_DESKTOPDIRECTORY, L"common desktop");
-        const std::wstring group =
-            LinkFolder(nullptr, nullptr, CSIDL_COMMON_PROGRAMS, L"common Start menu") + L"\\" + groupName;
-        CreateDir(group);
-        return group;
+        return LinkFolder(nullptr, nullptr, CSIDL_COMMON_PROGRAMS, L"common Start menu") + L"\\" + groupName;
     }
     // A key that can be neither opened nor created holds no values; the shell
     // then names the folders.
@@ -52,10 +50,16 @@ std::wstring PlaceFolder(const std::wstring& groupName, bool onDesktop, bool all
     } catch (const core::OsError&) {
     }
     if (onDesktop) return LinkFolder(explorer.Get(), L"Desktop", CSIDL_DESKTOPDIRECTORY, L"desktop");
-    const std::wstring group =
-        LinkFolder(explorer.Get(), L"Programs", CSIDL_PROGRAMS, L"Start menu") + L"\\" + groupName;
-    CreateDir(group);
-    return group;
+    return LinkFolder(explorer.Get(), L"Programs", CSIDL_PROGRAMS, L"Start menu") + L"\\" + groupName;
+}
+
+namespace {
+
+// The folder of one link, with a group folder made; an existing one is fine.
+std::wstring PlaceFolder(const std::wstring& groupName, bool onDesktop, bool allUsers) {
+    const std::wstring folder = LinkPlace(groupName, onDesktop, allUsers);
+    if (!onDesktop) CreateDir(folder);
+    return folder;
 }
 
 }  // namespace
@@ -76,7 +80,7 @@ std::wstring SaveLink(const std::wstring& targetPath, const std::wstring& argume
 
     // Found (and a group made) only once the link object stands.
     const std::wstring folder = PlaceFolder(groupName, onDesktop, allUsers);
-    const std::wstring linkPath = folder + L"\\" + ExtractFileBaseName(targetPath) + L".lnk";
+    const std::wstring linkPath = folder + L"\\" + LinkFileName(targetPath);
     win::CheckHr(file->Save(linkPath.c_str(), FALSE), L"Unable to save the shortcut " + linkPath);
     return linkPath;
 }
@@ -89,6 +93,24 @@ void CreateShortcut(const std::wstring& targetPath, const std::wstring& argument
 void CreateShortcutForAllUsers(const std::wstring& targetPath, const std::wstring& arguments,
                                const std::wstring& workingFolder, const std::wstring& groupName, bool onDesktop) {
     SaveLink(targetPath, arguments, workingFolder, groupName, onDesktop, true);
+}
+
+std::wstring LinkFileName(const std::wstring& targetPath) { return ExtractFileBaseName(targetPath) + L".lnk"; }
+
+std::wstring LinkTarget(const std::wstring& linkPath) {
+    win::ComPtr<IShellLinkW> link;
+    win::CheckHr(::CoCreateInstance(__uuidof(ShellLink), nullptr, CLSCTX_INPROC_SERVER, __uuidof(IShellLinkW),
+                                    link.PutVoid()),
+                 L"Unable to create the shell link object");
+    win::ComPtr<IPersistFile> file;
+    win::CheckHr(link->QueryInterface(__uuidof(IPersistFile), file.PutVoid()), L"Unable to create the shell link object");
+    if (FAILED(file->Load(linkPath.c_str(), STGM_READ))) return {};
+    // As stored, not resolved: a link that the shell would first have to
+    // search for is not the one SaveLink wrote.
+    std::wstring target(32768, L'\0');
+    if (link->GetPath(target.data(), static_cast<int>(target.size()), nullptr, SLGP_RAWPATH) != S_OK) return {};
+    target.resize(std::char_traits<wchar_t>::length(target.c_str()));
+    return target;
 }
 
 }  // namespace MyTools

@@ -21,4 +21,18 @@ void CreateShortcutForAllUsers(const std::wstring& targetPath, const std::wstrin
 std::wstring SaveLink(const std::wstring& targetPath, const std::wstring& arguments, const std::wstring& workingFolder,
                       const std::wstring& groupName, bool onDesktop, bool allUsers);
 
+// The folder SaveLink puts such a link in, found the same way (the user's
+// "Shell Folders" value, else the shell; the common ones from the shell);
+// nothing is made. Raises core::Error when no folder can be named.
+std::wstring LinkPlace(const std::wstring& groupName, bool onDesktop, bool allUsers);
+
+// The name of the link file SaveLink writes for targetPath: Tarvo.lnk for
+// ...\Tarvo.exe.
+std::wstring LinkFileName(const std::wstring& targetPath);
+
+// The target a link file was saved with, as it stands in the file; empty when
+// the file cannot be read as a shell link. The calling thread must have
+// initialised COM: raises core::Error when no shell link object can be made.
+std::wstring LinkTarget(const std::wstring& linkPath);
+
 }  // namespace MyTools

@@ -67,4 +67,18 @@ TEST(Catalogue, NamesTheRunDeletesOrRenamesOntoAreTaken) {
     for (const auto& c : cases) EXPECT_EQ(core::RunNameProblem(c.line), c.problem) << testing::PrintToString(std::wstring(c.line));
 }
 
+// What the removal looks for: a language module under the name the run
+// renames it to, whatever the letter case of its line; only a line of the
+// target folder itself is one.
+TEST(Catalogue, InstalledNameOfALine) {
+    const struct {
+        const wchar_t* line;
+        const wchar_t* installed;
+    } cases[] = {
+        {L"tarvo.dk", L"tarvo.dll"},   {L"TARVO.DK", L"tarvo.dll"},       {L"Sekvo.DK", L"Sekvo.dll"},
+        {L"Tarvo.exe", L"Tarvo.exe"},  {L"sub\\tarvo.dk", L"sub\\tarvo.dk"}, {L"tarvo.dkx", L"tarvo.dkx"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(core::InstalledNameOf(c.line), c.installed) << testing::PrintToString(std::wstring(c.line));
+}
+
 }  // namespace

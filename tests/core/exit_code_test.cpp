@@ -20,7 +20,7 @@ TEST(ExitCodes, DistinctAndThePlatformsOwnWhereOneFits) {
         EXPECT_STRNE(info.meaning, "") << info.name;
         EXPECT_EQ(&core::InfoOf(info.code), &info) << info.name;
     }
-    EXPECT_EQ(codes.size(), 15u);
+    EXPECT_EQ(codes.size(), 16u);
     const struct {
         ExitCode code;
         unsigned long value;

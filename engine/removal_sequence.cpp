@@ -1,0 +1,308 @@
+// The removal goes by the catalogue and by what each thing holds, never by
+// what a folder holds: whatever the installation did not write stays, and a
+// link or value of the same name that says something else is the user's.
+// The Start-menu group goes with the folder, in RemoveUninstaller: both may
+// only go when empty, and the person sees them go together.
+#include "engine/removal_sequence.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "core/catalogue.h"
+#include "core/file_name.h"
+#include "core/locale_value.h"
+#include "core/uninstall_entry.h"
+#include "engine/active_setup.h"
+#include "engine/payload_store.h"
+#include "engine/shortcut.h"
+#include "win/unique.h"
+
+namespace MyTools {
+
+namespace {
+
+// A file that a run which failed half way may leave, but a complete one does
+// not, is no news when it is missing.
+struct InstalledFile {
+    std::wstring path;
+    bool expected = true;
+};
+
+// What an installation of the catalogue's lines leaves in folder: each line
+// under its installed name; a language module still under its written name
+// and the catalogue itself only after a run that stopped before renaming or
+// deleting them.
+std::vector<InstalledFile> InstalledFiles(const std::vector<std::wstring>& lines, const std::wstring& folder) {
+    std::vector<InstalledFile> files;
+    for (const std::wstring& line : lines) {
+        if (core::EqualsIgnoringCase(line, core::kCatalogueFile)) continue;
+        const std::wstring_view installed = core::InstalledNameOf(line);
+        files.push_back({core::JoinPath(folder, installed), true});
+        if (installed != line) files.push_back({core::JoinPath(folder, line), false});
+    }
+    files.push_back({core::JoinPath(folder, core::kCatalogueFile), false});
+    return files;
+}
+
+std::vector<std::wstring> PathsOf(const std::vector<InstalledFile>& files) {
+    std::vector<std::wstring> paths;
+    for (const InstalledFile& file : files) paths.push_back(file.path);
+    return paths;
+}
+
+// The folders between folder and the catalogue's files in sub-folders,
+// deepest first, so that each is empty by the time it is tried.
+std::vector<std::wstring> SubFolders(const std::vector<std::wstring>& lines, const std::wstring& folder) {
+    std::vector<std::wstring> folders;
+    for (const std::wstring& line : lines) {
+        for (std::size_t cut = line.find_last_of(L'\\'); cut != std::wstring::npos && cut > 0;
+             cut = line.find_last_of(L'\\', cut - 1)) {
+            folders.push_back(core::JoinPath(folder, line.substr(0, cut)));
+        }
+    }
+    std::sort(folders.begin(), folders.end(),
+              [](const std::wstring& a, const std::wstring& b) { return a.size() > b.size() || (a.size() == b.size() && a < b); });
+    folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
+    return folders;
+}
+
+Failure LastFailure(const std::wstring& what) {
+    const DWORD code = ::GetLastError();
+    return {code != 0 ? code : static_cast<unsigned long>(ERROR_UNIDENTIFIED_ERROR), what};
+}
+
+bool SamePath(const std::wstring& a, const std::wstring& b) {
+    return ::CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()),
+                                  TRUE) == CSTR_EQUAL;
+}
+
+// The link places of scope: an elevated administrator's installation without
+// /ALLUSERS makes the user's own links but a machine-wide entry, so a
+// machine-wide removal looks in both.
+struct LinkPlaceOf {
+    bool allUsers;
+    bool onDesktop;
+};
+
+std::vector<LinkPlaceOf> LinkPlaces(EntryScope scope) {
+    std::vector<LinkPlaceOf> places;
+    if (scope == EntryScope::Machine) places.insert(places.end(), {{true, true}, {true, false}});
+    places.insert(places.end(), {{false, true}, {false, false}});
+    return places;
+}
+
+std::wstring PlaceName(const LinkPlaceOf& place) {
+    return std::wstring(place.allUsers ? L"common " : L"") +
+           (place.onDesktop ? L"desktop" : L"Start menu, group " + std::wstring(core::kLinkGroup));
+}
+
+std::wstring HiveName(EntryScope scope) { return scope == EntryScope::Machine ? L"HKLM\\" : L"HKCU\\"; }
+
+// Every file below folder and every folder that holds none, as found.
+void LeftBelow(const std::wstring& folder, std::vector<std::wstring>& left) {
+    WIN32_FIND_DATAW data;
+    const win::UniqueFind find(::FindFirstFileW((folder + L"\\*").c_str(), &data));
+    if (!find) return;
+    do {
+        const std::wstring name = data.cFileName;
+        if (name == L"." || name == L"..") continue;
+        const std::wstring path = folder + L"\\" + name;
+        if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            left.push_back(path);
+            continue;
+        }
+        const std::size_t before = left.size();
+        LeftBelow(path, left);
+        if (left.size() == before) left.push_back(path);
+    } while (::FindNextFileW(find.Get(), &data));
+}
+
+}  // namespace
+
+HeldFile RemovalSequence::FindHeld(const std::wstring& folder) {
+    try {
+        return FirstHeldFile(PathsOf(InstalledFiles(CatalogueFileLines(m_payload), folder)));
+    } catch (...) {
+        return {};
+    }
+}
+
+core::ExitCode RemovalSequence::Remove(const RemovalOptions& options) {
+    using core::ExitCode;
+    bool failed = false;
+    const auto fail = [&](const std::wstring& what, const Failure& why) {
+        m_observer.StepFailed(what, why);
+        failed = true;
+    };
+    try {
+        // A relative folder would follow the working folder of whatever
+        // started the program, an empty one the root of its drive.
+        if (!core::IsFullPath(options.folder)) {
+            fail(L"The folder", {0, L"\"" + options.folder + L"\" is not a full path"});
+            return ExitCode::RemovalFailed;
+        }
+        // Without the catalogue nothing is known to be the installation's:
+        // nothing goes.
+        std::vector<std::wstring> lines;
+        try {
+            LoadResourceList(m_payload, core::kCatalogueEntry, lines);
+        } catch (...) {
+            fail(L"The list of files", CurrentFailure());
+            return ExitCode::RemovalFailed;
+        }
+        const std::span<const std::wstring> listed = core::FileLines(lines);
+        const std::vector<std::wstring> fileLines(listed.begin(), listed.end());
+        const std::vector<InstalledFile> files = InstalledFiles(fileLines, options.folder);
+
+        if (const HeldFile held = FirstHeldFile(PathsOf(files)); !held.path.empty()) {
+            m_observer.Held(held);
+            return ExitCode::FileInUse;
+        }
+
+        for (const InstalledFile& file : files) {
+            if (::DeleteFileW(file.path.c_str())) {
+                m_observer.FileRemoved(file.path);
+                continue;
+            }
+            const Failure why = LastFailure(L"Unable to delete " + file.path);
+            if (why.code == ERROR_FILE_NOT_FOUND || why.code == ERROR_PATH_NOT_FOUND) {
+                if (file.expected) m_observer.FileAbsent(file.path);
+                continue;
+            }
+            m_observer.FileNotRemoved(file.path, why);
+            failed = true;
+        }
+        // A sub-folder with anything else in it stays, and says so with the
+        // product's folder in RemoveUninstaller.
+        for (const std::wstring& subFolder : SubFolders(fileLines, options.folder)) {
+            if (::RemoveDirectoryW(subFolder.c_str())) {
+                m_observer.FolderRemoved(subFolder);
+                continue;
+            }
+            const Failure why = LastFailure(L"Unable to remove the folder " + subFolder);
+            if (why.code == ERROR_DIR_NOT_EMPTY || why.code == ERROR_FILE_NOT_FOUND || why.code == ERROR_PATH_NOT_FOUND)
+                continue;
+            fail(subFolder, why);
+        }
+
+        const std::wstring application = core::JoinPath(options.folder, core::kApplicationFile);
+        for (const LinkPlaceOf& place : LinkPlaces(options.scope)) {
+            try {
+                const std::wstring link = core::JoinPath(LinkPlace(core::kLinkGroup, place.onDesktop, place.allUsers),
+                                                         LinkFileName(core::kApplicationFile));
+                if (::GetFileAttributesW(link.c_str()) == INVALID_FILE_ATTRIBUTES) continue;
+                if (!SamePath(LinkTarget(link), application)) {
+                    m_observer.LinkKept(link);
+                } else if (::DeleteFileW(link.c_str())) {
+                    m_observer.LinkRemoved(link);
+                } else {
+                    m_observer.FileNotRemoved(link, LastFailure(L"Unable to delete the link " + link));
+                    failed = true;
+                }
+            } catch (...) {
+                fail(PlaceName(place), CurrentFailure());
+            }
+        }
+
+        // The value of this account only: other users' values name a program
+        // that is gone, which their runtime ignores.
+        const std::wstring valueName = core::LocaleValueName(options.folder);
+        const std::wstring value = L"HKCU\\" + std::wstring(core::kLocalesKey) + L", value " + valueName;
+        win::UniqueKey locales;
+        LSTATUS status = ::RegOpenKeyExW(HKEY_CURRENT_USER, core::kLocalesKey, 0, KEY_QUERY_VALUE | KEY_SET_VALUE,
+                                         locales.Put());
+        if (status == ERROR_SUCCESS) {
+            // One character more than the installation's data: a longer value
+            // is not its.
+            const std::wstring expected = core::kLocaleData;
+            std::wstring data(expected.size() + 2, L'\0');
+            DWORD type = REG_NONE;
+            DWORD bytes = static_cast<DWORD>(data.size() * sizeof(wchar_t));
+            status = ::RegQueryValueExW(locales.Get(), valueName.c_str(), nullptr, &type,
+                                        reinterpret_cast<BYTE*>(data.data()), &bytes);
+            data.resize(status == ERROR_SUCCESS ? bytes / sizeof(wchar_t) : 0);
+            while (!data.empty() && data.back() == L'\0') data.pop_back();
+            if (status == ERROR_SUCCESS && type == REG_SZ && data == expected) {
+                status = ::RegDeleteValueW(locales.Get(), valueName.c_str());
+                if (status == ERROR_SUCCESS) {
+                    m_observer.ValueRemoved(value);
+                } else {
+                    fail(value, {static_cast<unsigned long>(status), L"Unable to delete the registry value " + value});
+                }
+            } else if (status != ERROR_FILE_NOT_FOUND) {
+                m_observer.Kept(value);
+            }
+        } else if (status != ERROR_FILE_NOT_FOUND) {
+            fail(value, {static_cast<unsigned long>(status), L"Unable to open HKCU\\" + std::wstring(core::kLocalesKey)});
+        }
+
+        if (options.scope == EntryScope::Machine) {
+            const std::wstring key = L"HKLM\\" + std::wstring(core::kActiveSetupKey);
+            if (const unsigned long code = RemoveActiveSetup(options.folder); code == ERROR_SUCCESS) {
+                m_observer.ActiveSetupRemoved();
+            } else if (code != ERROR_FILE_NOT_FOUND) {
+                fail(key, {code, L"Unable to remove the Active Setup key " + key});
+            }
+        }
+
+        const std::wstring entry = HiveName(options.scope) + core::kUninstallKey;
+        if (const unsigned long code = RemoveUninstallEntry(options.scope); code == ERROR_SUCCESS) {
+            m_observer.EntryRemoved(options.scope);
+        } else {
+            fail(entry, {code, L"Unable to remove the entry " + entry});
+        }
+    } catch (...) {
+        fail(L"The removal", CurrentFailure());
+    }
+    return failed ? ExitCode::RemovalFailed : ExitCode::Success;
+}
+
+core::ExitCode RemovalSequence::RemoveUninstaller(const RemovalOptions& options) {
+    using core::ExitCode;
+    bool failed = false;
+    const auto fail = [&](const std::wstring& what, const Failure& why) {
+        m_observer.StepFailed(what, why);
+        failed = true;
+    };
+    // Only an empty folder goes: RemoveDirectoryW removes nothing else.
+    const auto removeIfEmpty = [&](const std::wstring& folder, bool tellWhatIsLeft) {
+        if (::RemoveDirectoryW(folder.c_str())) {
+            m_observer.FolderRemoved(folder);
+            return;
+        }
+        const Failure why = LastFailure(L"Unable to remove the folder " + folder);
+        if (why.code == ERROR_FILE_NOT_FOUND || why.code == ERROR_PATH_NOT_FOUND) return;
+        if (why.code != ERROR_DIR_NOT_EMPTY) return fail(folder, why);
+        if (!tellWhatIsLeft) return m_observer.Kept(folder);
+        std::vector<std::wstring> left;
+        LeftBelow(folder, left);
+        for (const std::wstring& path : left) m_observer.Kept(path);
+    };
+    try {
+        if (!options.uninstaller.empty()) {
+            if (::DeleteFileW(options.uninstaller.c_str())) {
+                m_observer.FileRemoved(options.uninstaller);
+            } else if (const Failure why = LastFailure(L"Unable to delete " + options.uninstaller);
+                       why.code == ERROR_FILE_NOT_FOUND || why.code == ERROR_PATH_NOT_FOUND) {
+                m_observer.FileAbsent(options.uninstaller);
+            } else {
+                m_observer.FileNotRemoved(options.uninstaller, why);
+                failed = true;
+            }
+        }
+        if (core::IsFullPath(options.folder)) removeIfEmpty(options.folder, true);
+        for (const LinkPlaceOf& place : LinkPlaces(options.scope)) {
+            if (place.onDesktop) continue;
+            try {
+                removeIfEmpty(LinkPlace(core::kLinkGroup, false, place.allUsers), false);
+            } catch (...) {
+                fail(PlaceName(place), CurrentFailure());
+            }
+        }
+    } catch (...) {
+        fail(L"The removal", CurrentFailure());
+    }
+    return failed ? ExitCode::RemovalFailed : ExitCode::Success;
+}
+
+}  // namespace MyTools

@@ -1,0 +1,369 @@
+// The removal against what a real installation left: its files, links, value
+// and entry under a throw-away user hive, with the user's own things beside
+// them, which must stay.
+#include <gtest/gtest.h>
+
+#include <objbase.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/locale_value.h"
+#include "core/text.h"
+#include "core/uninstall_entry.h"
+#include "engine/active_setup.h"
+#include "engine/file_system.h"
+#include "engine/install_sequence.h"
+#include "engine/registry.h"
+#include "engine/removal_sequence.h"
+#include "engine/shortcut.h"
+#include "test_support.h"
+#include "win/scope_exit.h"
+#include "win/unique.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using core::ExitCode;
+using MyTools::EntryScope;
+using test_support::CountingProgress;
+using test_support::FilesBelow;
+using test_support::LoadFixture;
+using test_support::LoadLink;
+using test_support::RedirectedUserHive;
+using test_support::TempFolder;
+using test_support::WriteBytes;
+
+// Each call as one line, paths shortened to the place they are in, failures
+// with their code, so a test reads like the log.
+class Recorder : public MyTools::RemovalObserver {
+public:
+    std::vector<std::pair<std::wstring, std::wstring>> places;  // path prefix, its short name
+    std::vector<std::wstring> lines;
+    MyTools::Failure failure;  // the first heard
+
+    void Held(const MyTools::HeldFile& held) override { lines.push_back(L"held " + Short(held.path)); }
+    void FileRemoved(const std::wstring& path) override { lines.push_back(L"removed " + Short(path)); }
+    void FileAbsent(const std::wstring& path) override { lines.push_back(L"absent " + Short(path)); }
+    void FileNotRemoved(const std::wstring& path, const MyTools::Failure& why) override {
+        Add(L"not removed " + Short(path), why);
+    }
+    void LinkRemoved(const std::wstring& path) override { lines.push_back(L"link removed " + Short(path)); }
+    void LinkKept(const std::wstring& path) override { lines.push_back(L"link kept " + Short(path)); }
+    void ValueRemoved(const std::wstring& value) override { lines.push_back(L"value removed " + value); }
+    void ActiveSetupRemoved() override { lines.push_back(L"active setup removed"); }
+    void EntryRemoved(EntryScope scope) override {
+        lines.push_back(scope == EntryScope::Machine ? L"entry removed HKLM" : L"entry removed HKCU");
+    }
+    void StepFailed(const std::wstring& what, const MyTools::Failure& why) override { Add(L"failed " + what, why); }
+    void Kept(const std::wstring& path) override { lines.push_back(L"kept " + Short(path)); }
+    void FolderRemoved(const std::wstring& path) override { lines.push_back(L"folder removed " + Short(path)); }
+
+private:
+    std::wstring Short(const std::wstring& path) const {
+        for (const auto& [prefix, name] : places) {
+            if (path.starts_with(prefix)) return name + path.substr(prefix.size());
+        }
+        return path;
+    }
+    void Add(const std::wstring& line, const MyTools::Failure& why) {
+        lines.push_back(line + L" (" + core::DecimalText(static_cast<long long>(why.code)) + L")");
+        if (failure.text.empty()) failure = why;
+    }
+};
+
+std::string Narrow(const std::vector<std::wstring>& lines) {
+    std::string text;
+    for (const std::wstring& line : lines) text += testing::PrintToString(line) + "\n";
+    return text;
+}
+
+bool Contains(const std::vector<std::wstring>& lines, const std::wstring& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// The nine files a complete installation of fixture_full leaves.
+const std::vector<std::wstring> kInstalled = {L"PA.def",    L"PB.def",    L"PC.def",    L"PD.def",   L"Sekvo.dll",
+                                              L"TARVO.HLP", L"Tarvo.cnt", L"Tarvo.exe", L"tarvo.dll"};
+
+// One installation by the installation sequence, as a standard user makes
+// it: files, value, both links in the user's places, the entry in HKCU.
+class RemovalTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+        m_heard.places = {{m_folder + L"\\", L""},
+                          {m_folder, L"<folder>"},
+                          {m_hive.Desktop().wstring(), L"<desktop>"},
+                          {m_hive.Programs().wstring(), L"<programs>"}};
+    }
+    void TearDown() override { ::CoUninitialize(); }
+
+    // A catalogue without the language modules ends its run with their
+    // renames failed, everything else in place.
+    void Install(const HMODULE module, bool links = true,
+                 core::InstallResult result = core::InstallResult::Installed) {
+        MyTools::InstallObserver quiet;
+        MyTools::InstallSequence sequence(module, quiet);
+        CountingProgress progress;
+        ASSERT_EQ(sequence.PrepareFolder(m_folder), ExitCode::Success);
+        ASSERT_EQ(sequence.Install(m_folder, progress), result);
+        if (links) {
+            ASSERT_EQ(sequence.MakeLinks({m_folder, true, true, false}, false), ExitCode::Success);
+        }
+        ASSERT_EQ(MyTools::WriteUninstallEntry(EntryScope::User, MyTools::UninstallEntryFor(module, m_folder, L"1.05.001")),
+                  static_cast<unsigned long>(ERROR_SUCCESS));
+    }
+
+    std::wstring Locale(const std::wstring& folder) const {
+        return test_support::ReadValue(HKEY_CURRENT_USER, core::kLocalesKey, core::LocaleValueName(folder));
+    }
+    bool HasEntry(HKEY root = HKEY_CURRENT_USER) const {
+        win::UniqueKey key;
+        return ::RegOpenKeyExW(root, core::kUninstallKey, 0, KEY_READ, key.Put()) == ERROR_SUCCESS;
+    }
+
+    RedirectedUserHive m_hive{RedirectedUserHive::Kind::Writable, RedirectedUserHive::ShellFolders::InTempFolder};
+    TempFolder m_place;
+    std::wstring m_folder = (m_place.Path() / L"ORBANT").wstring();
+    fs::path m_desktopLink = m_hive.Desktop() / L"Tarvo.lnk";
+    fs::path m_groupLink = m_hive.Programs() / L"Morvik" / L"Tarvo.lnk";
+    Recorder m_heard;
+};
+
+// A whole installation and its removal, with a file the application made, a
+// link of the same name that starts another program, and another program's
+// locale value: the user's things stay, and the folder and group go only
+// once they are gone too.
+TEST_F(RemovalTest, RemovesWhatTheInstallationMadeAndKeepsTheUsers) {
+    const auto module = LoadFixture(L"fixture_full");
+    ASSERT_NO_FATAL_FAILURE(Install(module.Get()));
+    WriteBytes(fs::path(m_folder) / L"notes.txt", "the user's");
+    WriteBytes(fs::path(m_folder) / L"uninstall.exe", "MZ");
+    const std::wstring other = (m_place.Path() / L"Other").wstring();
+    fs::create_directories(other);
+    WriteBytes(fs::path(other) / L"Tarvo.exe", "MZ");
+    MyTools::SaveLink(other + L"\\Tarvo.exe", L"", other, L"Morvik", false, false);
+    ASSERT_TRUE(MyTools::WriteRegString(core::kLocalesKey, core::LocaleValueName(other), core::kLocaleData));
+    ASSERT_EQ(Locale(m_folder), L"DLL");
+    ASSERT_TRUE(HasEntry());
+
+    const MyTools::RemovalOptions options{m_folder, EntryScope::User, m_folder + L"\\uninstall.exe"};
+    MyTools::RemovalSequence sequence(module.Get(), m_heard);
+    EXPECT_EQ(sequence.Remove(options), ExitCode::Success);
+
+    const std::vector<std::wstring> expected = {
+        L"removed Tarvo.cnt", L"removed tarvo.dll", L"removed Tarvo.exe", L"removed TARVO.HLP", L"removed Sekvo.dll",
+        L"removed PA.def", L"removed PB.def", L"removed PC.def", L"removed PD.def",
+        L"link removed <desktop>\\Tarvo.lnk", L"link kept <programs>\\Morvik\\Tarvo.lnk",
+        L"value removed HKCU\\SOFTWARE\\Borland\\Locales, value " + core::LocaleValueName(m_folder),
+        L"entry removed HKCU"};
+    EXPECT_EQ(m_heard.lines, expected) << Narrow(m_heard.lines);
+    EXPECT_EQ(FilesBelow(m_folder), (std::vector<std::wstring>{L"notes.txt", L"uninstall.exe"}));
+    EXPECT_FALSE(fs::exists(m_desktopLink));
+    EXPECT_EQ(LoadLink(m_groupLink).path, other + L"\\Tarvo.exe");
+    EXPECT_EQ(Locale(m_folder), L"<absent>");
+    EXPECT_EQ(Locale(other), L"DLL");
+    EXPECT_FALSE(HasEntry());
+
+    m_heard.lines.clear();
+    EXPECT_EQ(sequence.RemoveUninstaller(options), ExitCode::Success);
+    EXPECT_EQ(m_heard.lines, (std::vector<std::wstring>{L"removed uninstall.exe", L"kept notes.txt",
+                                                        L"kept <programs>\\Morvik"}))
+        << Narrow(m_heard.lines);
+    EXPECT_EQ(FilesBelow(m_folder), std::vector<std::wstring>{L"notes.txt"});
+    EXPECT_TRUE(fs::exists(m_groupLink));
+
+    // Once the person has removed them too, both folders go.
+    fs::remove(fs::path(m_folder) / L"notes.txt");
+    fs::remove(m_groupLink);
+    m_heard.lines.clear();
+    EXPECT_EQ(sequence.RemoveUninstaller(options), ExitCode::Success);
+    EXPECT_EQ(m_heard.lines, (std::vector<std::wstring>{L"absent uninstall.exe", L"folder removed <folder>",
+                                                        L"folder removed <programs>\\Morvik"}))
+        << Narrow(m_heard.lines);
+    EXPECT_FALSE(fs::exists(m_folder));
+    EXPECT_FALSE(fs::exists(m_hive.Programs() / L"Morvik"));
+}
+
+// A file of the installation held open by another program: told, and not
+// one thing removed, the files before it in the catalogue included.
+TEST_F(RemovalTest, AHeldFileStopsItBeforeAnythingGoes) {
+    const auto module = LoadFixture(L"fixture_full");
+    ASSERT_NO_FATAL_FAILURE(Install(module.Get()));
+    const std::wstring held = m_folder + L"\\PC.def";
+    const win::UniqueFile holder(
+        ::CreateFileW(held.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(holder);
+    MyTools::RemovalSequence sequence(module.Get(), m_heard);
+
+    EXPECT_EQ(sequence.FindHeld(m_folder).path, held);
+    EXPECT_EQ(sequence.Remove({m_folder, EntryScope::User, {}}), ExitCode::FileInUse);
+
+    EXPECT_EQ(m_heard.lines, std::vector<std::wstring>{L"held PC.def"});
+    EXPECT_EQ(FilesBelow(m_folder), kInstalled);
+    EXPECT_TRUE(fs::exists(m_desktopLink));
+    EXPECT_TRUE(fs::exists(m_groupLink));
+    EXPECT_EQ(Locale(m_folder), L"DLL");
+    EXPECT_TRUE(HasEntry());
+}
+
+// The folder as the removal may find it: files gone by hand, a run that
+// stopped before renaming a module or deleting the catalogue, a file that
+// cannot be deleted. The rest goes on past a failure.
+TEST_F(RemovalTest, TheFilesAsFound) {
+    const auto module = LoadFixture(L"fixture_full");
+    const struct {
+        const char* name;
+        void (*change)(const fs::path& folder);
+        ExitCode code;
+        std::vector<std::wstring> heard;  // lines about these files, in order
+        std::vector<std::wstring> left;
+    } cases[] = {
+        {"deleted by hand",
+         [](const fs::path& folder) {
+             fs::remove(folder / L"Tarvo.exe");
+             fs::remove(folder / L"PD.def");
+         },
+         ExitCode::Success, {L"absent Tarvo.exe", L"absent PD.def"}, {}},
+        {"a run that stopped half way",
+         [](const fs::path& folder) {
+             fs::rename(folder / L"Sekvo.dll", folder / L"Sekvo.DK");
+             WriteBytes(folder / L"file.lst", "list");
+         },
+         ExitCode::Success, {L"absent Sekvo.dll", L"removed Sekvo.DK", L"removed file.lst"}, {}},
+        {"a read-only file",
+         [](const fs::path& folder) {
+             ::SetFileAttributesW((folder / L"PA.def").c_str(), FILE_ATTRIBUTE_READONLY);
+         },
+         ExitCode::RemovalFailed, {L"not removed PA.def (5)", L"removed PB.def"}, {L"PA.def"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_heard.lines.clear();
+        ASSERT_NO_FATAL_FAILURE(Install(module.Get(), false));
+        c.change(m_folder);
+
+        EXPECT_EQ(MyTools::RemovalSequence(module.Get(), m_heard).Remove({m_folder, EntryScope::User, {}}), c.code);
+
+        std::vector<std::wstring> heard;
+        for (const std::wstring& line : m_heard.lines) {
+            for (const std::wstring& wanted : c.heard) {
+                if (line == wanted) heard.push_back(line);
+            }
+        }
+        EXPECT_EQ(heard, c.heard) << Narrow(m_heard.lines);
+        EXPECT_EQ(FilesBelow(m_folder), c.left);
+        // Past a failure, the value and the entry still go.
+        EXPECT_TRUE(Contains(m_heard.lines, L"entry removed HKCU")) << Narrow(m_heard.lines);
+        EXPECT_EQ(Locale(m_folder), L"<absent>");
+        for (const std::wstring& name : c.left) {
+            ::SetFileAttributesW((fs::path(m_folder) / name).c_str(), FILE_ATTRIBUTE_NORMAL);
+            fs::remove(fs::path(m_folder) / name);
+        }
+    }
+}
+
+// A value of the installation's name that says something else is not its
+// own; a folder that is not a full path names no installation, and nothing
+// goes (a relative one would follow the working folder).
+TEST_F(RemovalTest, KeepsWhatItCannotTellIsTheInstallations) {
+    const auto module = LoadFixture(L"fixture_full");
+    ASSERT_NO_FATAL_FAILURE(Install(module.Get(), false));
+    ASSERT_TRUE(MyTools::WriteRegString(core::kLocalesKey, core::LocaleValueName(m_folder), L"DLL2"));
+    EXPECT_EQ(MyTools::RemovalSequence(module.Get(), m_heard).Remove({m_folder, EntryScope::User, {}}),
+              ExitCode::Success);
+    EXPECT_TRUE(Contains(m_heard.lines,
+                         L"kept HKCU\\SOFTWARE\\Borland\\Locales, value " + core::LocaleValueName(m_folder)))
+        << Narrow(m_heard.lines);
+    EXPECT_EQ(Locale(m_folder), L"DLL2");
+
+    ASSERT_NO_FATAL_FAILURE(Install(module.Get(), false));
+    const std::wstring working = MyTools::GetCurrentDir();
+    ASSERT_TRUE(MyTools::SetCurrentDir(m_place.Text()));
+    for (const wchar_t* folder : {L"ORBANT", L""}) {
+        m_heard.lines.clear();
+        EXPECT_EQ(MyTools::RemovalSequence(module.Get(), m_heard).Remove({folder, EntryScope::User, {}}),
+                  ExitCode::RemovalFailed);
+        EXPECT_EQ(m_heard.lines, std::vector<std::wstring>{L"failed The folder (0)"});
+        EXPECT_EQ(MyTools::RemovalSequence(module.Get(), m_heard).RemoveUninstaller({folder, EntryScope::User, {}}),
+                  ExitCode::Success);
+    }
+    MyTools::SetCurrentDir(working);
+    EXPECT_EQ(FilesBelow(m_folder), kInstalled);
+    EXPECT_TRUE(HasEntry());
+}
+
+// Sub-folders the catalogue names go once empty, deepest first; one that
+// holds a file of the user's stays.
+TEST_F(RemovalTest, SubFoldersGoWhenEmpty) {
+    const auto module = LoadFixture(L"fixture_sub_folder");
+    for (const bool userFile : {false, true}) {
+        SCOPED_TRACE(userFile ? "a user's file in docs" : "nothing else");
+        m_heard.lines.clear();
+        ASSERT_NO_FATAL_FAILURE(Install(module.Get(), false, core::InstallResult::RenameFailed));
+        if (userFile) WriteBytes(fs::path(m_folder) / L"docs" / L"mine.txt", "mine");
+
+        EXPECT_EQ(MyTools::RemovalSequence(module.Get(), m_heard).Remove({m_folder, EntryScope::User, {}}),
+                  ExitCode::Success);
+
+        std::vector<std::wstring> expected = {L"removed sub\\x.dat", L"removed docs\\old manuals\\read-me.txt",
+                                              L"folder removed docs\\old manuals"};
+        if (!userFile) expected.push_back(L"folder removed docs");
+        expected.push_back(L"folder removed sub");
+        ASSERT_GE(m_heard.lines.size(), expected.size()) << Narrow(m_heard.lines);
+        const std::vector<std::wstring> heard(m_heard.lines.begin(), m_heard.lines.begin() + expected.size());
+        EXPECT_EQ(heard, expected) << Narrow(m_heard.lines);
+        EXPECT_EQ(FilesBelow(m_folder), userFile ? std::vector<std::wstring>{L"docs\\mine.txt"}
+                                                 : std::vector<std::wstring>{});
+        EXPECT_EQ(fs::exists(fs::path(m_folder) / L"docs"), userFile);
+        fs::remove_all(fs::path(m_folder) / L"docs");
+    }
+}
+
+// A machine-wide removal: the Active Setup key of this folder goes, and the
+// links an elevated administrator made for himself without /ALLUSERS too.
+TEST_F(RemovalTest, MachineWideAlsoTheActiveSetupKeyAndTheUsersOwnLinks) {
+    if (HasEntry(HKEY_LOCAL_MACHINE)) GTEST_SKIP() << "an installation's own entry is there";
+    const auto module = LoadFixture(L"fixture_full");
+    ASSERT_NO_FATAL_FAILURE(Install(module.Get()));
+    ASSERT_EQ(MyTools::WriteUninstallEntry(EntryScope::Machine,
+                                           MyTools::UninstallEntryFor(module.Get(), m_folder, L"1.05.001")),
+              static_cast<unsigned long>(ERROR_SUCCESS));
+    const auto activeSetup = [] {
+        win::UniqueKey key;
+        return ::RegOpenKeyExW(HKEY_LOCAL_MACHINE, core::kActiveSetupKey, 0, KEY_READ | KEY_WOW64_64KEY, key.Put()) ==
+               ERROR_SUCCESS;
+    };
+    const win::ScopeExit cleanUp([] {
+        ::RegDeleteKeyExW(HKEY_LOCAL_MACHINE, core::kActiveSetupKey, KEY_WOW64_64KEY, 0);
+        MyTools::RemoveUninstallEntry(EntryScope::Machine);
+    });
+    MyTools::RemovalSequence sequence(module.Get(), m_heard);
+    const MyTools::RemovalOptions options{m_folder, EntryScope::Machine, {}};
+
+    // Another folder's key is another installation's, for its users.
+    ASSERT_EQ(MyTools::WriteActiveSetup(m_place.Text() + L"\\Other", L"1.05.001"),
+              static_cast<unsigned long>(ERROR_SUCCESS));
+    EXPECT_EQ(MyTools::RemoveActiveSetup(m_folder), static_cast<unsigned long>(ERROR_FILE_NOT_FOUND));
+    EXPECT_TRUE(activeSetup());
+
+    ASSERT_EQ(MyTools::WriteActiveSetup(m_folder, L"1.05.001"), static_cast<unsigned long>(ERROR_SUCCESS));
+    EXPECT_EQ(sequence.Remove(options), ExitCode::Success);
+
+    for (const wchar_t* line : {L"link removed <desktop>\\Tarvo.lnk", L"link removed <programs>\\Morvik\\Tarvo.lnk",
+                                L"active setup removed", L"entry removed HKLM"}) {
+        EXPECT_TRUE(Contains(m_heard.lines, line)) << testing::PrintToString(std::wstring(line)) << " not in\n"
+                                                   << Narrow(m_heard.lines);
+    }
+    EXPECT_FALSE(activeSetup());
+    EXPECT_FALSE(HasEntry(HKEY_LOCAL_MACHINE));
+    EXPECT_FALSE(fs::exists(m_desktopLink));
+    EXPECT_FALSE(fs::exists(m_groupLink));
+    EXPECT_EQ(sequence.RemoveUninstaller(options), ExitCode::Success);
+    EXPECT_FALSE(fs::exists(m_hive.Programs() / L"Morvik"));
+}
+
+}  // namespace
