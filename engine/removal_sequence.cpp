@@ -245,6 +245,9 @@ core::ExitCode RemovalSequence::Remove(const RemovalOptions& options) {
             }
         }
 
+        // After a failure the entry stays, and with it the uninstaller: the
+        // person or the deployment tool removes the rest by a second try.
+        if (failed) return ExitCode::RemovalFailed;
         const std::wstring entry = HiveName(options.scope) + core::kUninstallKey;
         if (const unsigned long code = RemoveUninstallEntry(options.scope); code == ERROR_SUCCESS) {
             m_observer.EntryRemoved(options.scope);

@@ -58,9 +58,9 @@ public:
     // files under the names the installation gives them, the links it made
     // (only those that start the installed application), the locale value of
     // this account, the Active Setup key after a machine-wide installation,
-    // and the entry. Goes on past a failure and returns the first failure's
-    // code: Success, FileInUse (checked first: then nothing is removed) or
-    // RemovalFailed. Never raises.
+    // and the entry. Goes on past a failure, but keeps the entry after one, so
+    // that a second try can be started; returns Success, FileInUse (checked
+    // first: then nothing is removed) or RemovalFailed. Never raises.
     core::ExitCode Remove(const RemovalOptions& options);
 
     // Last, once the uninstaller's process has ended: the uninstaller, then

@@ -80,8 +80,9 @@ private:
     // nothing of the folder is running, so all of it goes here.
     ExitCode InPlace(MyTools::RemovalSequence& sequence) {
         const ExitCode removed = sequence.Remove(m_removal);
-        const ExitCode last = sequence.RemoveUninstaller(m_removal);
-        return removed != ExitCode::Success ? removed : last;
+        // After a failure the uninstaller stays for a second try.
+        if (removed != ExitCode::Success) return removed;
+        return sequence.RemoveUninstaller(m_removal);
     }
 
     // The uninstaller of the folder: a copy of it in the temporary folder
@@ -105,7 +106,8 @@ private:
         if (code == ExitCode::Success) m_log.Line(L"The installation's files, links and values are removed");
         handoff.Report(code);
         handoff.WaitForFirstPart();
-        if (const ExitCode last = sequence.RemoveUninstaller(m_removal); code == ExitCode::Success) code = last;
+        // After a failure the uninstaller stays for a second try.
+        if (code == ExitCode::Success) code = sequence.RemoveUninstaller(m_removal);
         MyTools::ScheduleOwnRemoval();
         return code;
     }

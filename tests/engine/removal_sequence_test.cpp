@@ -256,8 +256,9 @@ TEST_F(RemovalTest, TheFilesAsFound) {
         }
         EXPECT_EQ(heard, c.heard) << Narrow(m_heard.lines);
         EXPECT_EQ(FilesBelow(m_folder), c.left);
-        // Past a failure, the value and the entry still go.
-        EXPECT_TRUE(Contains(m_heard.lines, L"entry removed HKCU")) << Narrow(m_heard.lines);
+        // Past a failure the value still goes; the entry stays for a second try.
+        EXPECT_EQ(Contains(m_heard.lines, L"entry removed HKCU"), c.code == ExitCode::Success)
+            << Narrow(m_heard.lines);
         EXPECT_EQ(Locale(m_folder), L"<absent>");
         for (const std::wstring& name : c.left) {
             ::SetFileAttributesW((fs::path(m_folder) / name).c_str(), FILE_ATTRIBUTE_NORMAL);

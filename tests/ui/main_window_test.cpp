@@ -346,8 +346,10 @@ TEST(MainWindow, InstallsCreatesTheChosenLinksAndEndsOnOk) {
     EXPECT_EQ(installed.percent, 100);
     EXPECT_TRUE(stillOpenAfterEsc);
 
-    EXPECT_EQ(FilesBelow(target), (std::vector<std::wstring>{L"PA.def", L"PB.def", L"PC.def", L"PD.def", L"Sekvo.dll",
-                                                             L"TARVO.HLP", L"Tarvo.cnt", L"Tarvo.exe", L"tarvo.dll"}));
+    // With the uninstaller that Apps & features starts.
+    EXPECT_EQ(FilesBelow(target),
+              (std::vector<std::wstring>{L"PA.def", L"PB.def", L"PC.def", L"PD.def", L"Sekvo.dll", L"TARVO.HLP",
+                                         L"Tarvo.cnt", L"Tarvo.exe", L"tarvo.dll", L"uninstall.exe"}));
     EXPECT_EQ(ReadValue(hive.Key(), L"SOFTWARE\\Borland\\Locales", (target / L"tarvo.exe").wstring()), L"DLL");
     const Link expected{(target / L"Tarvo.exe").wstring(), L" ", target.wstring()};
     EXPECT_EQ(LoadLink(hive.Desktop() / L"Tarvo.lnk"), expected);
