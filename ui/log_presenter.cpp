@@ -25,8 +25,12 @@ std::wstring Bytes(ULONGLONG count) { return core::DecimalText(static_cast<long 
 
 std::wstring FailureLine(const MyTools::Failure& failure) {
     if (failure.code == 0) return failure.text;
-    return failure.text + L": " + win::SystemMessage(failure.code) + L" (" +
-           core::DecimalText(static_cast<long long>(failure.code)) + L")";
+    // An error the platform layer raised carries the system's text already.
+    const std::wstring message = win::SystemMessage(failure.code);
+    const std::wstring code = failure.code >= 0x80000000u ? L"0x" + core::HexText(failure.code, 8)
+                                                          : core::DecimalText(static_cast<long long>(failure.code));
+    if (failure.text.ends_with(message)) return failure.text + L" (" + code + L")";
+    return failure.text + L": " + message + L" (" + code + L")";
 }
 
 void LogPresenter::Header(const std::wstring& commandLine) {

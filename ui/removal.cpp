@@ -122,6 +122,8 @@ private:
 
 ExitCode RunRemoval(const core::SetupOptions& options, LogPresenter& log) {
     try {
+        // COM on this thread: the links are read before they are removed.
+        toolkit::Application application;
         return Removal(options, log).Run();
     } catch (const core::Error& error) {
         log.Line(L"Removal failed: " + error.Message());

@@ -829,10 +829,13 @@ def unattended_log_reasons(ctx):
     os.remove(s.unix_path(LOG))
 
     payload_file = DEFAULT_FOLDER + r"\PA.def"
+    with open(s.unix_path(payload_file), "rb") as f:
+        written = f.read()
     for target in (payload_file, r"\\.\COM1", r"c:\Deploy", "setup.log"):
         equal(s.run(f'"{SETUP}" /VERYSILENT /ACCEPTLICENCE /LOG="{target}"'), EXIT["BadCommandLine"],
               f"exit code of /LOG={target}")
-    check(not os.path.exists(s.unix_path(payload_file)), "the log was written onto PA.def")
+    with open(s.unix_path(payload_file), "rb") as f:
+        check(f.read() == written, "the log was written onto PA.def")
 
     # Nothing without a person may wait for one: the help goes to the log.
     equal(s.run(f'"{SETUP}" /VERYSILENT /ACCEPTLICENCE /? /LOG="{LOG}"'), 0, "exit code of /? with /VERYSILENT")
