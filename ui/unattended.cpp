@@ -23,6 +23,7 @@
 #include "win/file_system.h"
 #include "win/paths.h"
 #include "win/resource.h"
+#include "win/version_resource.h"
 
 namespace ui {
 
@@ -33,24 +34,8 @@ using core::ExitCode;
 // The progress of /VERYSILENT: counted, never shown.
 class UnseenProgress : public core::ProgressModel {};
 
-// The file version of the running program, from its own version resource
-// (the payload version's numbers): read in place, without the version
-// library, which is not one of the DLLs the program may load.
-std::wstring ProgramVersion() {
-    const std::optional<win::ResourceBytes> resource =
-        win::FindResourceBytes(nullptr, MAKEINTRESOURCEW(VS_VERSION_INFO), MAKEINTRESOURCEW(16) /* RT_VERSION */);
-    if (!resource) return L"unknown";
-    const auto* bytes = static_cast<const BYTE*>(resource->data);
-    // The fixed part follows the header and the key "VS_VERSION_INFO",
-    // aligned to four bytes.
-    constexpr DWORD kFixedAt = 40;
-    if (resource->size < kFixedAt + sizeof(VS_FIXEDFILEINFO)) return L"unknown";
-    const auto* fixed = reinterpret_cast<const VS_FIXEDFILEINFO*>(bytes + kFixedAt);
-    if (fixed->dwSignature != 0xFEEF04BD) return L"unknown";
-    return core::DecimalText(HIWORD(fixed->dwFileVersionMS)) + L"." + core::DecimalText(LOWORD(fixed->dwFileVersionMS)) +
-           L"." + core::DecimalText(HIWORD(fixed->dwFileVersionLS)) + L"." +
-           core::DecimalText(LOWORD(fixed->dwFileVersionLS));
-}
+// The file version of the running program, from its own version resource.
+std::wstring ProgramVersion() { return win::ModuleFileVersion(nullptr).value_or(L"unknown"); }
 
 bool IsFullPath(const std::wstring& folder) {
     const bool drive = folder.size() >= 3 && folder[1] == L':' && folder[2] == L'\\' &&

@@ -18,7 +18,8 @@ namespace win {
 // without its signature.
 std::optional<std::wstring> FileVersionInBlock(const void* block, std::size_t size) noexcept;
 
-// The file version of module's version resource (number 1). Nothing when the
+// The file version of module's version resource (number 1); a null module is
+// the running program. Nothing when the
 // module has none, or when the resource lies outside the module's image or
 // is not a whole VS_VERSIONINFO block.
 std::optional<std::wstring> ModuleFileVersion(HMODULE module) noexcept;

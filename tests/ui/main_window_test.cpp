@@ -6,6 +6,7 @@
 // locale value).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -372,9 +373,11 @@ TEST_P(MainWindowFolderText, GetsTheFolderErrorWithTheReason) {
     const FolderTextCase& c = GetParam();
     RedirectedUserHive hive;
     TempFolder temp;
-    const std::wstring folder = temp.Text() + c.below;
+    // The program's own form of the folder: no long-path prefix, no forward slash.
+    std::wstring folder = temp.Text() + c.below;
+    std::replace(folder.begin(), folder.end(), L'/', L'\\');
     Windows w;
-    w.Form2.Edit1.SetCaption(c.prefix + folder);
+    w.Form2.Edit1.SetCaption(c.prefix + temp.Text() + c.below);
     std::wstring boxCaption, boxText;
     State afterError;
     std::wstring fieldAfter;
@@ -401,7 +404,10 @@ INSTANTIATE_TEST_SUITE_P(
         FolderTextCase{"DeviceWithExtension", L"", L"\\q\\COM1.txt", L"\"COM1.txt\" is a device name"},
         FolderTextCase{"DeviceAsAParent", L"", L"\\nul\\ORBANT", L"\"nul\" is a device name"},
         FolderTextCase{"TrailingFullStop", L"", L"\\q\\trail.", L"\"trail.\" ends in a full stop, which Windows drops"},
-        FolderTextCase{"TrailingSpace", L"\\\\?\\", L"\\q \\ORBANT", L"\"q \" ends in a space, which Windows drops"}),
+        FolderTextCase{"TrailingSpace", L"\\\\?\\", L"\\q \\ORBANT", L"\"q \" ends in a space, which Windows drops"},
+        // A forward slash separates as a backslash does; the field shows it so.
+        FolderTextCase{"ForwardSlashClimb", L"", L"\\q/../climb", L"\"..\" ends in a full stop, which Windows drops"},
+        FolderTextCase{"SuperscriptPort", L"", L"\\q\\COM\u00B2.txt", L"\"COM\u00B2.txt\" is a device name"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A file of an earlier installation held open: the error box names it, nothing
