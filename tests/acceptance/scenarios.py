@@ -275,6 +275,9 @@ def second_install(ctx):
     wiz.wait_success()
     s.key(SHORTCUTS, "Return")
     s.wait_gone(SHORTCUTS)
+    # Enter would press OK from anywhere; the focus itself must be there too.
+    wait_for("the focus on OK after the shortcut dialog",
+             lambda: [c["text"] for c in wiz.controls() if c["focused"]] == ["OK"], 10)
     close_by_enter(s, wiz)
     check_installation(s, ctx.payload, DEFAULT_FOLDER, desktop=True, startmenu=True)
 
@@ -908,6 +911,10 @@ def screen_reader(ctx):
     ])
     wiz.shortcuts(desktop=False, startmenu=False)
     expect_read(wiz, None, [(G1, "Copy files to target folder...", "100%")])
+    # The outcome reaches the person: the focus on the button that closes,
+    # whose name is read, not on the disabled "Næste".
+    wait_for("the focus on OK after the shortcut dialog",
+             lambda: [c["text"] for c in wiz.controls() if c["focused"]] == ["OK"], 10)
     wiz.finish()
 
 
