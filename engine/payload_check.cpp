@@ -67,29 +67,31 @@ bool VersionIsWhole(HMODULE module) noexcept {
 
 // The icon group the shell and the window show (number 1), and every icon
 // it names, each of the size the group gives it and one Windows can make.
-bool IconIsWhole(HMODULE module) noexcept try {
-    const auto group = win::FindResourceBytes(module, MAKEINTRESOURCEW(1), RT_GROUP_ICON);
-    if (!group) return true;
-    constexpr std::size_t kHeader = 6, kEntry = 14;
-    if (!win::LiesInImage(module, *group) || group->size < kHeader) return false;
-    const auto* bytes = static_cast<const BYTE*>(group->data);
-    const auto word = [bytes](std::size_t at) { return static_cast<WORD>(bytes[at] | bytes[at + 1] << 8); };
-    const WORD count = word(4);
-    if (word(0) != 0 || word(2) != 1 || count == 0 || group->size < kHeader + count * kEntry) return false;
-    for (WORD i = 0; i < count; ++i) {
-        const std::size_t at = kHeader + i * kEntry;
-        const DWORD size = word(at + 8) | static_cast<DWORD>(word(at + 10)) << 16;
-        const auto icon = win::FindResourceBytes(module, MAKEINTRESOURCEW(word(at + 12)), RT_ICON);
-        if (!icon || !win::LiesInImage(module, *icon) || icon->size != size) return false;
-        // What the window would fail on later, with a box and 1603 instead.
-        const HICON made = ::CreateIconFromResourceEx(static_cast<PBYTE>(const_cast<void*>(icon->data)), size, TRUE,
-                                                      0x00030000, 0, 0, LR_DEFAULTCOLOR);
-        if (!made) return false;
-        ::DestroyIcon(made);
+bool IconIsWhole(HMODULE module) noexcept {
+    try {
+        const auto group = win::FindResourceBytes(module, MAKEINTRESOURCEW(1), RT_GROUP_ICON);
+        if (!group) return true;
+        constexpr std::size_t kHeader = 6, kEntry = 14;
+        if (!win::LiesInImage(module, *group) || group->size < kHeader) return false;
+        const auto* bytes = static_cast<const BYTE*>(group->data);
+        const auto word = [bytes](std::size_t at) { return static_cast<WORD>(bytes[at] | bytes[at + 1] << 8); };
+        const WORD count = word(4);
+        if (word(0) != 0 || word(2) != 1 || count == 0 || group->size < kHeader + count * kEntry) return false;
+        for (WORD i = 0; i < count; ++i) {
+            const std::size_t at = kHeader + i * kEntry;
+            const DWORD size = word(at + 8) | static_cast<DWORD>(word(at + 10)) << 16;
+            const auto icon = win::FindResourceBytes(module, MAKEINTRESOURCEW(word(at + 12)), RT_ICON);
+            if (!icon || !win::LiesInImage(module, *icon) || icon->size != size) return false;
+            // What the window would fail on later, with a box and 1603 instead.
+            const HICON made = ::CreateIconFromResourceEx(static_cast<PBYTE>(const_cast<void*>(icon->data)), size,
+                                                          TRUE, 0x00030000, 0, 0, LR_DEFAULTCOLOR);
+            if (!made) return false;
+            ::DestroyIcon(made);
+        }
+        return true;
+    } catch (...) {
+        return false;
     }
-    return true;
-} catch (...) {
-    return false;
 }
 
 }  // namespace
