@@ -1,4 +1,4 @@
-# setup_add_payload(<target> [DIR <folder>])
+# setup_add_payload(<target> [DIR <folder>] [CONTENT])
 #
 # Packs a payload folder (file.lst and every file it lists) into <target>'s
 # resources, each file as raw data under its entry name and the catalogue as
@@ -6,13 +6,16 @@
 # PAYLOAD_VERSION_NUMBERS) on the target's include path, resource script
 # included. The folder defaults to SETUP_PAYLOAD_DIR. The packer checks the
 # catalogue; a bad one fails the build with its message, which names the line.
+# CONTENT: the target links the content library, whose licence, picture and
+# glyphs the digest list then covers too, so the start-up check finds them
+# damaged as it finds the payload.
 # After the link the resources are moved to a page boundary in the file, so
 # the payload is mapped from the file rather than copied into memory.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(SETUP_ALIGN_RESOURCES ${CMAKE_CURRENT_LIST_DIR}/../tools/pealign/align_resources.py)
 
 function(setup_add_payload target)
-    cmake_parse_arguments(PARSE_ARGV 1 ARG "" "DIR" "")
+    cmake_parse_arguments(PARSE_ARGV 1 ARG "CONTENT" "DIR" "")
     if(ARG_UNPARSED_ARGUMENTS)
         message(FATAL_ERROR "setup_add_payload: unexpected arguments: ${ARG_UNPARSED_ARGUMENTS}")
     endif()
@@ -30,13 +33,23 @@ function(setup_add_payload target)
     set(depfile "${out}/payload.d")
     set(object "${out}/payload.res.obj")
     file(MAKE_DIRECTORY "${out}")
+    set(own "")
+    set(own_files "")
+    if(ARG_CONTENT)
+        get_property(content_digests GLOBAL PROPERTY SETUP_CONTENT_DIGESTS)
+        while(content_digests)
+            list(POP_FRONT content_digests kind name file)
+            list(APPEND own --own ${kind} ${name} ${file})
+            list(APPEND own_files ${file})
+        endwhile()
+    endif()
 
     # The depfile names the catalogue and every listed file, so editing either
     # repacks; a file added to the catalogue is caught through file.lst itself.
     add_custom_command(
         OUTPUT "${res}" "${header}"
-        COMMAND paypack "${dir}" "${res}" "${header}" "${depfile}"
-        DEPENDS paypack "$<TARGET_FILE:paypack>" "${dir}/file.lst"
+        COMMAND paypack "${dir}" "${res}" "${header}" "${depfile}" ${own}
+        DEPENDS paypack "$<TARGET_FILE:paypack>" "${dir}/file.lst" ${own_files}
         DEPFILE "${depfile}"
         COMMENT "Packing the payload in ${dir}"
         VERBATIM)

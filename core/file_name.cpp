@@ -6,10 +6,16 @@ namespace core {
 
 namespace {
 
+bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
+
 std::size_t NameStart(std::wstring_view path) {
     const std::size_t sep = path.find_last_of(L"\\:");
     return sep == std::wstring_view::npos ? 0 : sep + 1;
 }
+
+// The digit of COM1 and LPT1, and the superscript one, two and three, which
+// Windows reads as 1, 2 and 3 there.
+bool IsPortDigit(wchar_t c) { return (c >= L'0' && c <= L'9') || c == L'\u00B9' || c == L'\u00B2' || c == L'\u00B3'; }
 
 // Windows opens the device whatever follows the first full stop, and ignores
 // spaces before it: "nul.txt", "CON .log" and "COM1.a.b" are all devices.
@@ -19,16 +25,16 @@ bool IsDeviceName(std::wstring_view part) {
     for (std::wstring_view device : {L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$"}) {
         if (EqualsIgnoringCase(stem, device)) return true;
     }
-    if (stem.size() != 4 || stem[3] < L'0' || stem[3] > L'9') return false;
+    if (stem.size() != 4 || !IsPortDigit(stem[3])) return false;
     return EqualsIgnoringCase(stem.substr(0, 3), L"COM") || EqualsIgnoringCase(stem.substr(0, 3), L"LPT");
 }
 
 // Where the drive ("C:") or the server and share ("\\\\server\\share") of a
 // path end; 0 for a path with neither.
 std::size_t RootEnd(std::wstring_view path) {
-    if (path.starts_with(L"\\\\")) {
-        std::size_t end = path.find(L'\\', 2);
-        if (end != std::wstring_view::npos) end = path.find(L'\\', end + 1);
+    if (path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1])) {
+        std::size_t end = path.find_first_of(L"\\/", 2);
+        if (end != std::wstring_view::npos) end = path.find_first_of(L"\\/", end + 1);
         return end == std::wstring_view::npos ? path.size() : end;
     }
     if (path.size() >= 2 && path[1] == L':') return 2;
@@ -71,30 +77,47 @@ std::wstring RootOf(std::wstring_view path) {
     return JoinPath(path.substr(0, end), L"");
 }
 
-std::wstring NormalisedFolderText(std::wstring_view folder) {
+namespace {
+
+// A path Windows hands to a device rather than to a file system: \\.\x and
+// \\?\x, with either slash in any of the three places.
+bool IsDevicePath(std::wstring_view folder) {
+    return folder.size() >= 4 && IsSeparator(folder[0]) && IsSeparator(folder[1]) &&
+           (folder[2] == L'.' || folder[2] == L'?') && IsSeparator(folder[3]);
+}
+
+}  // namespace
+
+std::wstring NormalisedFolderText(std::wstring_view text) {
     constexpr std::wstring_view kLong = L"\\\\?\\";
-    if (!folder.starts_with(kLong)) return std::wstring(folder);
-    const std::wstring_view rest = folder.substr(kLong.size());
+    const bool isLong = text.starts_with(kLong);
+    if (!isLong && IsDevicePath(text)) return std::wstring(text);
+    // Windows reads a forward slash as a backslash; the program's own form of
+    // a folder, which names the locale value, has backslashes only.
+    std::wstring rest(text.substr(isLong ? kLong.size() : 0));
+    for (wchar_t& c : rest) {
+        if (c == L'/') c = L'\\';
+    }
+    if (!isLong) return rest;
     const bool drive = rest.size() >= 2 && rest[1] == L':' &&
                        ((rest[0] >= L'A' && rest[0] <= L'Z') || (rest[0] >= L'a' && rest[0] <= L'z'));
-    if (drive && rest.size() == 2) return std::wstring(rest) + L'\\';  // the volume: its root
-    if (drive && rest[2] == L'\\') return std::wstring(rest);
-    if (rest.size() >= 4 && EqualsIgnoringCase(rest.substr(0, 4), L"UNC\\"))
-        return L"\\\\" + std::wstring(rest.substr(4));
-    return std::wstring(folder);
+    if (drive && rest.size() == 2) return rest + L'\\';  // the volume: its root
+    if (drive && rest[2] == L'\\') return rest;
+    if (rest.size() >= 4 && EqualsIgnoringCase(std::wstring_view(rest).substr(0, 4), L"UNC\\"))
+        return L"\\\\" + rest.substr(4);
+    return std::wstring(kLong) + rest;
 }
 
 std::wstring FolderTextProblem(std::wstring_view folder) {
-    if (folder.starts_with(L"\\\\?\\") || folder.starts_with(L"\\\\.\\"))
-        return L"\"" + std::wstring(folder) + L"\" is a device path, not a folder";
+    if (IsDevicePath(folder)) return L"\"" + std::wstring(folder) + L"\" is a device path, not a folder";
     // The drive or the server and share are not folder names of their own.
     std::size_t start = RootEnd(folder);
     while (start < folder.size()) {
-        if (folder[start] == L'\\') {
+        if (IsSeparator(folder[start])) {
             ++start;
             continue;
         }
-        std::size_t end = folder.find(L'\\', start);
+        std::size_t end = folder.find_first_of(L"\\/", start);
         if (end == std::wstring_view::npos) end = folder.size();
         if (std::wstring problem = NamePartProblem(folder.substr(start, end - start)); !problem.empty())
             return problem;

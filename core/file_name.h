@@ -1,6 +1,7 @@
 #pragma once
 // Path text operations. A path separator here is a backslash or a colon, the
-// way Windows paths split into folder and file name.
+// way Windows paths split into folder and file name; the folder rules also take
+// a forward slash, which Windows reads as a backslash.
 #include <string>
 #include <string_view>
 
@@ -21,8 +22,9 @@ std::wstring ExtractFolderPart(std::wstring_view path);
 // Why Windows would not keep `part`, one folder or file name, as written:
 // a character it forbids in names, a device name (CON, nul.txt, COM1, ...,
 // with any extension), or a trailing full stop or space, which it drops so
-// that "twin." becomes "twin". Empty when Windows keeps the name. Checks
-// ASCII only: what else may be in a name is the caller's business.
+// that "twin." becomes "twin". Empty when Windows keeps the name. Beyond
+// ASCII it knows only the superscript digits that make COM¹ and LPT³ devices:
+// what else may be in a name is the caller's business.
 std::wstring NamePartProblem(std::wstring_view part);
 
 // folder and name with exactly one backslash between them, so that a drive
@@ -36,13 +38,15 @@ std::wstring JoinPath(std::wstring_view folder, std::wstring_view name);
 std::wstring RootOf(std::wstring_view path);
 
 // A folder text in the form a program uses for itself: \\?\C:\x becomes
-// C:\x and \\?\UNC\server\share becomes \\server\share. Anything else is
-// returned as it is.
+// C:\x, \\?\UNC\server\share becomes \\server\share, and every forward
+// slash a backslash. A device path (\\.\x) is returned as it is.
 std::wstring NormalisedFolderText(std::wstring_view folder);
 
 // Why a folder text cannot be the target folder, or empty when it can: a
 // device path that is still one after NormalisedFolderText, or the first
-// folder name below the drive or share that NamePartProblem refuses.
+// folder name below the drive or share that NamePartProblem refuses, a
+// forward slash separating names as a backslash does (so ".." is refused
+// however it is written).
 std::wstring FolderTextProblem(std::wstring_view folder);
 
 // Whether path names its place by itself: a drive letter with the root's

@@ -1,5 +1,7 @@
 #include "core/payload_digests.h"
 
+#include <string>
+
 namespace core {
 
 namespace {
@@ -39,6 +41,23 @@ std::optional<std::vector<EntryDigest>> ParseDigestList(std::string_view text) {
     }
     if (entries.empty()) return std::nullopt;
     return entries;
+}
+
+std::string TypedEntryName(unsigned type, std::string_view name) {
+    return "#" + std::to_string(type) + "/" + std::string(name);
+}
+
+std::optional<ListedEntry> SplitListedName(std::string_view listed) {
+    if (!listed.starts_with('#')) return ListedEntry{0, listed};
+    const std::size_t slash = listed.find('/');
+    if (slash == std::string_view::npos || slash < 2 || slash > 6 || slash + 1 == listed.size()) return std::nullopt;
+    unsigned type = 0;
+    for (char c : listed.substr(1, slash - 1)) {
+        if (c < '0' || c > '9') return std::nullopt;
+        type = type * 10 + static_cast<unsigned>(c - '0');
+    }
+    if (type == 0 || type > 0xFFFF) return std::nullopt;
+    return ListedEntry{type, listed.substr(slash + 1)};
 }
 
 std::wstring ShownEntryName(std::string_view name) {

@@ -21,6 +21,19 @@ struct EntryDigest {
     Sha256::Digest digest;
 };
 
+// Besides the payload the list covers the program's own resources that it
+// reads: raw data under its name, as the payload, and a resource of another
+// numbered type (the glyphs are bitmaps, type 2) as "#<type>/<NAME>". No
+// catalogue line maps to a name holding "/", so the two forms never meet.
+struct ListedEntry {
+    unsigned type = 0;  // 0 for raw data
+    std::string_view name;
+};
+std::string TypedEntryName(unsigned type, std::string_view name);
+// nullopt for the typed form with a type that is no number from 1 to 65535
+// or without a name.
+std::optional<ListedEntry> SplitListedName(std::string_view listed);
+
 std::string FormatDigestList(const std::vector<EntryDigest>& entries);
 
 // nullopt when the text is not such a list (an empty list is not one either:

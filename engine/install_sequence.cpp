@@ -11,6 +11,7 @@
 #include "core/version_numbers.h"
 #include "engine/active_setup.h"
 #include "engine/install_run.h"
+#include "engine/leftovers.h"
 #include "engine/payload_store.h"
 #include "engine/shortcut.h"
 #include "engine/uninstall_entry.h"
@@ -80,6 +81,8 @@ core::ExitCode InstallSequence::PrepareFolder(const std::wstring& folder) {
 }
 
 core::InstallResult InstallSequence::Install(const std::wstring& folder, core::ProgressModel& progress) {
+    // What a killed run left behind goes before this run adds its own.
+    for (const std::wstring& name : RemoveLeftoverTemporaries(folder)) m_observer.Removed(core::JoinPath(folder, name));
     const core::InstallResult result = InstallInto(m_payload, folder, progress, &m_observer);
     m_observer.InstallEnded(result);
     return result;

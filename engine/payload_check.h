@@ -11,8 +11,11 @@
 namespace MyTools {
 
 // The name of the first entry whose bytes are not those packed (or that is
-// missing), or of the digest list itself when it is missing or unreadable;
-// nullopt when every entry is whole. Reads only; never raises. The engine is
+// missing), of the digest list itself when it is missing or unreadable, or
+// VS_VERSION_INFO or ICON when the version resource or the icon the module
+// has lies outside its image or is not whole; nullopt when every entry is
+// whole. The list covers the payload and the program's own licence text,
+// picture and glyphs. Reads only; never raises. The engine is
 // the processor's fastest; the benchmark also times the portable one.
 std::optional<std::wstring> FindDamagedEntry(HMODULE module,
                                              core::Sha256::Engine engine = core::Sha256::Fastest()) noexcept;

@@ -1,7 +1,7 @@
 #include "engine/whole_file.h"
 
 #include "core/file_name.h"
-#include "core/text.h"
+#include "core/temporary_name.h"
 #include "win/os_error.h"
 #include "win/scope_exit.h"
 #include "win/unique.h"
@@ -24,8 +24,7 @@ constexpr DWORD kWritePiece = 1u << 20;
 // the final name for the first tries, so that a file whose own path fits can
 // still be written.
 std::wstring FreshName(std::size_t folderLength, unsigned attempt) {
-    const std::wstring name =
-        L"~pk" + core::HexText(::GetCurrentProcessId()) + L"-" + core::DecimalText(attempt) + L".tmp";
+    const std::wstring name = core::TemporaryFileName(::GetCurrentProcessId(), attempt);
     if (folderLength + name.size() <= kMaxPathLength) return name;
     std::wstring shortName = L"~";
     if (attempt == 0) return shortName;

@@ -34,5 +34,7 @@ LRESULT AnswerGetObject(HWND window, WPARAM wParam, LPARAM lParam, AccessibleFac
 
 // Tells listening screen readers that the control's value changed.
 void NotifyValueChange(HWND window);
+// Tells them that its name changed.
+void NotifyNameChange(HWND window);
 
 }  // namespace toolkit

@@ -157,10 +157,13 @@ protected:
 private:
     void Refresh();
     void FitFont();
+    // The lines that are not blank, joined by spaces.
+    std::wstring TextName() const;
 
     std::vector<std::wstring> m_lines;
     bool m_fitLongestLine;
     bool m_namedByText;
+    std::wstring m_announcedName;
 };
 
 }  // namespace toolkit

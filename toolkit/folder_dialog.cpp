@@ -200,10 +200,17 @@ private:
         if (typed.find_first_not_of(L' ') == std::wstring::npos) return;
         const std::wstring folder = win::FullFolderPath(typed);
         // The main window's own rules, before anything is made: a folder it
-        // would refuse is never created here first.
-        if (const std::wstring problem = core::FolderTextProblem(core::NormalisedFolderText(folder));
-            !problem.empty()) {
-            ShowErrorBox(Handle(), L"Cannot use the folder " + folder + L": " + problem + L".");
+        // would refuse is never created here first. They see the text as
+        // typed, since the full path has its ".." resolved and its trailing
+        // full stops dropped, which is what they are there to refuse.
+        std::wstring shown = typed;
+        std::wstring problem = core::FolderTextProblem(core::NormalisedFolderText(typed));
+        if (problem.empty()) {
+            shown = folder;
+            problem = core::FolderTextProblem(core::NormalisedFolderText(folder));
+        }
+        if (!problem.empty()) {
+            ShowErrorBox(Handle(), L"Cannot use the folder " + shown + L": " + problem + L".");
             m_name.SetFocus();
             return;
         }

@@ -36,6 +36,12 @@ RECT PlaceOnScreen(const FormSettings& settings) {
     return RECT{left, top, left + width, top + height};
 }
 
+void DropQueuedKeys() {
+    MSG message;
+    while (::PeekMessageW(&message, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE | PM_NOYIELD)) {
+    }
+}
+
 bool CanFocus(HWND window) { return window && ::IsWindowVisible(window) && ::IsWindowEnabled(window); }
 
 struct DisabledWindows {
@@ -131,6 +137,10 @@ int Form::ShowModal() {
     m_modal = true;
     m_modalResult = mrNone;
     Show();
+    // Keys typed before the form was there (a second Enter on the window
+    // before, while it was busy) wait in the queue for whatever has the focus
+    // next: they must not answer a question nobody has seen yet.
+    DropQueuedKeys();
     bool quit = false;
     while (m_modalResult == mrNone && !quit) quit = !HandleOneMessage();
     if (quit) m_modalResult = mrCancel;

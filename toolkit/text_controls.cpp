@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "toolkit/accessible.h"
 #include "toolkit/application.h"
 #include "toolkit/dc_guard.h"
 #include "toolkit/subclass.h"
@@ -125,13 +126,18 @@ Memo::Memo(Parent& parent, const Bounds& bounds, const MemoOptions& options)
 
 void Memo::Describe(AccessibleFacts& facts) const {
     Control::Describe(facts);
-    if (!m_namedByText || !facts.name.empty()) return;
+    if (m_namedByText && facts.name.empty()) facts.name = TextName();
+}
+
+std::wstring Memo::TextName() const {
+    std::wstring name;
     for (const std::wstring& line : m_lines) {
         const size_t first = line.find_first_not_of(L' ');
         if (first == std::wstring::npos) continue;
-        if (!facts.name.empty()) facts.name += L' ';
-        facts.name += line.substr(first);
+        if (!name.empty()) name += L' ';
+        name += line.substr(first);
     }
+    return name;
 }
 
 void Memo::Clear() {
@@ -157,6 +163,14 @@ void Memo::Refresh() {
     }
     ::SetWindowTextW(Handle(), text.c_str());
     FitFont();
+    // A screen reader hears of text that changes away from the focus only
+    // through this event. A clearing on the way to the next message is no
+    // news; the same message again is none either.
+    if (!m_namedByText) return;
+    std::wstring name = TextName();
+    if (name.empty() || name == m_announcedName) return;
+    m_announcedName = std::move(name);
+    NotifyNameChange(Handle());
 }
 
 void Memo::FontChanged() { FitFont(); }

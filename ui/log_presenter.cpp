@@ -11,7 +11,7 @@
 #include "win/os_error.h"
 #include "win/paths.h"
 #include "win/system_info.h"
-#include "win/version_info.h"
+#include "win/version_resource.h"
 
 namespace ui {
 
@@ -35,7 +35,8 @@ std::wstring FailureLine(const MyTools::Failure& failure) {
 
 void LogPresenter::Header(const std::wstring& commandLine) {
     m_log.Line(L"Setup started: " + commandLine);
-    m_log.Line(L"Setup program " + win::ModulePath() + L", version " + win::ProgramVersion());
+    m_log.Line(L"Setup program " + win::ModulePath() + L", version " +
+               win::ModuleFileVersion(nullptr).value_or(L"unknown"));
     m_log.Line(win::WindowsDescription() + L"; account " + win::AccountName() +
                (win::IsElevated() ? L", elevated" : L", not elevated"));
 }

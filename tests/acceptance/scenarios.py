@@ -283,6 +283,9 @@ def second_install(ctx):
     wiz.wait_success()
     s.key(SHORTCUTS, "Return")
     s.wait_gone(SHORTCUTS)
+    # Enter would press OK from anywhere; the focus itself must be there too.
+    wait_for("the focus on OK after the shortcut dialog",
+             lambda: [c["text"] for c in wiz.controls() if c["focused"]] == ["OK"], 10)
     close_by_enter(s, wiz)
     check_installation(s, ctx.payload, DEFAULT_FOLDER, desktop=True, startmenu=True)
 
@@ -332,14 +335,32 @@ def upgrade_disk_full(ctx):
     check_locale_value(s, folder)
 
 
+CONTENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content")
+
+
+def content_file(name):
+    """A file of the program's own look and licence, as the build compiles it in."""
+    return os.path.join(CONTENT, name)
+
+
+def bitmap_bits(name):
+    """What the program holds of a glyph's bitmap file: all but its file header."""
+    with open(content_file(name), "rb") as f:
+        return f.read()[14:]
+
+
 def damaged_copy(image, source, at_fraction, flip):
     """image with the bytes of one packed file spoiled: the file's bytes stand
     in the program unchanged, so they are found by content."""
     with open(source, "rb") as f:
         content = f.read()
+    return damaged_bytes(image, content, at_fraction, flip, source)
+
+
+def damaged_bytes(image, content, at_fraction, flip, what="the bytes"):
     start = image.find(content)
     check(start >= 0 and image.find(content, start + 1) < 0,
-          f"{source} does not appear exactly once in the program")
+          f"{what} does not appear exactly once in the program")
     at = start + int(len(content) * at_fraction)
     spoiled = bytearray(image)
     spoiled[at:at + len(flip)] = bytes(b ^ x for b, x in zip(image[at:at + len(flip)], flip))
@@ -350,13 +371,29 @@ def damaged_size(image, source, flip):
     """image with one bit pattern flipped in the size of a packed file's data
     entry in the resource directory (its place, size, code page 0 and a zero),
     found by the file's size: the entry then points past the end of the image."""
-    size = os.path.getsize(source)
+    return damaged_entry(image, os.path.getsize(source), flip, 1, source)
+
+
+def damaged_entry(image, size, flip, field, what):
+    """The data entry of the resource of that size with a bit pattern flipped
+    in its place (field 0) or its size (field 1)."""
     tail = struct.pack("<III", size, 0, 0)
     at = image.find(tail)
-    check(at >= 4 and image.find(tail, at + 1) < 0, f"the data entry of {source} is not found exactly once")
+    check(at >= 4 and image.find(tail, at + 1) < 0, f"the data entry of {what} is not found exactly once")
     spoiled = bytearray(image)
-    struct.pack_into("<I", spoiled, at, size ^ flip)
+    at += 4 * (field - 1)
+    struct.pack_into("<I", spoiled, at, struct.unpack_from("<I", image, at)[0] ^ flip)
     return bytes(spoiled)
+
+
+def damaged_version_place(image, flip):
+    """The version resource's data entry with its place flipped: the block is
+    found by its header's last two words (a fixed part of 52 bytes, binary)
+    and its key, its size is its first word."""
+    header_and_key = struct.pack("<HH", 52, 0) + "VS_VERSION_INFO\0".encode("utf-16-le")
+    at = image.find(header_and_key)
+    check(at >= 2 and image.find(header_and_key, at + 1) < 0, "the version resource is not found exactly once")
+    return damaged_entry(image, struct.unpack_from("<H", image, at - 2)[0], flip, 0, "the version resource")
 
 
 def damaged_payload(ctx):
@@ -376,6 +413,15 @@ def damaged_payload(ctx):
         # past the mapped image; it finds the entry damaged instead.
         ("TARVO_EXE", lambda: damaged_size(image, tarvo_exe, 0x10000000)),
         ("FILE_LST", lambda: damaged_size(image, catalogue, 0x00100000)),
+        # The program's own resources: the licence and the picture 16 MB
+        # larger than they are, or a few bytes of them and of a glyph changed,
+        # and the place of the version resource, far outside the image.
+        ("UI_LICENCE_TXT", lambda: damaged_size(image, content_file("licence.txt"), 0x01000000)),
+        ("UI_WELCOME_JPG", lambda: damaged_size(image, content_file("welcome.jpg"), 0x01000000)),
+        ("UI_LICENCE_TXT", lambda: damaged_copy(image, content_file("licence.txt"), 0.5, b"\x20")),
+        ("UI_WELCOME_JPG", lambda: damaged_copy(image, content_file("welcome.jpg"), 0.5, b"\xff" * 4)),
+        ("UI_OK_BMP", lambda: damaged_bytes(image, bitmap_bits("ok.bmp"), 0.5, b"\xff" * 4, "ok.bmp")),
+        ("VS_VERSION_INFO", lambda: damaged_version_place(image, 0x40000000)),
     ]
     s.wine("cmd", "/c", "exit")
     s.sync()
@@ -655,6 +701,10 @@ def unattended_nothing_written(ctx):
         ("/VERYSILENT /ACCEPTLICENCE /SHORTCUTS=desk", "BadCommandLine"),
         ('/VERYSILENT /ACCEPTLICENCE /DIR="c:\\Kunder\\nul"', "BadFolder"),
         ("/VERYSILENT /ACCEPTLICENCE /DIR=Kunder", "BadFolder"),
+        # A forward slash is a separator to Windows: the climb and the device
+        # are refused as in their backslash forms.
+        ('/VERYSILENT /ACCEPTLICENCE /DIR="C:\\Program Files/../Windows/climb"', "BadFolder"),
+        ('/VERYSILENT /ACCEPTLICENCE /DIR="c:\\x/NUL"', "BadFolder"),
     ]
     # A machine-wide run started without elevation, as a standard user starts it.
     limited_rows = [("/SILENT /ACCEPTLICENCE /ALLUSERS", "NotElevated")]
@@ -674,13 +724,26 @@ def unattended_nothing_written(ctx):
 
 
 def unattended_damaged(ctx):
-    def prepare(ctx, s):
-        with open(ctx.args.exe, "rb") as f:
-            image = f.read()
-        deploy(s, image=damaged_copy(image, ctx.payload.installed["Tarvo.exe"], 0.5, b"\xff" * 16))
-    s = quiet_run(ctx, f'/VERYSILENT /ACCEPTLICENCE /LOG="{LOG}"', "DamagedSetup", prepare)
-    check_log(s, ["The setup program is damaged: TARVO_EXE is not as it was packed."], 1392)
-    check(not os.path.exists(s.unix_path(DEFAULT_FOLDER)), "the target folder was made")
+    """Damaged copies in both modes: 1392, no window left, nothing installed,
+    the log names what is damaged, among it the program's own resources."""
+    with open(ctx.args.exe, "rb") as f:
+        image = f.read()
+    rows = [
+        ("/VERYSILENT", "TARVO_EXE", damaged_copy(image, ctx.payload.installed["Tarvo.exe"], 0.5, b"\xff" * 16)),
+        ("/VERYSILENT", "VS_VERSION_INFO", damaged_version_place(image, 0x40000000)),
+        ("/SILENT", "VS_VERSION_INFO", damaged_version_place(image, 0x40000000)),
+        ("/VERYSILENT", "UI_LICENCE_TXT", damaged_size(image, content_file("licence.txt"), 0x01000000)),
+        ("/SILENT", "UI_WELCOME_JPG", damaged_size(image, content_file("welcome.jpg"), 0x01000000)),
+    ]
+    s = ctx.session()
+    for mode, entry, spoiled in rows:
+        deploy(s, image=spoiled)
+        code = s.run(f'"{SETUP}" {mode} /ACCEPTLICENCE /LOG="{LOG}"')
+        equal(code, EXIT["DamagedSetup"], f"exit code of {mode} with {entry} damaged")
+        check(s.windows() == [], f"windows left open: {s.windows()!r}")
+        check_log(s, [f"The setup program is damaged: {entry} is not as it was packed."], 1392)
+        check(not os.path.exists(s.unix_path(DEFAULT_FOLDER)), "the target folder was made")
+        os.remove(s.unix_path(LOG))
 
 
 def unattended_disk_full(ctx):
@@ -1065,6 +1128,10 @@ def screen_reader(ctx):
     ])
     wiz.shortcuts(desktop=False, startmenu=False)
     expect_read(wiz, None, [(G1, "Copy files to target folder...", "100%")])
+    # The outcome reaches the person: the focus on the button that closes,
+    # whose name is read, not on the disabled "Næste".
+    wait_for("the focus on OK after the shortcut dialog",
+             lambda: [c["text"] for c in wiz.controls() if c["focused"]] == ["OK"], 10)
     wiz.finish()
 
 

@@ -55,6 +55,16 @@ TEST(NamePartProblem, NamesWhatWindowsWouldRefuseOrAlter) {
         {L"aux.tar.gz", L"\"aux.tar.gz\" is a device name"},
         {L"PRN .log", L"\"PRN .log\" is a device name"},
         {L"conout$", L"\"conout$\" is a device name"},
+        // Windows reads the superscript digits as 1 to 3 in device names.
+        {L"COM\u00B9", L"\"COM\u00B9\" is a device name"},
+        {L"com\u00B2.txt", L"\"com\u00B2.txt\" is a device name"},
+        {L"Com\u00B3", L"\"Com\u00B3\" is a device name"},
+        {L"LPT\u00B9", L"\"LPT\u00B9\" is a device name"},
+        {L"lpt\u00B2.a.b", L"\"lpt\u00B2.a.b\" is a device name"},
+        {L"LPT\u00B3 .log", L"\"LPT\u00B3 .log\" is a device name"},
+        {L"COM\u2074", L""},
+        {L"LPT\u00B9\u00B9", L""},
+        {L"AUX\u00B9", L""},
         {L"trail.", L"\"trail.\" ends in a full stop, which Windows drops"},
         {L"...", L"\"...\" ends in a full stop, which Windows drops"},
         {L"space ", L"\"space \" ends in a space, which Windows drops"},
@@ -117,6 +127,12 @@ TEST(NormalisedFolderText, DropsTheLongPathPrefix) {
         {L"\\\\server\\share", L"\\\\server\\share"},
         {L"\\\\?\\Volume{1}\\x", L"\\\\?\\Volume{1}\\x"},
         {L"\\\\?\\C:x", L"\\\\?\\C:x"},
+        // A forward slash separates folders as a backslash does; the program's
+        // own form, which names the locale value, has backslashes only.
+        {L"C:/Program Files/Morvik", L"C:\\Program Files\\Morvik"},
+        {L"C:\\Program Files/Morvik\\ORBANT", L"C:\\Program Files\\Morvik\\ORBANT"},
+        {L"//server/share/x", L"\\\\server\\share\\x"},
+        {L"\\\\?\\C:\\a/b", L"C:\\a\\b"},
     };
     for (const auto& c : cases) EXPECT_EQ(core::NormalisedFolderText(c.text), c.folder) << testing::PrintToString(std::wstring(c.text));
 }
@@ -139,6 +155,17 @@ TEST(FolderTextProblem, NamesTheFirstFolderWindowsWouldRefuseOrAlter) {
         {L"\\\\server\\share\\nul", L"\"nul\" is a device name"},
         {L"\\\\?\\Volume{1}\\x", L"\"\\\\?\\Volume{1}\\x\" is a device path, not a folder"},
         {L"\\\\.\\C:\\x", L"\"\\\\.\\C:\\x\" is a device path, not a folder"},
+        // A forward slash is a separator to Windows: the climb and the device
+        // are found as in their backslash forms.
+        {L"C:\\Program Files\\..\\Windows\\climb", L"\"..\" ends in a full stop, which Windows drops"},
+        {L"C:\\Program Files/../Windows/climb", L"\"..\" ends in a full stop, which Windows drops"},
+        {L"C:/q/./x", L"\".\" ends in a full stop, which Windows drops"},
+        {L"C:\\x/NUL", L"\"NUL\" is a device name"},
+        {L"C:\\x/COM\u00B9.txt", L"\"COM\u00B9.txt\" is a device name"},
+        {L"C:/Program Files/Morvik", L""},
+        {L"//server/share/Morvik", L""},
+        {L"//./C:/x", L"\"//./C:/x\" is a device path, not a folder"},
+        {L"/\\?/C:\\x", L"\"/\\?/C:\\x\" is a device path, not a folder"},
     };
     for (const auto& c : cases) EXPECT_EQ(core::FolderTextProblem(c.folder), c.problem) << testing::PrintToString(std::wstring(c.folder));
 }

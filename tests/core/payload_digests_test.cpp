@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 TEST(DigestList, ReadsBackWhatItWrites) {
@@ -37,6 +39,36 @@ TEST(DigestList, RefusesWhatIsNotAList) {
     };
     for (const std::string& text : cases) EXPECT_FALSE(core::ParseDigestList(text)) << text;
     EXPECT_TRUE(core::ParseDigestList(good + "\r\n"));
+}
+
+// The program's own bitmaps are listed with their type; anything else that
+// starts with "#" is no name the program could look up.
+TEST(ListedName, SplitsTheTypedFormAndLeavesRawDataAlone) {
+    EXPECT_EQ(core::TypedEntryName(2, "UI_OK_BMP"), "#2/UI_OK_BMP");
+    const struct {
+        const char* listed;
+        std::optional<unsigned> type;
+        const char* name;
+    } cases[] = {
+        {"TARVO_EXE", 0u, "TARVO_EXE"},
+        {"UI_LICENCE_TXT", 0u, "UI_LICENCE_TXT"},
+        {"#2/UI_OK_BMP", 2u, "UI_OK_BMP"},
+        {"#65535/X", 65535u, "X"},
+        {"#0/X", std::nullopt, ""},
+        {"#65536/X", std::nullopt, ""},
+        {"#2/", std::nullopt, ""},
+        {"#/X", std::nullopt, ""},
+        {"#2X", std::nullopt, ""},
+        {"#x2/X", std::nullopt, ""},
+        {"#1234567/X", std::nullopt, ""},
+    };
+    for (const auto& c : cases) {
+        const auto split = core::SplitListedName(c.listed);
+        ASSERT_EQ(split.has_value(), c.type.has_value()) << c.listed;
+        if (!split) continue;
+        EXPECT_EQ(split->type, *c.type) << c.listed;
+        EXPECT_EQ(split->name, c.name) << c.listed;
+    }
 }
 
 }  // namespace

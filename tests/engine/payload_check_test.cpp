@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <optional>
+#include <string>
 
 #include "engine/payload_check.h"
 #include "test_support.h"
@@ -66,10 +67,28 @@ TEST(FindDamagedEntry, NamesTheFirstEntryThatIsNotAsPacked) {
         // Just past the end of its section, where the file may still go on.
         {L"fixture_digests_whole", L"SECOND", {L"SECOND", RT_RCDATA, 1, 0x00001000}},
         {L"fixture_digests_whole", L"SETUP_DIGESTS", {L"PAYLOAD", L"SETUP_DIGESTS", 1, 0x01000000}},
+        // The program's own resources: the licence and the glyph by their
+        // digests, the version resource and the icon, which Windows reads,
+        // by their bounds and their structure.
+        {L"fixture_own_whole", std::nullopt},
+        {L"fixture_own_damaged_glyph", L"UI_OK_BMP"},
+        {L"fixture_own_whole", L"UI_LICENCE_TXT", {L"UI_LICENCE_TXT", RT_RCDATA, 1, 0x01000000}},
+        {L"fixture_own_whole", L"UI_OK_BMP", {L"UI_OK_BMP", RT_BITMAP, 1, 0x01000000}},
+        {L"fixture_own_whole", L"UI_OK_BMP", {L"UI_OK_BMP", RT_BITMAP, 0, 0x00000004}},
+        {L"fixture_own_whole", L"VS_VERSION_INFO", {MAKEINTRESOURCEW(1), RT_VERSION, 0, 0x40000000}},
+        {L"fixture_own_whole", L"VS_VERSION_INFO", {MAKEINTRESOURCEW(1), RT_VERSION, 1, 0x01000000}},
+        // Still in the image, but no longer at the block's start.
+        {L"fixture_own_whole", L"VS_VERSION_INFO", {MAKEINTRESOURCEW(1), RT_VERSION, 0, 0x00000008}},
+        {L"fixture_own_whole", L"ICON", {MAKEINTRESOURCEW(1), RT_GROUP_ICON, 1, 0x01000000}},
+        {L"fixture_own_whole", L"ICON", {MAKEINTRESOURCEW(1), RT_ICON, 0, 0x40000000}},
+        {L"fixture_own_whole", L"ICON", {MAKEINTRESOURCEW(1), RT_ICON, 1, 0x00000010}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.fixture)) + " " +
-                     testing::PrintToString(std::wstring(c.flip.entry ? c.flip.entry : L"")));
+                     testing::PrintToString(std::wstring(!c.flip.entry           ? L""
+                                                         : IS_INTRESOURCE(c.flip.entry) ? L"#1"
+                                                                                        : c.flip.entry)) +
+                     " " + std::to_string(c.flip.field) + " " + std::to_string(c.flip.bits));
         test_support::TempFolder folder;
         win::UniqueModule module =
             c.flip.entry ? win::UniqueModule(::LoadLibraryExW(FlippedCopy(folder, c.fixture, c.flip).c_str(), nullptr,

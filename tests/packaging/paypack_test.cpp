@@ -80,6 +80,7 @@ protected:
     fs::path Res() const { return Out() / "payload.res"; }
     fs::path Header() const { return Out() / "payload_version.h"; }
     fs::path Depfile() const { return Out() / "payload.d"; }
+    fs::path Own() const { return m_root / "own"; }
 
     // A payload folder: the catalogue's bytes and the files it should find.
     void MakePayload(const std::string& catalogue, const std::vector<std::string>& files) {
@@ -87,11 +88,11 @@ protected:
         for (const std::string& f : files) WriteFile(Payload() / f, "content of " + f + "\r\n");
     }
 
-    PackRun Pack(const fs::path& payload) const {
+    PackRun Pack(const fs::path& payload, const std::string& more = "") const {
         const fs::path errors = m_root / "errors.txt";
         const std::string command = std::string("'") + PAYPACK_PATH + "' '" + payload.string() + "' '" +
                                     Res().string() + "' '" + Header().string() + "' '" + Depfile().string() +
-                                    "' 2> '" + errors.string() + "'";
+                                    "' " + more + " 2> '" + errors.string() + "'";
         const int raw = std::system(command.c_str());
         return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(errors)};
     }
@@ -456,6 +457,38 @@ TEST_F(Paypack, ThePresentPayloadRoundTrips) {
                           "PB.def", "PC.def", "PD.def"})
         depfile += " \\\n  " + (payload / f).string();
     EXPECT_EQ(ReadFile(Depfile()), depfile + "\n");
+}
+
+// The program's own resources are not packed but listed, as the resource
+// compiler stores them: raw data as it is, a bitmap without its file header
+// and under its type; they join the depfile.
+TEST_F(Paypack, ListsTheProgramsOwnResourcesAsTheResourceCompilerStoresThem) {
+    MakePayload("a\r\n1.0\r\n", {"a"});
+    const std::string bitmapHeader = "BM" + std::string(12, '\x01');
+    WriteFile(Own() / "licence.txt", "licence\r\n");
+    WriteFile(Own() / "ok.bmp", bitmapHeader + "pixels");
+    const PackRun run = Pack(Payload(), "--own RCDATA UI_LICENCE_TXT '" + (Own() / "licence.txt").string() +
+                                            "' --own BITMAP UI_OK_BMP '" + (Own() / "ok.bmp").string() + "'");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const std::vector<ResRecord> records = ReadResFile(ReadFile(Res()));
+    ASSERT_EQ(records.size(), 4u);  // the empty record, a, the catalogue, the list
+    EXPECT_EQ(records.back().data, "A " + core::ToHex(core::Sha256::Of("content of a\r\n", 14)) + "\r\n" +
+                                       "FILE_LST " + core::ToHex(core::Sha256::Of("a\r\n1.0\r\n", 8)) + "\r\n" +
+                                       "UI_LICENCE_TXT " + core::ToHex(core::Sha256::Of("licence\r\n", 9)) + "\r\n" +
+                                       "#2/UI_OK_BMP " + core::ToHex(core::Sha256::Of("pixels", 6)) + "\r\n");
+    const std::string dep = ReadFile(Depfile());
+    EXPECT_NE(dep.find((Own() / "ok.bmp").string()), std::string::npos) << dep;
+
+    // What is no bitmap, or is not there, fails the build.
+    WriteFile(Own() / "bad.bmp", "not a bitmap");
+    for (const std::string& more : {"--own BITMAP UI_OK_BMP '" + (Own() / "bad.bmp").string() + "'",
+                                    "--own RCDATA UI_LICENCE_TXT '" + (Own() / "missing.txt").string() + "'"}) {
+        const PackRun bad = Pack(Payload(), more);
+        EXPECT_EQ(bad.status, 1) << more;
+        EXPECT_NE(bad.errors.find("paypack: cannot read "), std::string::npos) << bad.errors;
+        EXPECT_FALSE(fs::exists(Res()));
+    }
+    EXPECT_EQ(Pack(Payload(), "--own ICON X y").status, 2);
 }
 
 TEST_F(Paypack, DepfileEscapesSpacesInNames) {

@@ -179,12 +179,15 @@ def check_payload(pe, args):
 
 def check_digests(pe, args):
     """The list the program checks itself against at start: every payload
-    entry and the catalogue, each with the SHA-256 of its packed bytes."""
+    entry and the catalogue, the program's own picture and licence (raw data)
+    and its glyphs (bitmaps, listed as #2/NAME), each with the SHA-256 of its
+    bytes as stored."""
     lists = [data for rtype, name, _, data in pe.resources()
              if rtype == "SETUP_DIGESTS" and name == "PAYLOAD"]
     expect(len(lists) == 1, f"{len(lists)} digest lists, expected one")
-    packed = {name: data for rtype, name, _, data in pe.resources()
-              if rtype == pe_file.RT_RCDATA and not str(name).startswith("UI_")}
+    packed = {name: data for rtype, name, _, data in pe.resources() if rtype == pe_file.RT_RCDATA}
+    packed.update({f"#{rtype}/{name}": data for rtype, name, _, data in pe.resources()
+                   if rtype == pe_file.RT_BITMAP})
     listed = {}
     for line in lists[0].decode("ascii").split("\r\n")[:-1]:
         name, digest = line.split(" ")

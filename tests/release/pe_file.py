@@ -2,6 +2,7 @@
 from the file itself so the checks do not depend on a disassembler's text."""
 import struct
 
+RT_BITMAP = 2
 RT_ICON = 3
 RT_RCDATA = 10
 RT_GROUP_ICON = 14

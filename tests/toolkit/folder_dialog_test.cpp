@@ -248,5 +248,14 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"DevicePath", L"\\\\.\\{root}\\dev", false, L"Cannot use the folder \\\\.\\{root}\\dev: ",
                     L" is a device path, not a folder.", L"{root}\\dev"},
         RefusedCase{"DeviceNameAsParent", L"{root}\\a\\nul.txt\\b", false,
-                    L"Cannot use the folder {root}\\a\\nul.txt\\b: ", L"\"nul.txt\" is a device name.", L"{root}\\a"}),
+                    L"Cannot use the folder {root}\\a\\nul.txt\\b: ", L"\"nul.txt\" is a device name.", L"{root}\\a"},
+        // Making the text a full path would drop the full stop and resolve
+        // the "..": the rules see it as typed.
+        RefusedCase{"TrailingFullStop", L"{root}\\Tarvo.", false, L"Cannot use the folder {root}\\Tarvo.: ",
+                    L"\"Tarvo.\" ends in a full stop, which Windows drops.", L"{root}\\Tarvo"},
+        RefusedCase{"ForwardSlashClimb", L"{root}\\existing/../climb", false,
+                    L"Cannot use the folder {root}\\existing/../climb: ",
+                    L"\"..\" ends in a full stop, which Windows drops.", L"{root}\\climb"},
+        RefusedCase{"SlashBeforeADevice", L"{root}/NUL", false, L"Cannot use the folder {root}/NUL: ",
+                    L"\"NUL\" is a device name.", L"{root}\\NUL"}),
     [](const auto& info) { return std::string(info.param.name); });

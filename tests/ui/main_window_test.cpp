@@ -6,6 +6,7 @@
 // locale value).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -374,9 +375,11 @@ TEST_P(MainWindowFolderText, GetsTheFolderErrorWithTheReason) {
     const FolderTextCase& c = GetParam();
     RedirectedUserHive hive;
     TempFolder temp;
-    const std::wstring folder = temp.Text() + c.below;
+    // The program's own form of the folder: no long-path prefix, no forward slash.
+    std::wstring folder = temp.Text() + c.below;
+    std::replace(folder.begin(), folder.end(), L'/', L'\\');
     Windows w;
-    w.Form2.Edit1.SetCaption(c.prefix + folder);
+    w.Form2.Edit1.SetCaption(c.prefix + temp.Text() + c.below);
     std::wstring boxCaption, boxText;
     State afterError;
     std::wstring fieldAfter;
@@ -403,7 +406,10 @@ INSTANTIATE_TEST_SUITE_P(
         FolderTextCase{"DeviceWithExtension", L"", L"\\q\\COM1.txt", L"\"COM1.txt\" is a device name"},
         FolderTextCase{"DeviceAsAParent", L"", L"\\nul\\ORBANT", L"\"nul\" is a device name"},
         FolderTextCase{"TrailingFullStop", L"", L"\\q\\trail.", L"\"trail.\" ends in a full stop, which Windows drops"},
-        FolderTextCase{"TrailingSpace", L"\\\\?\\", L"\\q \\ORBANT", L"\"q \" ends in a space, which Windows drops"}),
+        FolderTextCase{"TrailingSpace", L"\\\\?\\", L"\\q \\ORBANT", L"\"q \" ends in a space, which Windows drops"},
+        // A forward slash separates as a backslash does; the field shows it so.
+        FolderTextCase{"ForwardSlashClimb", L"", L"\\q/../climb", L"\"..\" ends in a full stop, which Windows drops"},
+        FolderTextCase{"SuperscriptPort", L"", L"\\q\\COM\u00B2.txt", L"\"COM\u00B2.txt\" is a device name"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A file of an earlier installation held open: the error box names it, nothing
@@ -601,3 +607,81 @@ INSTANTIATE_TEST_SUITE_P(Cases, MainWindowBrowse,
                                          BrowseCase{"MissingFieldNewFolderCreated", false, L"new\\deeper"},
                                          BrowseCase{"Closed", true, nullptr}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The end of the run for a person who cannot see: the focus on the button that
+// closes, not on the disabled "Næste" the run was started with, and the
+// message area telling its new text through the name-change event, which is
+// what a screen reader hears of text that changes away from the focus.
+namespace {
+
+const toolkit::Memo* g_announcing = nullptr;
+std::vector<std::wstring> g_announced;
+
+void CALLBACK RecordNameChange(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG child, DWORD, DWORD) {
+    if (event != EVENT_OBJECT_NAMECHANGE || !g_announcing || window != g_announcing->Handle() ||
+        object != OBJID_CLIENT || child != CHILDID_SELF)
+        return;
+    // What a screen reader would read at the event: the text the name has then.
+    std::wstring name;
+    for (const std::wstring& line : g_announcing->Lines()) {
+        if (line.find_first_not_of(L' ') == std::wstring::npos) continue;
+        name += (name.empty() ? L"" : L" ") + line;
+    }
+    g_announced.push_back(name);
+}
+
+}  // namespace
+
+struct EndCase {
+    const char* name;
+    const wchar_t* fixture;  // nullptr: the real payload
+    const wchar_t* closer;   // the caption of the button that has the focus at the end
+    const wchar_t* lastAnnounced;
+};
+
+class MainWindowEnd : public testing::TestWithParam<EndCase> {};
+
+TEST_P(MainWindowEnd, FocusesTheClosingButtonAndAnnouncesTheOutcome) {
+    const EndCase& c = GetParam();
+    UserHive hive;
+    TempFolder temp;
+    const win::UniqueModule fixture = c.fixture ? LoadFixture(c.fixture) : win::UniqueModule();
+    Windows w(c.fixture ? fixture.Get() : MyTools::PayloadModule());
+    w.Form2.Edit1.SetCaption((temp.Path() / L"ORBANT").wstring());
+    g_announcing = &w.Form2.M1;
+    g_announced.clear();
+    const HWINEVENTHOOK hook = ::SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_NAMECHANGE, nullptr,
+                                                 &RecordNameChange, ::GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+    ASSERT_NE(hook, nullptr);
+    HWND focusAtEnd = nullptr, focusLater = nullptr;
+    std::wstring closer;
+    std::vector<Step> steps = {Ready(w.Form2, [&] { Click(w.Form2.BtnDalej); })};
+    Append(steps, AcceptLicence(w.FormLicencjaDK));
+    if (!c.fixture) steps.push_back(OnWindow(L"Genvej", [&](HWND) { Click(w.Form3.BitBtn2); }));
+    Append(steps, {Until([&] { return (w.Form2.BtnOK.Visible() || w.Form2.BtnKoniec.Caption() == L"Exit") &&
+                                      w.Form2.Enabled() && !w.Form3.Visible(); },
+                         [&] { focusAtEnd = ::GetFocus(); }),
+                   // Whatever the activation of the window brings later.
+                   Do([&] {}), Do([&] {
+                       focusLater = ::GetFocus();
+                       closer = driver::WindowText(focusLater);
+                       Click(w.Form2.BtnOK.Visible() ? w.Form2.BtnOK : w.Form2.BtnKoniec);
+                   })});
+    RunMainWindow(w.Form2, std::move(steps));
+    ::UnhookWinEvent(hook);
+    g_announcing = nullptr;
+
+    const HWND expected = w.Form2.BtnOK.Visible() ? w.Form2.BtnOK.Handle() : w.Form2.BtnKoniec.Handle();
+    EXPECT_EQ(focusAtEnd, expected);
+    EXPECT_EQ(focusLater, expected);
+    EXPECT_EQ(closer, c.closer);
+    ASSERT_FALSE(g_announced.empty());
+    EXPECT_TRUE(g_announced.back().ends_with(c.lastAnnounced)) << testing::PrintToString(g_announced.back());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MainWindowEnd,
+    testing::Values(EndCase{"Installed", nullptr, L"OK", L"TARVO vellykket installeret."},
+                    EndCase{"Failed", L"fixture_missing_late", L"Exit",
+                            L"Errors encountered during copying. Setup failed."}),
+    [](const auto& info) { return std::string(info.param.name); });

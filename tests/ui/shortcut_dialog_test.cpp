@@ -121,3 +121,25 @@ TEST_F(ShortcutDialogTest, ALinkErrorIsReportedAndTheDialogClosesWithoutTheSecon
     EXPECT_EQ(text.rfind(L"Unable to save the shortcut " + gone.wstring(), 0), 0u) << testing::PrintToString(text);
     EXPECT_FALSE(fs::exists(m_hive.Programs() / L"Morvik"));
 }
+
+// Keys pressed before the dialog appeared (a second Enter on the licence,
+// typed while the run went on) wait in the queue; they must not answer a
+// question the person has not seen. A key pressed once it shows still does.
+TEST_F(ShortcutDialogTest, AKeyQueuedBeforeTheDialogShowsDoesNotAnswerIt) {
+    for (const WPARAM key : {WPARAM{VK_RETURN}, WPARAM{VK_ESCAPE}, WPARAM{VK_SPACE}}) {
+        SCOPED_TRACE(key);
+        fs::remove_all(m_hive.Desktop());
+        fs::remove_all(m_hive.Programs());
+        fs::create_directories(m_hive.Desktop());
+        fs::create_directories(m_hive.Programs());
+        PressKey(m_windows.Form3, key);
+        bool stillAsking = false;
+        const int result = ShowWith({Shown([](TForm3&) {}), Shown([&](TForm3& d) {
+                                         stillAsking = d.Visible();
+                                         PressKey(d, VK_RETURN);
+                                     })});
+        EXPECT_TRUE(stillAsking);
+        EXPECT_EQ(result, toolkit::mrOk);
+        EXPECT_TRUE(fs::exists(DesktopLink()));
+    }
+}

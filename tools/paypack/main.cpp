@@ -1,6 +1,7 @@
 // The payload packer: turns a payload folder (file.lst and the files it lists)
-// into a compiled-resource file (with the digest of every entry), a header
-// with the payload version and a dependency file. It refuses a bad catalogue
+// into a compiled-resource file (with the digest of every entry, and of the
+// program's own resources named with --own), a header with the payload
+// version and a dependency file. It refuses a bad catalogue
 // with a message naming the line, and then leaves no output behind that a
 // later link could pick up; a catalogue that builds but whose setup cannot end
 // well is packed with a warning.
@@ -80,18 +81,55 @@ int Fail(const std::string& message, const std::vector<fs::path>& outputs) {
     return 1;
 }
 
+// One of the program's own resources, compiled by the resource compiler
+// rather than packed here, whose digest the list carries all the same.
+struct OwnResource {
+    std::string kind;  // RCDATA or BITMAP, as in the resource script
+    std::string name;
+    fs::path file;
+};
+
+// The bytes the resource compiler stores for the file: raw data as it is, a
+// bitmap without its file header.
+std::optional<std::string> CompiledBytes(const OwnResource& own) {
+    std::optional<std::string> bytes = ReadAll(own.file);
+    if (!bytes || own.kind == "RCDATA") return bytes;
+    constexpr std::size_t kFileHeader = 14;
+    if (bytes->size() < kFileHeader || bytes->compare(0, 2, "BM") != 0) return std::nullopt;
+    return bytes->substr(kFileHeader);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 4 || argc > 5) {
-        std::fprintf(stderr, "usage: paypack <payload-folder> <out.res> <out-version-header> [<depfile>]\n");
+    std::vector<std::string> positional;
+    std::vector<OwnResource> own;
+    bool usable = true;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg != "--own") {
+            positional.push_back(arg);
+            continue;
+        }
+        if (i + 3 >= argc || (std::string(argv[i + 1]) != "RCDATA" && std::string(argv[i + 1]) != "BITMAP")) {
+            usable = false;
+            break;
+        }
+        own.push_back({argv[i + 1], argv[i + 2], fs::absolute(argv[i + 3])});
+        i += 3;
+    }
+    if (!usable || positional.size() < 3 || positional.size() > 4) {
+        std::fprintf(stderr,
+                     "usage: paypack <payload-folder> <out.res> <out-version-header> [<depfile>] "
+                     "[--own RCDATA|BITMAP <NAME> <file>]...\n");
         return 2;
     }
-    const fs::path folder = fs::absolute(argv[1]);
-    const fs::path resPath = fs::absolute(argv[2]);
-    const fs::path headerPath = argv[3];
+    const fs::path folder = fs::absolute(positional[0]);
+    const fs::path resPath = fs::absolute(positional[1]);
+    const fs::path headerPath = positional[2];
+    const bool withDepfile = positional.size() == 4;
     std::vector<fs::path> outputs{resPath, headerPath};
-    if (argc == 5) outputs.emplace_back(argv[4]);
+    if (withDepfile) outputs.emplace_back(positional[3]);
 
     const std::string catalogueFile(std::begin(core::kCatalogueFile), std::end(core::kCatalogueFile) - 1);
     const std::optional<std::string> catalogue = ReadAll(folder / catalogueFile);
@@ -121,13 +159,24 @@ int main(int argc, char** argv) {
     // The program checks every entry against this list before it shows a window.
     std::vector<core::EntryDigest> digests;
     for (const paypack::ResEntry& e : entries) digests.push_back({e.name, core::Sha256::Of(e.bytes.data(), e.bytes.size())});
+    // The licence, the picture and the glyphs: damage there is a damaged
+    // program as much as damage in the payload.
+    std::vector<fs::path> inputs = plan.inputs;
+    for (const OwnResource& resource : own) {
+        const std::optional<std::string> bytes = CompiledBytes(resource);
+        if (!bytes) return Fail("paypack: cannot read " + resource.file.string() + " as " + resource.kind, outputs);
+        const std::string listed =
+            resource.kind == "RCDATA" ? resource.name : core::TypedEntryName(2 /* RT_BITMAP */, resource.name);
+        digests.push_back({listed, core::Sha256::Of(bytes->data(), bytes->size())});
+        inputs.push_back(resource.file);
+    }
     entries.push_back({core::kDigestListName, core::FormatDigestList(digests), core::kDigestListType});
 
     if (!WriteAll(resPath, paypack::BuildResFile(entries)))
         return Fail("paypack: cannot write " + resPath.string(), outputs);
     if (!WriteAll(headerPath, paypack::VersionHeader(plan.version, plan.versionBytes)))
         return Fail("paypack: cannot write " + headerPath.string(), outputs);
-    if (argc == 5 && !WriteAll(argv[4], Depfile(resPath, plan.inputs)))
-        return Fail(std::string("paypack: cannot write ") + argv[4], outputs);
+    if (withDepfile && !WriteAll(positional[3], Depfile(resPath, inputs)))
+        return Fail("paypack: cannot write " + positional[3], outputs);
     return 0;
 }
