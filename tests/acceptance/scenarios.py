@@ -821,12 +821,16 @@ def unattended_upgrade(ctx):
     for old in ("Kesto.dll", "Vimsel.dll"):
         with open(os.path.join(folder, old), "wb") as f:
             f.write(b"old")
+    # What a run killed mid-copy leaves behind: its temporary file.
+    with open(os.path.join(folder, "~pk1f2e-0.tmp"), "wb") as f:
+        f.write(b"half a file")
     s.wine("reg", "add", LOCALES, "/v", DEFAULT_FOLDER + "\\tarvo.exe", "/d", "EXE", "/f")
     equal(s.run(f'"{SETUP}" /SILENT /ACCEPTLICENCE /LOG="{LOG}"'), 0, "exit code of the second run")
     check_installation(s, ctx.payload, DEFAULT_FOLDER, desktop=True, startmenu=True)
     lines = log_lines(s)
     equal(sum(line.startswith("Setup started") for line in lines), 2, "runs in the appended log")
-    check_log(s, [f"Removed {DEFAULT_FOLDER}\\Kesto.dll", f"Removed {DEFAULT_FOLDER}\\Vimsel.dll"], 0)
+    check_log(s, [f"Removed {DEFAULT_FOLDER}\\Kesto.dll", f"Removed {DEFAULT_FOLDER}\\Vimsel.dll",
+                  f"Removed {DEFAULT_FOLDER}\\~pk1f2e-0.tmp"], 0)
 
 
 def exit_codes(ctx):
