@@ -140,10 +140,4 @@ Sha256::Digest Sha256::Final() {
     return digest;
 }
 
-Sha256::Digest Sha256::Of(const void* data, std::size_t size) {
-    Sha256 sha;
-    sha.Update(data, size);
-    return sha.Final();
-}
-
 }  // namespace core
