@@ -62,16 +62,21 @@ std::wstring PlaceFolder(const std::wstring& groupName, bool onDesktop, bool all
     return folder;
 }
 
+// A shell-link object and its file interface; raises core::OsError.
+void NewShellLink(win::ComPtr<IShellLinkW>& link, win::ComPtr<IPersistFile>& file) {
+    win::CheckHr(::CoCreateInstance(__uuidof(ShellLink), nullptr, CLSCTX_INPROC_SERVER, __uuidof(IShellLinkW),
+                                    link.PutVoid()),
+                 L"Unable to create the shell link object");
+    win::CheckHr(link->QueryInterface(__uuidof(IPersistFile), file.PutVoid()), L"Unable to create the shell link object");
+}
+
 }  // namespace
 
 std::wstring SaveLink(const std::wstring& targetPath, const std::wstring& arguments, const std::wstring& workingFolder,
                       const std::wstring& groupName, bool onDesktop, bool allUsers) {
     win::ComPtr<IShellLinkW> link;
-    win::CheckHr(::CoCreateInstance(__uuidof(ShellLink), nullptr, CLSCTX_INPROC_SERVER, __uuidof(IShellLinkW),
-                                    link.PutVoid()),
-                 L"Unable to create the shell link object");
     win::ComPtr<IPersistFile> file;
-    win::CheckHr(link->QueryInterface(__uuidof(IPersistFile), file.PutVoid()), L"Unable to create the shell link object");
+    NewShellLink(link, file);
 
     win::CheckHr(link->SetArguments(arguments.c_str()), L"Unable to set the shortcut's arguments");
     win::CheckHr(link->SetPath(targetPath.c_str()), L"Unable to set the shortcut's target " + targetPath);
@@ -99,11 +104,8 @@ std::wstring LinkFileName(const std::wstring& targetPath) { return ExtractFileBa
 
 std::wstring LinkTarget(const std::wstring& linkPath) {
     win::ComPtr<IShellLinkW> link;
-    win::CheckHr(::CoCreateInstance(__uuidof(ShellLink), nullptr, CLSCTX_INPROC_SERVER, __uuidof(IShellLinkW),
-                                    link.PutVoid()),
-                 L"Unable to create the shell link object");
     win::ComPtr<IPersistFile> file;
-    win::CheckHr(link->QueryInterface(__uuidof(IPersistFile), file.PutVoid()), L"Unable to create the shell link object");
+    NewShellLink(link, file);
     if (FAILED(file->Load(linkPath.c_str(), STGM_READ))) return {};
     // As stored, not resolved: a link that the shell would first have to
     // search for is not the one SaveLink wrote.
