@@ -32,20 +32,6 @@ std::wstring ShellFolder(int csidl) {
     return path;
 }
 
-// A plain Windows thread: the shipped program's compiler (its win32 thread
-// model) has no std::thread. The start routine is WINAPI: on 32-bit Windows
-// a routine of the wrong calling convention corrupts the stack.
-DWORD WINAPI RunFunction(void* function) {
-    (*static_cast<std::function<void()>*>(function))();
-    return 0;
-}
-
-void RunOnOwnThread(std::function<void()>& function) {
-    const win::UniqueHandle thread{CreateThread(nullptr, 0, RunFunction, &function, 0, nullptr)};
-    ASSERT_NE(thread.Get(), nullptr);
-    WaitForSingleObject(thread.Get(), INFINITE);
-}
-
 class CreateShortcutTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -144,7 +130,7 @@ TEST_F(CreateShortcutTest, NoShellLinkObjectIsAnError) {
             message = error.Message();
         }
     };
-    RunOnOwnThread(attempt);
+    test_support::RunOnOwnThread(attempt);
     EXPECT_EQ(message.rfind(L"Unable to create the shell link object: ", 0), 0u);
     EXPECT_FALSE(fs::exists(m_desktop / L"Tarvo.lnk"));
 }

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <thread>
 
+#include "test_support.h"
 #include "win/single_setup.h"
 
 namespace {
@@ -19,7 +19,7 @@ constexpr wchar_t kName[] = L"Global\\Morvik.Tarvo.Setup.Test";
 // A mutex is a thread's: a second run is a holder on another thread.
 Claim AcquireOnAnotherThread() {
     Claim claim = Claim::Unknown;
-    std::thread([&] { claim = win::SingleSetup(kName).Acquire(); }).join();
+    test_support::RunOnOwnThread([&] { claim = win::SingleSetup(kName).Acquire(); });
     return claim;
 }
 
@@ -39,11 +39,11 @@ TEST(SingleSetup, AHolderThatEndedWithoutReleasingLeavesItFree) {
     // The holder's thread ends while its handle stays open: the mutex is
     // abandoned, as when a run is killed.
     std::optional<win::SingleSetup> killed;
-    std::thread([&] {
+    test_support::RunOnOwnThread([&] {
         win::SingleSetup holder(kName);
         ASSERT_EQ(holder.Acquire(), Claim::Held);
         killed.emplace(std::move(holder));
-    }).join();
+    });
     ASSERT_TRUE(killed);
     win::SingleSetup next(kName);
     EXPECT_EQ(next.Acquire(), Claim::Held);

@@ -14,6 +14,24 @@
 
 namespace test_support {
 
+namespace {
+
+// WINAPI: on 32-bit Windows a start routine of the wrong calling convention
+// corrupts the stack.
+DWORD WINAPI RunFunction(void* function) {
+    (*static_cast<const std::function<void()>*>(function))();
+    return 0;
+}
+
+}  // namespace
+
+void RunOnOwnThread(const std::function<void()>& function) {
+    const win::UniqueHandle thread{
+        ::CreateThread(nullptr, 0, RunFunction, const_cast<std::function<void()>*>(&function), 0, nullptr)};
+    ASSERT_NE(thread.Get(), nullptr);
+    ::WaitForSingleObject(thread.Get(), INFINITE);
+}
+
 namespace fs = std::filesystem;
 
 namespace {

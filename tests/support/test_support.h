@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -42,6 +43,10 @@ protected:
 };
 
 // A fresh folder under the temporary folder, removed with all it holds.
+// Runs function on a plain Windows thread of its own and waits for it: the
+// shipped program's compiler (its win32 thread model) has no std::thread.
+void RunOnOwnThread(const std::function<void()>& function);
+
 class TempFolder {
 public:
     TempFolder();
