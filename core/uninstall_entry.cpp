@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/catalogue.h"
 #include "core/file_name.h"
 #include "core/locale_value.h"
 
@@ -13,7 +14,7 @@ std::wstring UninstallCommand(std::wstring_view folder, bool quiet) {
     return command;
 }
 
-std::wstring DisplayIconOf(std::wstring_view folder) { return JoinPath(folder, kServiceApplication) + L",0"; }
+std::wstring DisplayIconOf(std::wstring_view folder) { return JoinPath(folder, kApplicationFile) + L",0"; }
 
 std::uint32_t KilobytesRoundedUp(std::uint64_t bytes) {
     const std::uint64_t kilobytes = bytes / 1024 + (bytes % 1024 != 0);

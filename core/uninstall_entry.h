@@ -21,8 +21,6 @@ inline constexpr wchar_t kUninstallerName[] = L"uninstall.exe";
 inline constexpr wchar_t kUninstallSwitch[] = L"/UNINSTALL";
 inline constexpr wchar_t kQuietSwitch[] = L"/VERYSILENT";
 
-// The application whose icon the entry shows.
-inline constexpr wchar_t kServiceApplication[] = L"Tarvo.exe";
 
 // The removal command for folder, as Windows starts it (CreateProcess, no
 // command interpreter): the uninstaller's full path quoted, then /UNINSTALL,
