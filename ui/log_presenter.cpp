@@ -2,11 +2,12 @@
 
 #include "core/catalogue.h"
 #include "core/file_name.h"
+#include "core/locale_value.h"
 #include "core/outcome.h"
 #include "core/text.h"
-#include "core/locale_value.h"
 #include "core/uninstall_entry.h"
 #include "engine/payload_store.h"
+#include "ui/run_blocker_text.h"
 #include "win/elevation.h"
 #include "win/os_error.h"
 #include "win/paths.h"
@@ -60,16 +61,15 @@ void LogPresenter::Blocked(const std::wstring& folder, const MyTools::RunBlocker
         m_log.Line(L"Not enough free space to install into " + folder + L": the installation needs " +
                    Bytes(blocker.room.needed) + L"; " + Bytes(blocker.room.free) + L" are free");
     } else {
-        m_log.Line(L"The file " + blocker.held.path + L" is in use" +
-                   (blocker.held.program.empty() ? L"" : L" by " + blocker.held.program));
+        m_log.Line(HeldFileText(blocker.held));
     }
 }
 
 void LogPresenter::Cleared(const std::wstring& folder, const MyTools::Room& room) {
     m_log.Line(L"Target folder " + folder);
-    m_log.Line(room.known ? L"Room: the installation needs " + Bytes(room.needed) + L"; " + Bytes(room.free) +
-                                L" are free"
-                          : std::wstring(L"Room: the free space cannot be read"));
+    m_log.Line(room.known
+                   ? L"Room: the installation needs " + Bytes(room.needed) + L"; " + Bytes(room.free) + L" are free"
+                   : std::wstring(L"Room: the free space cannot be read"));
     m_log.Line(L"Files in use: none of the files to replace is held open");
 }
 
@@ -134,10 +134,7 @@ void LogPresenter::LinkFailed(const std::wstring& place, const MyTools::Failure&
     m_log.Line(L"Link failed on the " + place + L": " + FailureLine(why));
 }
 
-void LogPresenter::Held(const MyTools::HeldFile& held) {
-    m_log.Line(L"The file " + held.path + L" is in use" + (held.program.empty() ? L"" : L" by " + held.program) +
-               L"; nothing was removed");
-}
+void LogPresenter::Held(const MyTools::HeldFile& held) { m_log.Line(HeldFileText(held) + L"; nothing was removed"); }
 
 void LogPresenter::FileRemoved(const std::wstring& path) { m_log.Line(L"Removed " + path); }
 
@@ -149,9 +146,7 @@ void LogPresenter::FileNotRemoved(const std::wstring& path, const MyTools::Failu
 
 void LogPresenter::LinkRemoved(const std::wstring& path) { m_log.Line(L"Link removed: " + path); }
 
-void LogPresenter::LinkKept(const std::wstring& path) {
-    m_log.Line(L"Link kept, it starts another program: " + path);
-}
+void LogPresenter::LinkKept(const std::wstring& path) { m_log.Line(L"Link kept, it starts another program: " + path); }
 
 void LogPresenter::ValueRemoved(const std::wstring& value) { m_log.Line(L"Registry value removed: " + value); }
 

@@ -9,6 +9,7 @@
 #include "engine/removal_process.h"
 #include "engine/removal_sequence.h"
 #include "toolkit/toolkit.h"
+#include "ui/run_blocker_text.h"
 #include "win/elevation.h"
 #include "win/paths.h"
 
@@ -38,13 +39,14 @@ public:
         m_removal.scope = scope.value_or(MyTools::EntryScope::User);
         m_log.Line(!scope ? std::wstring(L"No Apps & features entry names this folder")
                    : *scope == MyTools::EntryScope::Machine ? std::wstring(L"Installed for the whole PC (HKLM entry)")
-                                                             : std::wstring(L"Installed for this user (HKCU entry)"));
+                                                            : std::wstring(L"Installed for this user (HKCU entry)"));
 
         if (m_options.removing) return SecondPart();
 
         if (m_removal.scope == MyTools::EntryScope::Machine && !win::IsElevated()) {
-            m_log.Line(L"The removal of a machine-wide installation needs an elevated administrator; nothing was "
-                       L"removed");
+            m_log.Line(
+                L"The removal of a machine-wide installation needs an elevated administrator; nothing was "
+                L"removed");
             if (m_person) toolkit::ShowErrorBox(nullptr, L"The removal needs an administrator. Nothing was removed.");
             return ExitCode::NotElevated;
         }
@@ -57,8 +59,7 @@ public:
         if (const MyTools::HeldFile held = sequence.FindHeld(m_removal.folder); !held.path.empty()) {
             m_log.Held(held);
             if (m_person) {
-                toolkit::ShowErrorBox(nullptr, L"The file " + held.path + L" is in use" +
-                                                   (held.program.empty() ? L"" : L" by " + held.program) +
+                toolkit::ShowErrorBox(nullptr, HeldFileText(held) +
                                                    L". \rClose the program that uses it, then start the removal "
                                                    L"again. Nothing was removed.");
             }

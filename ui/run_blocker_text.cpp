@@ -20,17 +20,20 @@ std::wstring SizeText(ULONGLONG bytes, bool roundUp) {
 
 }  // namespace
 
+std::wstring HeldFileText(const MyTools::HeldFile& held) {
+    return L"The file " + held.path + L" is in use" + (held.program.empty() ? L"" : L" by " + held.program);
+}
+
 std::wstring RunBlockerText(const MyTools::RunBlocker& blocker, const std::wstring& folder) {
     switch (blocker.kind) {
-        case MyTools::BlockerKind::None: return {};
-        case MyTools::BlockerKind::NoRoom:
-            return L"Not enough free space to install into " + folder + L". \rThe installation needs " +
-                   SizeText(blocker.room.needed, true) + L"; " + SizeText(blocker.room.free, false) +
-                   L" is free.\rFree some space or choose another folder, then press \"N\u00e6ste\" again.";
-        case MyTools::BlockerKind::FileInUse:
-            return L"The file " + blocker.held.path + L" is in use" +
-                   (blocker.held.program.empty() ? L"" : L" by " + blocker.held.program) +
-                   L". \rClose the program that uses it, then press \"N\u00e6ste\" again.";
+    case MyTools::BlockerKind::None:
+        return {};
+    case MyTools::BlockerKind::NoRoom:
+        return L"Not enough free space to install into " + folder + L". \rThe installation needs " +
+               SizeText(blocker.room.needed, true) + L"; " + SizeText(blocker.room.free, false) +
+               L" is free.\rFree some space or choose another folder, then press \"N\u00e6ste\" again.";
+    case MyTools::BlockerKind::FileInUse:
+        return HeldFileText(blocker.held) + L". \rClose the program that uses it, then press \"N\u00e6ste\" again.";
     }
     return {};
 }

@@ -8,6 +8,10 @@
 
 namespace ui {
 
+// "The file <path> is in use[ by <program>]": how a held file is named in
+// every box and log line, installing or removing.
+std::wstring HeldFileText(const MyTools::HeldFile& held);
+
 // Empty when nothing is in the way.
 std::wstring RunBlockerText(const MyTools::RunBlocker& blocker, const std::wstring& folder);
 
