@@ -12,6 +12,7 @@
 #include "engine/file_system.h"
 #include "engine/payload_store.h"
 #include "engine/whole_file.h"
+#include "win/file_system.h"
 
 namespace MyTools {
 
@@ -39,14 +40,6 @@ void ExtractEntry(HMODULE module, const std::wstring& folder, const std::wstring
     if (!subFolder.empty()) ForceDirectories(folder + subFolder);
     // Straight from the mapped image in one write: no copy of the bytes.
     WriteWholeFile(folder + relativePath, entry.data, entry.size);
-}
-
-// The size of the file a write replaces; nothing when there is none.
-std::optional<ULONGLONG> ExistingFileSize(const std::wstring& path) {
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
-    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return std::nullopt;
-    return (ULONGLONG{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
 }
 
 }  // namespace
@@ -87,7 +80,7 @@ bool UnpackAllFiles(HMODULE module, const std::wstring& targetFolder, core::Prog
             Counter16(line.size(), core::kMaxLineLength);
             // As the program names it: one backslash also after a drive root.
             const std::wstring path = core::JoinPath(targetFolder, line);
-            const std::optional<ULONGLONG> replaced = observer ? ExistingFileSize(path) : std::nullopt;
+            const std::optional<ULONGLONG> replaced = observer ? win::FileSize(path) : std::nullopt;
             try {
                 ExtractEntry(module, folder, core::ResourceNameOf(line), line);
             } catch (...) {

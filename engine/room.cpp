@@ -16,12 +16,7 @@ namespace {
 constexpr ULONGLONG kDefaultCluster = 4096;
 
 // The size of an existing file at path, 0 when there is none.
-ULONGLONG ExistingSize(const std::wstring& path) {
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return 0;
-    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return 0;
-    return (ULONGLONG{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
-}
+ULONGLONG ExistingSize(const std::wstring& path) { return win::FileSize(path).value_or(0); }
 
 ULONGLONG ClusterSize(const std::wstring& folder) {
     wchar_t root[MAX_PATH];

@@ -3,6 +3,7 @@
 // by the file system itself, without regard to letter case.
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,9 @@ namespace win {
 // not a folder (IsFile).
 bool IsFolder(const std::wstring& path);
 bool IsFile(const std::wstring& path);
+// The size of the file at path; nothing when there is none (or it is a
+// folder).
+std::optional<ULONGLONG> FileSize(const std::wstring& path);
 // ERROR_SUCCESS when path is an existing folder; else Windows' code:
 // ERROR_DIRECTORY for a file, the lookup's own code (a share that cannot be
 // reached, a drive that is not there) otherwise.
