@@ -8,15 +8,13 @@
 
 #include "core/outcome.h"
 #include "engine/run_check.h"
+#include "win/failure.h"
 
 namespace MyTools {
 
 // Every failure carries Windows' code (0 where the failure is the program's
 // own, such as a missing payload entry) and the text to show or log.
-struct Failure {
-    unsigned long code = 0;
-    std::wstring text;
-};
+using win::Failure;
 
 // What each step did. Every call has a default that ignores it.
 class InstallObserver {

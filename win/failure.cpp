@@ -1,0 +1,14 @@
+#include "win/failure.h"
+
+namespace win {
+
+Failure LastFailure(std::wstring what) {
+    const DWORD code = ::GetLastError();
+    return {code != ERROR_SUCCESS ? code : static_cast<unsigned long>(ERROR_UNIDENTIFIED_ERROR), std::move(what)};
+}
+
+Failure StatusFailure(unsigned long status, std::wstring what) {
+    return {status != ERROR_SUCCESS ? status : static_cast<unsigned long>(ERROR_UNIDENTIFIED_ERROR), std::move(what)};
+}
+
+}  // namespace win

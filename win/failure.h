@@ -1,0 +1,45 @@
+#pragma once
+// The one currency of a failure: Windows' code and the text to show or log.
+// Made here from what the system reported, so that no caller reads
+// GetLastError() after another call has changed it.
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace win {
+
+// code is 0 where the failure is the program's own, such as a missing payload
+// entry; the text then says all.
+struct Failure {
+    unsigned long code = 0;
+    std::wstring text;
+};
+
+// GetLastError() now, never 0: some calls fail without setting it, and a 0
+// would read "The operation completed successfully."
+Failure LastFailure(std::wstring what);
+// A status that a call returned (the registry's LSTATUS, a Win32 code).
+Failure StatusFailure(unsigned long status, std::wstring what);
+
+// A value, or why there is none.
+template <typename T>
+class Result {
+public:
+    Result(T value) : m_value(std::move(value)) {}  // NOLINT: a value converts, as a return reads
+    Result(Failure failure) : m_failure(std::move(failure)) {}  // NOLINT
+
+    explicit operator bool() const noexcept { return m_value.has_value(); }
+    T& operator*() noexcept { return *m_value; }
+    const T& operator*() const noexcept { return *m_value; }
+    T* operator->() noexcept { return &*m_value; }
+    const T* operator->() const noexcept { return &*m_value; }
+    const Failure& Why() const noexcept { return m_failure; }
+
+private:
+    std::optional<T> m_value;
+    Failure m_failure;
+};
+
+}  // namespace win
