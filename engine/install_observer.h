@@ -30,6 +30,14 @@ public:
     // Both checks passed; room says what was measured.
     virtual void Cleared(const std::wstring& /*folder*/, const Room& /*room*/) {}
     virtual void FolderReady(const std::wstring& /*folder*/, bool /*made*/) {}
+    // A run for the whole PC made the folder with Program Files' protection;
+    // fallback says why Program Files' own list could not be copied (the
+    // folder is then the administrators' alone).
+    virtual void FolderProtected(const std::wstring& /*folder*/, const std::optional<Failure>& /*fallback*/) {}
+    // A run for the whole PC installs into a folder that users other than
+    // the administrators may change, or that they may rename away; why says
+    // how. The folder is the administrator's choice: the run goes on.
+    virtual void FolderUnprotected(const std::wstring& /*folder*/, const std::wstring& /*why*/) {}
     virtual void FolderNotMade(const std::wstring& /*folder*/, const Failure& /*why*/) {}
 
     // One per file of the catalogue, in its order; replacedSize is the size of
@@ -69,6 +77,12 @@ public:
     void Cleared(const std::wstring& folder, const Room& room) override { Next().Cleared(folder, room); }
     void FolderReady(const std::wstring& folder, bool made) override { Next().FolderReady(folder, made); }
     void FolderNotMade(const std::wstring& folder, const Failure& why) override { Next().FolderNotMade(folder, why); }
+    void FolderProtected(const std::wstring& folder, const std::optional<Failure>& fallback) override {
+        Next().FolderProtected(folder, fallback);
+    }
+    void FolderUnprotected(const std::wstring& folder, const std::wstring& why) override {
+        Next().FolderUnprotected(folder, why);
+    }
     void FileWritten(const std::wstring& path, std::optional<ULONGLONG> replaced) override {
         Next().FileWritten(path, replaced);
     }

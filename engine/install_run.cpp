@@ -18,10 +18,11 @@ bool PrepareTargetFolder(const std::wstring& folder) {
     return DirectoryExists(folder);
 }
 
-unsigned long MakeTargetFolder(const std::wstring& folder) {
+unsigned long MakeTargetFolder(const std::wstring& folder, const SECURITY_ATTRIBUTES* security,
+                               win::CreateFolderCall create) {
     if (folder.empty()) return ERROR_PATH_NOT_FOUND;
     if (DirectoryExists(folder)) return ERROR_SUCCESS;
-    const DWORD code = win::CreateFolderWithParents(folder);
+    const DWORD code = win::CreateFolderWithParents(folder, security, create);
     if (code != ERROR_SUCCESS) return code;
     return DirectoryExists(folder) ? ERROR_SUCCESS : ERROR_PATH_NOT_FOUND;
 }

@@ -9,6 +9,7 @@
 #include "core/outcome.h"
 #include "core/progress.h"
 #include "engine/install_observer.h"
+#include "win/file_system.h"
 
 namespace MyTools {
 
@@ -16,8 +17,10 @@ namespace MyTools {
 // raises core::Error only for the empty folder.
 bool PrepareTargetFolder(const std::wstring& folder);
 // The same, with Windows' code for a folder that could not be made
-// (ERROR_SUCCESS when it exists afterwards). Never raises.
-unsigned long MakeTargetFolder(const std::wstring& folder);
+// (ERROR_SUCCESS when it exists afterwards); the levels it makes get
+// security when given. Never raises.
+unsigned long MakeTargetFolder(const std::wstring& folder, const SECURITY_ATTRIBUTES* security = nullptr,
+                               win::CreateFolderCall create = ::CreateDirectoryW);
 
 // Never raises.
 core::InstallResult InstallInto(const std::wstring& folder, core::ProgressModel& progress);

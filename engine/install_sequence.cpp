@@ -10,6 +10,7 @@
 #include "core/uninstall_entry.h"
 #include "core/version_numbers.h"
 #include "engine/active_setup.h"
+#include "engine/folder_protection.h"
 #include "engine/install_run.h"
 #include "engine/leftovers.h"
 #include "engine/payload_store.h"
@@ -18,6 +19,7 @@
 #include "win/elevation.h"
 #include "win/file_system.h"
 #include "win/paths.h"
+#include "win/security.h"
 
 namespace MyTools {
 
@@ -39,7 +41,7 @@ Failure CurrentFailure() noexcept {
     }
 }
 
-core::ExitCode InstallSequence::PrepareFolder(const std::wstring& folder) {
+core::ExitCode InstallSequence::PrepareFolder(const std::wstring& folder, bool allUsers) {
     using core::ExitCode;
     try {
         // A name Windows would refuse or alter would install somewhere the
@@ -68,11 +70,22 @@ core::ExitCode InstallSequence::PrepareFolder(const std::wstring& folder) {
         }
         m_observer.Cleared(folder, blocker.room);
         const bool existed = win::IsFolder(folder);
-        if (const unsigned long code = MakeTargetFolder(folder); code != ERROR_SUCCESS) {
+        const bool machineWide = allUsers || win::IsElevated();
+        const FolderProtection protection = existed ? FolderProtection{} : ProtectionForNewFolder(folder, machineWide);
+        const SECURITY_ATTRIBUTES security = protection.descriptor.Attributes();
+        if (const unsigned long code =
+                MakeTargetFolder(folder, protection.descriptor ? &security : nullptr, m_createFolder);
+            code != ERROR_SUCCESS) {
             m_observer.FolderNotMade(folder, {code, L"Unable to create folder: " + folder});
             return ExitCode::BadFolder;
         }
         m_observer.FolderReady(folder, !existed);
+        if (protection.descriptor) m_observer.FolderProtected(folder, protection.fallback);
+        // Also a folder made just now: its parent may let users rename it away.
+        if (machineWide) {
+            if (const std::wstring why = win::UnprotectedFolderProblem(folder); !why.empty())
+                m_observer.FolderUnprotected(folder, why);
+        }
         return ExitCode::Success;
     } catch (...) {
         m_observer.FolderNotMade(folder, CurrentFailure());
@@ -143,7 +156,7 @@ core::ExitCode InstallSequence::MakeLinks(const InstallOptions& options, bool st
 }
 
 core::ExitCode InstallSequence::Run(const InstallOptions& options, core::ProgressModel& progress) {
-    if (const core::ExitCode code = PrepareFolder(options.folder); code != core::ExitCode::Success) return code;
+    if (const core::ExitCode code = PrepareFolder(options.folder, options.allUsers); code != core::ExitCode::Success) return code;
     const core::InstallResult result = Install(options.folder, progress);
     if (!core::Succeeded(result)) return core::ExitCodeOf(result);
     if (options.allUsers) {

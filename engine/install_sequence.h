@@ -13,6 +13,7 @@
 #include "core/outcome.h"
 #include "core/progress.h"
 #include "engine/install_observer.h"
+#include "win/file_system.h"
 
 namespace MyTools {
 
@@ -25,13 +26,17 @@ struct InstallOptions {
 
 class InstallSequence {
 public:
-    // Both must outlive the sequence.
-    InstallSequence(HMODULE payload, InstallObserver& observer) : m_payload(payload), m_observer(observer) {}
+    // Both must outlive the sequence. createFolder makes each level of a
+    // missing target folder.
+    InstallSequence(HMODULE payload, InstallObserver& observer, win::CreateFolderCall createFolder = ::CreateDirectoryW)
+        : m_payload(payload), m_observer(observer), m_createFolder(createFolder) {}
 
     // The folder rules, the room and the files in use, then the folder made
-    // when missing: nothing is made before the checks pass. Returns Success,
-    // BadFolder, DiskFull or FileInUse. Never raises.
-    core::ExitCode PrepareFolder(const std::wstring& folder);
+    // when missing: nothing is made before the checks pass. A run for the
+    // whole PC (allUsers, or elevated) makes it with Program Files'
+    // protection and tells of an existing one that others may change.
+    // Returns Success, BadFolder, DiskFull or FileInUse. Never raises.
+    core::ExitCode PrepareFolder(const std::wstring& folder, bool allUsers = false);
 
     // The installation run proper (InstallInto), told file by file.
     core::InstallResult Install(const std::wstring& folder, core::ProgressModel& progress);
@@ -58,6 +63,7 @@ public:
 private:
     HMODULE m_payload;
     InstallObserver& m_observer;
+    win::CreateFolderCall m_createFolder;
 };
 
 }  // namespace MyTools

@@ -169,8 +169,8 @@ private:
 
 class FolderDialog : public Form {
 public:
-    explicit FolderDialog(const std::wstring& start)
-        : Form({kSelectDirectoryCaption, 366, 300, BorderKind::FixedSingle, clBtnFace}) {
+    FolderDialog(const std::wstring& start, const SECURITY_ATTRIBUTES* newFolders)
+        : Form({kSelectDirectoryCaption, 366, 300, BorderKind::FixedSingle, clBtnFace}), m_newFolders(newFolders) {
         m_ok.OnClick = [this] { Confirm(); };
         m_cancel.SetModalResult(mrCancel);
         SetDefaultButton(&m_ok);
@@ -220,7 +220,7 @@ private:
                 m_name.SetFocus();
                 return;
             }
-            const DWORD code = win::CreateFolderWithParents(folder);
+            const DWORD code = win::CreateFolderWithParents(folder, m_newFolders);
             if (code != ERROR_SUCCESS) {
                 ShowErrorBox(Handle(), L"Cannot create the folder " + folder + L": " + win::SystemMessage(code));
                 m_name.SetFocus();
@@ -231,6 +231,7 @@ private:
         SetModalResult(mrOk);
     }
 
+    const SECURITY_ATTRIBUTES* m_newFolders;
     Label m_nameLabel{*this, {8, 8, 260, 16}, L"Directory &name:"};
     TextField m_name{*this, {8, 24, 260, 21}};
     Label m_treeLabel{*this, {8, 52, 260, 16}, L"&Directories:"};
@@ -244,8 +245,8 @@ private:
 
 }  // namespace
 
-bool SelectDirectory(std::wstring& folder) {
-    FolderDialog dialog(folder);
+bool SelectDirectory(std::wstring& folder, const SECURITY_ATTRIBUTES* newFolders) {
+    FolderDialog dialog(folder, newFolders);
     if (dialog.ShowModal() != mrOk) return false;
     folder = dialog.Chosen();
     return true;

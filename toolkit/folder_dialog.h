@@ -13,6 +13,8 @@
 // Edit (the folder name), a SysTreeView32, a ComboBox of drives and the
 // buttons "OK" (default) and "Cancel"; the question is a message box with
 // Yes and No.
+#include <windows.h>
+
 #include <string>
 
 namespace toolkit {
@@ -27,6 +29,8 @@ inline constexpr wchar_t kCreateFolderCaption[] = L"Confirm";
 // the rest; the working folder when no parent exists (a missing drive). On confirmation folder becomes the
 // chosen folder, absolute and without a trailing backslash except at a drive
 // root, and the result is true; otherwise folder is left unchanged.
-bool SelectDirectory(std::wstring& folder);
+// newFolders, when given, is what every folder the dialog makes gets at the
+// moment it is made.
+bool SelectDirectory(std::wstring& folder, const SECURITY_ATTRIBUTES* newFolders = nullptr);
 
 }  // namespace toolkit

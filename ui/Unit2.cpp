@@ -8,11 +8,13 @@
 #include "core/file_name.h"
 #include "core/outcome.h"
 #include "engine/file_system.h"
+#include "engine/folder_protection.h"
 #include "engine/payload_store.h"
 #include "engine/install_sequence.h"
 #include "ui/LicencjaDK.h"
 #include "ui/Unit3.h"
 #include "ui/run_blocker_text.h"
+#include "win/elevation.h"
 #include "win/file_system.h"
 #include "win/scope_exit.h"
 
@@ -119,7 +121,11 @@ void TForm2::Button1Click() {
     win::ScopeExit restoreWorkingFolder([folder = MyTools::GetCurrentDir()] { MyTools::SetCurrentDir(folder); });
     MyTools::SetCurrentDir(start);
     std::wstring chosen = nearest.empty() ? start : target;
-    if (toolkit::SelectDirectory(chosen)) Edit1.SetCaption(chosen);
+    // An elevated run installs for the whole PC: a folder made here gets the
+    // protection the installation would give it.
+    const MyTools::FolderProtection protection = MyTools::ProtectionForChosenFolders(win::IsElevated());
+    const SECURITY_ATTRIBUTES security = protection.descriptor.Attributes();
+    if (toolkit::SelectDirectory(chosen, protection.descriptor ? &security : nullptr)) Edit1.SetCaption(chosen);
 }
 
 void TForm2::BtnDalejClick() {

@@ -81,6 +81,20 @@ void LogPresenter::FolderNotMade(const std::wstring& folder, const MyTools::Fail
     m_log.Line(FailureLine({why.code, L"Unable to create folder: " + folder}));
 }
 
+void LogPresenter::FolderProtected(const std::wstring& folder, const std::optional<MyTools::Failure>& fallback) {
+    if (!fallback) {
+        m_log.Line(L"Target folder protected as a folder in Program Files: " + folder);
+        return;
+    }
+    m_log.Line(L"Target folder protected for administrators only (users may read and start): " + folder + L". " +
+               FailureLine(*fallback) + L".");
+}
+
+void LogPresenter::FolderUnprotected(const std::wstring& folder, const std::wstring& why) {
+    m_log.Line(L"Warning: " + why + L"; a standard user could change what an administrator starts from " + folder +
+               L". The installation goes on into the folder chosen");
+}
+
 void LogPresenter::FileWritten(const std::wstring& path, std::optional<ULONGLONG> replacedSize) {
     // The catalogue lists itself; the copying removes it once done.
     if (core::EqualsIgnoringCase(FileNameOf(path), core::kCatalogueFile))

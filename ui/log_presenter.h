@@ -28,6 +28,8 @@ public:
     void Cleared(const std::wstring& folder, const MyTools::Room& room) override;
     void FolderReady(const std::wstring& folder, bool made) override;
     void FolderNotMade(const std::wstring& folder, const MyTools::Failure& why) override;
+    void FolderProtected(const std::wstring& folder, const std::optional<MyTools::Failure>& fallback) override;
+    void FolderUnprotected(const std::wstring& folder, const std::wstring& why) override;
     void FileWritten(const std::wstring& path, std::optional<ULONGLONG> replacedSize) override;
     void FileFailed(const std::wstring& path, const MyTools::Failure& why) override;
     void InstallEnded(core::InstallResult result) override;

@@ -109,7 +109,7 @@ std::vector<std::wstring> LogicalDrives() {
     return roots;
 }
 
-DWORD CreateFolderWithParents(const std::wstring& path) {
+DWORD CreateFolderWithParents(const std::wstring& path, const SECURITY_ATTRIBUTES* security, CreateFolderCall create) {
     if (path.empty()) return ERROR_INVALID_NAME;
     const std::wstring target = WithoutTrailingBackslashes(path);
     // Walk up to the first folder that exists, then create downwards.
@@ -120,7 +120,8 @@ DWORD CreateFolderWithParents(const std::wstring& path) {
     DWORD failure = ERROR_PATH_NOT_FOUND;
     std::vector<const std::wstring*> made;
     for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
-        if (::CreateDirectoryW(it->c_str(), nullptr)) {
+        // The call takes the attributes by a non-const pointer but only reads them.
+        if (create(it->c_str(), const_cast<SECURITY_ATTRIBUTES*>(security))) {
             made.push_back(&*it);
         } else {
             failure = ::GetLastError();

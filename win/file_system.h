@@ -33,12 +33,18 @@ std::vector<std::wstring> SubfolderNames(const std::wstring& folder);
 // The roots of the drives there are, "C:\\" and so on.
 std::vector<std::wstring> LogicalDrives();
 
+// The call that makes one folder; CreateDirectoryW but where a test watches
+// what reaches it.
+using CreateFolderCall = BOOL(WINAPI*)(LPCWSTR, LPSECURITY_ATTRIBUTES);
+
 // Creates path and every missing parent; an existing folder is left alone.
 // Returns ERROR_SUCCESS when the folder exists afterwards, else the system's
 // code for the deepest level that could not be made (for a missing drive, the
 // folder itself: "The system cannot find the path specified."); the levels it
-// made are then removed again. Shows no box of its own.
-DWORD CreateFolderWithParents(const std::wstring& path);
+// made are then removed again. Shows no box of its own. security, when
+// given, is what every level it makes gets, at the moment it is made.
+DWORD CreateFolderWithParents(const std::wstring& path, const SECURITY_ATTRIBUTES* security = nullptr,
+                              CreateFolderCall create = ::CreateDirectoryW);
 
 // Removes folder and everything below it, read-only files included; what
 // cannot be removed stays. A missing folder is no error.

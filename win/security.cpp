@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/file_name.h"
+#include "core/text.h"
 #include "win/os_error.h"
 
 namespace win {
@@ -249,6 +250,30 @@ Result<SecurityDescriptor> ProgramFilesChildDescriptor() {
     return InheritedFolderDescriptor(parent, administrators.Get());
 }
 
+std::wstring ChangeableBy(PSECURITY_DESCRIPTOR folder, PSECURITY_DESCRIPTOR parent, const std::wstring& name,
+                          const std::wstring& self) {
+    // Entries meant only for what is made inside count for the folder: the
+    // files the run writes there would get them.
+    const auto problemOf = [&](PSECURITY_DESCRIPTOR descriptor, ACCESS_MASK rights, bool hereOnly) -> std::wstring {
+        PSID owner = nullptr;
+        BOOL defaulted = FALSE, present = FALSE;
+        PACL dacl = nullptr;
+        if (::GetSecurityDescriptorOwner(descriptor, &owner, &defaulted) && owner && !IsTrusted(owner, self))
+            return SidText(owner) + L" owns it";
+        if (!::GetSecurityDescriptorDacl(descriptor, &present, &dacl, &defaulted)) return L"its list cannot be read";
+        if (!present || !dacl) return L"it has no access list";
+        if (std::wstring sid = UntrustedGrant(dacl, rights, hereOnly, self); !sid.empty()) return sid + L" may change it";
+        return {};
+    };
+    if (std::wstring problem = problemOf(folder, kChangingRights, false); !problem.empty())
+        return name + L": " + problem;
+    if (parent) {
+        if (std::wstring problem = problemOf(parent, kRenamingRights, true); !problem.empty())
+            return L"the folder that holds " + name + L": " + problem + L", and with it rename " + name + L" away";
+    }
+    return {};
+}
+
 std::wstring UnprotectedFolderProblem(const std::wstring& folder) {
     wchar_t volume[MAX_PATH + 1] = {};
     DWORD flags = 0;
@@ -258,33 +283,23 @@ std::wstring UnprotectedFolderProblem(const std::wstring& folder) {
         return L"the volume " + std::wstring(volume) + L" keeps no access lists: whoever reaches it may change " +
                folder;
     }
-    const Result<std::wstring> self = CurrentUserSid();
-    const std::wstring selfText = self ? *self : std::wstring();
-    const auto problemOf = [&](const std::wstring& path, ACCESS_MASK rights, bool here) -> std::wstring {
-        PSID owner = nullptr;
-        PACL dacl = nullptr;
+    const auto read = [](const std::wstring& path, UniqueLocal& owned) -> std::wstring {
         PSECURITY_DESCRIPTOR descriptor = nullptr;
-        const DWORD status =
-            ::GetNamedSecurityInfoW(path.c_str(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION,
-                                    &owner, nullptr, &dacl, nullptr, &descriptor);
-        if (status != ERROR_SUCCESS)
-            return L"the access list of " + path + L" cannot be read: " + SystemMessage(status);
-        const UniqueLocal owned(descriptor);
-        if (owner && !IsTrusted(owner, selfText)) return path + L" is owned by " + SidText(owner);
-        if (!dacl) return path + L" has no access list: everyone may change it";
-        if (std::wstring sid = UntrustedGrant(dacl, rights, here, selfText); !sid.empty())
-            return sid + L" may change " + path;
-        return {};
+        const DWORD status = ::GetNamedSecurityInfoW(path.c_str(), SE_FILE_OBJECT,
+                                                     OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, nullptr,
+                                                     nullptr, nullptr, nullptr, &descriptor);
+        owned.Reset(descriptor);
+        if (status == ERROR_SUCCESS) return {};
+        return L"the access list of " + path + L" cannot be read: " + SystemMessage(status) + L" (" +
+               core::DecimalText(static_cast<long long>(status)) + L")";
     };
-    if (std::wstring problem = problemOf(folder, kChangingRights, false); !problem.empty()) return problem;
-    const std::wstring parent = core::ExtractFolderPart(folder);
-    if (parent.size() < folder.size()) {
-        std::wstring trimmed = parent;
-        while (trimmed.size() > 3 && trimmed.back() == L'\\') trimmed.pop_back();
-        if (std::wstring problem = problemOf(trimmed, kRenamingRights, true); !problem.empty())
-            return problem + L", so it may rename " + folder + L" away";
-    }
-    return {};
+    UniqueLocal own, parentOwn;
+    if (std::wstring problem = read(folder, own); !problem.empty()) return problem;
+    std::wstring parent = core::ExtractFolderPart(folder);
+    while (parent.size() > 3 && parent.back() == L'\\') parent.pop_back();
+    const bool hasParent = !parent.empty() && parent.size() < folder.size() && read(parent, parentOwn).empty();
+    const Result<std::wstring> self = CurrentUserSid();
+    return ChangeableBy(own.Get(), hasParent ? parentOwn.Get() : nullptr, folder, self ? *self : std::wstring());
 }
 
 }  // namespace win

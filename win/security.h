@@ -54,6 +54,14 @@ bool IsInProgramFiles(const std::wstring& folder);
 // elevated run makes elsewhere; owned by the administrators.
 Result<SecurityDescriptor> ProgramFilesChildDescriptor();
 
+// Who, other than SYSTEM, the administrators, TrustedInstaller and the
+// account self, could change a folder with the descriptor folder (write into
+// it, delete it, change its list or owner), or rename it away through its
+// parent's descriptor parent (which may be null: a volume's root). The text
+// names the account by SID and the folder by name; empty when no one could.
+std::wstring ChangeableBy(PSECURITY_DESCRIPTOR folder, PSECURITY_DESCRIPTOR parent, const std::wstring& name,
+                          const std::wstring& self);
+
 // Why users other than the administrators could change what is in folder:
 // write into it, delete or rename it, change its list, or (through the
 // parent) rename it away. Empty when nothing lets them, or when the volume
