@@ -571,6 +571,7 @@ ACTIVE_SETUP = (r"HKLM\SOFTWARE\Microsoft\Active Setup\Installed Components"
 # A folder whose name needs quoting, holds what a command line treats
 # specially, and letters outside ASCII.
 ODD_FOLDER = "c:\\Kunder\\\u00c6r\u00f8 100% & Co"
+OWN_FOLDER = r"C:\Tarvo"
 LOCALE_DATA_HEX = "DLL".encode("utf-16-le").hex() + "0000"   # REG_SZ with its terminating null
 
 
@@ -1072,10 +1073,47 @@ def uninstall_wizard(ctx):
     check_removed(s, DEFAULT_FOLDER, [])
 
 
+def elevated_product_folder(ctx):
+    """A run for the whole PC into a folder outside Program Files makes it
+    with Program Files' protection and says so; into an existing folder that
+    everyone may change it warns and goes on; a standard user's own folder is
+    made as its parent gives. Wine keeps no access lists: it makes one up
+    from the Unix mode bits, so a folder of mode 777 reads as one that
+    Everyone (S-1-1-0) may change, as a folder below C:\\ reads on Windows to
+    Authenticated Users; the descriptor itself is checked by the engine's
+    tests, where it reaches the call that makes the folder."""
+    s = quiet_run(ctx, f'/VERYSILENT /ACCEPTLICENCE /DIR="{OWN_FOLDER}" /LOG="{LOG}"', "Success")
+    check_installed(s, ctx.payload, OWN_FOLDER)
+    check_log(s, [f"Target folder made: {OWN_FOLDER}",
+                  f"Target folder protected as a folder in Program Files: {OWN_FOLDER}"], 0)
+    lines = log_lines(s)
+    check(not any(line.startswith("Warning:") for line in lines), "a warning for a folder the run made:\n  " +
+          "\n  ".join(lines))
+
+    open_folder = r"C:\Shared\Tarvo"
+    os.makedirs(s.unix_path(open_folder))
+    os.chmod(s.unix_path(open_folder), 0o777)
+    os.remove(s.unix_path(LOG))
+    equal(s.run(f'"{SETUP}" /VERYSILENT /ACCEPTLICENCE /DIR="{open_folder}" /LOG="{LOG}"'), 0, "exit code")
+    check_installed(s, ctx.payload, open_folder)
+    check_log(s, [f"Warning: {open_folder}: S-1-1-0 may change it; a standard user could change what an "
+                  f"administrator starts from {open_folder}. The installation goes on into the folder chosen"], 0)
+
+    own = r"C:\Kunder\Egen"
+    os.remove(s.unix_path(LOG))
+    equal(s.run(f'"{SETUP}" /VERYSILENT /ACCEPTLICENCE /DIR="{own}" /LOG="{LOG}"', limited=True), 0,
+          "exit code of a standard user's run")
+    lines = log_lines(s)
+    check(f"Target folder made: {own}" in lines, "the standard user's folder was not made")
+    check(not any("protected" in line or line.startswith("Warning:") for line in lines),
+          "a standard user's own folder protected or warned of:\n  " + "\n  ".join(lines))
+
+
 UNATTENDED = (unattended_silent, unattended_verysilent_dir, unattended_shortcuts_none, unattended_allusers,
               unattended_nothing_written, unattended_damaged, unattended_disk_full, unattended_file_in_use,
               unattended_registry_refused, unattended_upgrade, exit_codes, unattended_log_reasons,
-              wizard_command_line, unattended_uninstall, uninstall_standard_user, uninstall_wizard)
+              wizard_command_line, unattended_uninstall, uninstall_standard_user, uninstall_wizard,
+              elevated_product_folder)
 
 ROLE_PROGRESSBAR = 0x30
 LICENCE_TEXT = (0, 0, 476, 426)
