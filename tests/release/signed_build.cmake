@@ -1,12 +1,12 @@
-# Builds setup.exe signed with a throw-away self-signed certificate, as a maker
-# would with a real one, and checks that the signature verifies against that
-# certificate, that the signature changed nothing but what signing adds, and,
-# where this machine can run the program, that it still installs.
-# Inputs: SETUP_ROOT SCRATCH TOOLCHAIN GENERATOR BUILD_TYPE PAYLOAD PAYPACK PYTHON CHECK
+# Signs the build's setup.exe with a throw-away self-signed certificate, as
+# the build does after each link with a maker's real one, and checks that the
+# signature verifies against that certificate, that the signature changed
+# nothing but what signing adds, and, where the program is run here, that it
+# still installs.
+# Inputs: SETUP_ROOT SCRATCH EXE (the unsigned program) PAYLOAD PYTHON CHECK
 #         [DRIVER PROBE PLANTED] (the acceptance driver, for a program Wine can run here)
 cmake_minimum_required(VERSION 3.25)
 
-set(build ${SCRATCH}/build)
 set(keys ${SCRATCH}/keys)
 file(REMOVE_RECURSE ${SCRATCH})
 file(MAKE_DIRECTORY ${keys})
@@ -29,33 +29,34 @@ run("packing the key"
     ${OPENSSL} pkcs12 -export -inkey ${keys}/key.pem -in ${keys}/cert.pem -out ${keys}/signer.p12
     -passout env:SETUP_TEST_SIGN_PASSWORD)
 
-run("configuring the signed build"
-    ${CMAKE_COMMAND} -S ${SETUP_ROOT} -B ${build} -G ${GENERATOR} -DCMAKE_BUILD_TYPE=${BUILD_TYPE}
-    -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN} -DSETUP_PAYPACK=${PAYPACK} -DSETUP_PAYLOAD_DIR=${PAYLOAD}
-    -DSETUP_SIGN_PKCS12=${keys}/signer.p12 -DSETUP_SIGN_PASSWORD_ENV=SETUP_TEST_SIGN_PASSWORD)
-# A signing that fails, with a wrong password and then with none, fails the
-# build and leaves no setup.exe; the build after it tries again instead of
-# calling the unsigned link output done.
+# The tree's own program, signed by the script the build signs with after
+# each link. A signing that fails, with a wrong password and then with none,
+# fails and leaves no signed program (not even one left from before), so the
+# build calls nothing done and links and signs again next time.
+set(signer ${SETUP_ROOT}/cmake/sign-setup.sh)
+set(signed ${SCRATCH}/setup.exe)
+set(unsigned ${SCRATCH}/setup-unsigned.exe)
+file(COPY_FILE ${EXE} ${unsigned})
 foreach(password "not the password" "")
     if(password)
         set(ENV{SETUP_TEST_SIGN_PASSWORD} "${password}")
     else()
         unset(ENV{SETUP_TEST_SIGN_PASSWORD})
     endif()
-    execute_process(COMMAND ${CMAKE_COMMAND} --build ${build} --target setup
+    file(WRITE ${signed} "a signed program of an earlier build")
+    execute_process(COMMAND sh ${signer} ${OSSLSIGNCODE} ${unsigned} ${signed} ${keys}/signer.p12
+                            SETUP_TEST_SIGN_PASSWORD
                     RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
     if(status EQUAL 0)
-        message(FATAL_ERROR "the build signing with the password \"${password}\" succeeded:\n${out}")
+        message(FATAL_ERROR "signing with the password \"${password}\" succeeded:\n${out}")
     endif()
-    if(EXISTS ${build}/setup/setup.exe)
-        message(FATAL_ERROR "the failed signing with the password \"${password}\" left ${build}/setup/setup.exe")
+    if(EXISTS ${signed})
+        message(FATAL_ERROR "the failed signing with the password \"${password}\" left ${signed}")
     endif()
 endforeach()
 set(ENV{SETUP_TEST_SIGN_PASSWORD} "throw-away password")
-run("the signed build" ${CMAKE_COMMAND} --build ${build} --target setup)
+run("signing" sh ${signer} ${OSSLSIGNCODE} ${unsigned} ${signed} ${keys}/signer.p12 SETUP_TEST_SIGN_PASSWORD)
 
-set(signed ${build}/setup/setup.exe)
-set(unsigned ${build}/setup/setup-unsigned.exe)
 run("verifying the signature" ${OSSLSIGNCODE} verify -CAfile ${keys}/cert.pem -in ${signed})
 string(FIND "${run_output}" "Signature verification: ok" at)
 if(at EQUAL -1)
