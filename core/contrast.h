@@ -14,8 +14,8 @@ struct Rgb {
     friend bool operator==(const Rgb&, const Rgb&) = default;
 };
 
-inline constexpr Rgb kBlackRgb{0, 0, 0};
-inline constexpr Rgb kWhiteRgb{255, 255, 255};
+constexpr Rgb kBlackRgb{0, 0, 0};
+constexpr Rgb kWhiteRgb{255, 255, 255};
 inline constexpr double kReadableContrast = 4.5;
 
 // 0 for black to 1 for white, from the sRGB components made linear.
