@@ -38,7 +38,7 @@ void ExtractEntry(HMODULE module, const std::wstring& folder, const std::wstring
     const PayloadEntry entry = FindPayloadEntry(module, entryName);
     const std::wstring subFolder = core::ExtractFolderPart(relativePath);
     if (!subFolder.empty()) ForceDirectories(folder + subFolder);
-    // Straight from the mapped image in one write: no copy of the bytes.
+    // Straight from the mapped image, in pieces: no copy of the bytes.
     WriteWholeFile(folder + relativePath, entry.data, entry.size);
 }
 

@@ -108,19 +108,16 @@ TForm2::Dialogs& TForm2::CreatedDialogs() {
 }
 
 void TForm2::Button1Click() {
-    // The dialog opens where the target is, or at its nearest existing
-    // parent with the rest still to be made; the system drive's root when no
-    // part of it exists.
+    // The dialog opens on the field's folder when it exists, else at the
+    // system drive's root.
     const std::wstring target = Edit1.Caption();
-    const std::wstring nearest = win::NearestExistingFolder(target);
-    std::wstring start = nearest;
-    if (start.empty()) start = MyTools::GetSystemDir().substr(0, 3);
+    std::wstring start = MyTools::DirectoryExists(target) ? target : MyTools::GetSystemDir().substr(0, 3);
     if (start.empty()) start = L"c:\\";
 
     // The working folder is put back however the folder dialog ends.
     win::ScopeExit restoreWorkingFolder([folder = MyTools::GetCurrentDir()] { MyTools::SetCurrentDir(folder); });
     MyTools::SetCurrentDir(start);
-    std::wstring chosen = nearest.empty() ? start : target;
+    std::wstring chosen = start;
     // An elevated run installs for the whole PC: a folder made here gets the
     // protection the installation would give it.
     const MyTools::FolderProtection protection = MyTools::ProtectionForChosenFolders(win::IsElevated());

@@ -35,6 +35,9 @@ std::wstring FailureLine(const MyTools::Failure& failure) {
 }
 
 void LogPresenter::Header(const std::wstring& commandLine) {
+    // The account's name may take a question to a domain controller: asked
+    // only when a log will hold the answer.
+    if (!m_log.Open()) return;
     m_log.Line(L"Setup started: " + commandLine);
     m_log.Line(L"Setup program " + win::ModulePath() + L", version " +
                win::ModuleFileVersion(nullptr).value_or(L"unknown"));

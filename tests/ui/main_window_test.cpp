@@ -591,10 +591,12 @@ TEST_P(MainWindowBrowse, StartsWhereTheFieldPointsAndRestoresTheWorkingFolder) {
     }));
     RunMainWindow(w.Form2, std::move(steps));
 
-    // A missing folder opens the dialog at its nearest existing parent, with
-    // the whole folder in the name field.
-    EXPECT_EQ(shown, field);
-    EXPECT_EQ(fs::path(workingWhileOpen), c.fieldExists ? fs::path(field) : temp.Path());
+    // A folder that does not exist yet opens the dialog at the system drive's
+    // root, with that root in the name field.
+    const std::wstring start = c.fieldExists ? field : MyTools::GetSystemDir().substr(0, 3);
+    ASSERT_EQ(start.size() == 3, !c.fieldExists);
+    EXPECT_EQ(shown, start);
+    EXPECT_EQ(fs::path(workingWhileOpen), fs::path(start));
     EXPECT_EQ(fieldAfter, c.typed ? typed : field);
     if (c.typed) {
         EXPECT_TRUE(fs::is_directory(typed));
