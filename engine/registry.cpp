@@ -3,6 +3,7 @@
 #include "core/errors.h"
 
 #include "win/os_error.h"
+#include "win/registry_key.h"
 
 namespace MyTools {
 
@@ -15,22 +16,10 @@ win::UniqueKey CreateUserKey(const std::wstring& keyPath) {
 }
 
 std::wstring ReadStringValue(HKEY key, const std::wstring& subKey, const std::wstring& valueName) {
-    // The size may change between the two calls; then ask again.
-    for (int attempt = 0; attempt < 4; ++attempt) {
-        DWORD bytes = 0;
-        LSTATUS status =
-            ::RegGetValueW(key, subKey.c_str(), valueName.c_str(), RRF_RT_REG_SZ, nullptr, nullptr, &bytes);
-        if (status != ERROR_SUCCESS) return std::wstring();
-        std::wstring value(bytes / sizeof(wchar_t) + 1, L'\0');
-        bytes = static_cast<DWORD>(value.size() * sizeof(wchar_t));
-        status = ::RegGetValueW(key, subKey.c_str(), valueName.c_str(), RRF_RT_REG_SZ, nullptr, value.data(), &bytes);
-        if (status == ERROR_MORE_DATA) continue;
-        if (status != ERROR_SUCCESS) return std::wstring();
-        value.resize(bytes / sizeof(wchar_t));
-        while (!value.empty() && value.back() == L'\0') value.pop_back();
-        return value;
-    }
-    return std::wstring();
+    win::RegistryKey opened;
+    if (opened.Open(key, subKey, KEY_QUERY_VALUE) != ERROR_SUCCESS) return std::wstring();
+    const win::Result<std::optional<std::wstring>> value = opened.QueryString(valueName.c_str());
+    return value && *value ? **value : std::wstring();
 }
 
 bool WriteRegString(const std::wstring& keyPath, const std::wstring& valueName, const std::wstring& data) {
@@ -38,17 +27,10 @@ bool WriteRegString(const std::wstring& keyPath, const std::wstring& valueName, 
 }
 
 unsigned long WriteRegStringStatus(const std::wstring& keyPath, const std::wstring& valueName, const std::wstring& data) {
-    try {
-        const win::UniqueKey key = CreateUserKey(keyPath);
-        // The byte count includes the terminating null, as REG_SZ requires.
-        const DWORD bytes = static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t));
-        return static_cast<unsigned long>(::RegSetValueExW(
-            key.Get(), valueName.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()), bytes));
-    } catch (const core::OsError& error) {
-        return error.Code();
-    } catch (...) {
-        return ERROR_OUTOFMEMORY;
-    }
+    win::RegistryKey key;
+    if (const LSTATUS status = key.Create(HKEY_CURRENT_USER, keyPath, KEY_ALL_ACCESS); status != ERROR_SUCCESS)
+        return static_cast<unsigned long>(status);
+    return static_cast<unsigned long>(key.SetString(valueName.c_str(), data));
 }
 
 }  // namespace MyTools

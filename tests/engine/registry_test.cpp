@@ -4,6 +4,7 @@
 
 #include "engine/MyTools.h"
 #include "test_support.h"
+#include "win/registry_key.h"
 
 namespace {
 
@@ -52,6 +53,50 @@ TEST(WriteRegString, ARefusedKeyIsFalse) {
     RedirectedUserHive hive(RedirectedUserHive::Kind::Volatile);
     EXPECT_FALSE(MyTools::WriteRegString(kLocales, L"C:\\x\\tarvo.exe", L"DLL"));
     EXPECT_EQ(ReadValue(hive.Key(), kLocales, L"C:\\x\\tarvo.exe"), L"<absent>");
+}
+
+// A read tells a value that is not there from one that cannot be read: the
+// removal keeps what it cannot read, and removes nothing it only guessed at.
+TEST(RegistryKey, AReadTellsAbsentFromFailed) {
+    RedirectedUserHive hive;
+    win::RegistryKey key;
+    ASSERT_EQ(key.Create(hive.Key(), L"Values", KEY_ALL_ACCESS), ERROR_SUCCESS);
+    const auto setRaw = [&](const wchar_t* name, DWORD type, const void* data, DWORD bytes) {
+        ASSERT_EQ(::RegSetValueExW(key.Get(), name, 0, type, static_cast<const BYTE*>(data), bytes), ERROR_SUCCESS);
+    };
+    ASSERT_EQ(key.SetString(L"text", L"DLL"), ERROR_SUCCESS);
+    setRaw(L"expand", REG_EXPAND_SZ, L"%WINDIR%", 9 * sizeof(wchar_t));
+    setRaw(L"unended", REG_SZ, L"ENU", 3 * sizeof(wchar_t));  // stored without its null
+    setRaw(L"empty", REG_SZ, L"", sizeof(wchar_t));
+    ASSERT_EQ(key.SetDword(L"number", 1), ERROR_SUCCESS);
+    win::RegistryKey blind;  // opened without the right to read values
+    ASSERT_EQ(blind.Open(hive.Key(), L"Values", KEY_SET_VALUE), ERROR_SUCCESS);
+
+    const struct {
+        const char* name;
+        const win::RegistryKey& key;
+        const wchar_t* value;
+        std::optional<std::wstring> read;  // when it can be read
+        unsigned long code;                // why not, when not
+    } cases[] = {
+        {"text", key, L"text", L"DLL", 0},
+        {"as stored, not expanded", key, L"expand", L"%WINDIR%", 0},
+        {"without its null", key, L"unended", L"ENU", 0},
+        {"empty", key, L"empty", L"", 0},
+        {"absent", key, L"missing", std::nullopt, 0},
+        {"not text", key, L"number", std::nullopt, ERROR_UNSUPPORTED_TYPE},
+        {"no right to read", blind, L"text", std::nullopt, ERROR_ACCESS_DENIED},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const win::Result<std::optional<std::wstring>> read = c.key.QueryString(c.value);
+        ASSERT_EQ(static_cast<bool>(read), c.code == 0) << testing::PrintToString(read.Why().text);
+        if (read) {
+            EXPECT_EQ(*read, c.read);
+        } else {
+            EXPECT_EQ(read.Why().code, c.code);
+        }
+    }
 }
 
 }  // namespace
