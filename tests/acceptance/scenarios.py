@@ -1072,10 +1072,56 @@ def uninstall_wizard(ctx):
     check_removed(s, DEFAULT_FOLDER, [])
 
 
+def unattended_log_links(ctx):
+    """What a standard user may have planted for an elevated run's log: a
+    folder on its way made a link to another folder, a second name (hard
+    link) of a file they want written; and names of the run's own: the
+    uninstaller, and a file of the installation during its removal, run from
+    the uninstaller. Each refused with 87 before anything is written; the
+    installation and what the links point to unchanged."""
+    s = ctx.session()
+    deploy(s, ctx.args.exe)
+    equal(s.run(f'"{SETUP}" /VERYSILENT /ACCEPTLICENCE'), 0, "exit code of the installation")
+    installed = snapshot(s.unix_path(DEFAULT_FOLDER))
+    entries = (values_of(s, "HKLM\\" + UNINSTALL_KEY), values_of(s, "HKCU\\" + UNINSTALL_KEY))
+
+    # Windows: a junction a standard user made in ProgramData, which users
+    # may write; Wine reports a Unix link to a folder as a junction.
+    elsewhere = r"c:\Elsewhere"
+    os.makedirs(s.unix_path(elsewhere))
+    os.makedirs(s.unix_path(r"c:\ProgramData"), exist_ok=True)
+    os.symlink(s.unix_path(elsewhere), s.unix_path(r"c:\ProgramData\Morvik"))
+    # A second name, in a folder the log may go to, of a file elsewhere.
+    wanted = os.path.join(s.unix_path(elsewhere), "wanted.txt")
+    with open(wanted, "wb") as f:
+        f.write(b"the user's target")
+    os.link(wanted, s.unix_path(DEPLOY + r"\linked.log"))
+
+    uninstaller = DEFAULT_FOLDER + r"\uninstall.exe"
+    second = r"c:\Second"
+    for command, what in (
+            (f'"{SETUP}" /VERYSILENT /ACCEPTLICENCE /DIR={second} /LOG="c:\\ProgramData\\Morvik\\setup.log"',
+             "a log through a linked folder"),
+            (f'"{SETUP}" /VERYSILENT /ACCEPTLICENCE /DIR={second} /LOG="{DEPLOY}\\linked.log"',
+             "a log with a second name"),
+            (f'"{SETUP}" /VERYSILENT /ACCEPTLICENCE /LOG="{uninstaller}"', "a log onto the uninstaller"),
+            (f'"{uninstaller}" /UNINSTALL /VERYSILENT /LOG="{DEFAULT_FOLDER}\\PA.def"',
+             "a log onto a file the removal removes")):
+        equal(s.run(command), EXIT["BadCommandLine"], f"exit code of {what}")
+        check(not os.path.exists(s.unix_path(second)), f"{what}: the installation went on")
+        equal(os.listdir(s.unix_path(elsewhere)), ["wanted.txt"], f"{what}: files in {elsewhere}")
+        with open(wanted, "rb") as f:
+            equal(f.read(), b"the user's target", f"{what}: the file the second name points to")
+        equal(snapshot(s.unix_path(DEFAULT_FOLDER)), installed, f"{what}: the installation")
+        equal((values_of(s, "HKLM\\" + UNINSTALL_KEY), values_of(s, "HKCU\\" + UNINSTALL_KEY)), entries,
+              f"{what}: the Apps & features entry")
+
+
 UNATTENDED = (unattended_silent, unattended_verysilent_dir, unattended_shortcuts_none, unattended_allusers,
               unattended_nothing_written, unattended_damaged, unattended_disk_full, unattended_file_in_use,
               unattended_registry_refused, unattended_upgrade, exit_codes, unattended_log_reasons,
-              wizard_command_line, unattended_uninstall, uninstall_standard_user, uninstall_wizard)
+              wizard_command_line, unattended_uninstall, uninstall_standard_user, uninstall_wizard,
+              unattended_log_links)
 
 ROLE_PROGRESSBAR = 0x30
 LICENCE_TEXT = (0, 0, 476, 426)
