@@ -1081,8 +1081,11 @@ def unattended_log_links(ctx):
     installation and what the links point to unchanged."""
     s = ctx.session()
     deploy(s, ctx.args.exe)
-    equal(s.run(f'"{SETUP}" /VERYSILENT /ACCEPTLICENCE'), 0, "exit code of the installation")
-    installed = snapshot(s.unix_path(DEFAULT_FOLDER))
+    # Not the default folder: the removal must look at the folder it
+    # removes, not at the one an installation would take.
+    folder = r"c:\Kunder\Tarvo"
+    equal(s.run(f'"{SETUP}" /VERYSILENT /ACCEPTLICENCE /DIR="{folder}"'), 0, "exit code of the installation")
+    installed = snapshot(s.unix_path(folder))
     entries = (values_of(s, "HKLM\\" + UNINSTALL_KEY), values_of(s, "HKCU\\" + UNINSTALL_KEY))
 
     # Windows: a junction a standard user made in ProgramData, which users
@@ -1097,22 +1100,23 @@ def unattended_log_links(ctx):
         f.write(b"the user's target")
     os.link(wanted, s.unix_path(DEPLOY + r"\linked.log"))
 
-    uninstaller = DEFAULT_FOLDER + r"\uninstall.exe"
+    uninstaller = folder + r"\uninstall.exe"
     second = r"c:\Second"
     for command, what in (
             (f'"{SETUP}" /VERYSILENT /ACCEPTLICENCE /DIR={second} /LOG="c:\\ProgramData\\Morvik\\setup.log"',
              "a log through a linked folder"),
             (f'"{SETUP}" /VERYSILENT /ACCEPTLICENCE /DIR={second} /LOG="{DEPLOY}\\linked.log"',
              "a log with a second name"),
-            (f'"{SETUP}" /VERYSILENT /ACCEPTLICENCE /LOG="{uninstaller}"', "a log onto the uninstaller"),
-            (f'"{uninstaller}" /UNINSTALL /VERYSILENT /LOG="{DEFAULT_FOLDER}\\PA.def"',
+            (f'"{SETUP}" /VERYSILENT /ACCEPTLICENCE /DIR="{folder}" /LOG="{uninstaller}"',
+             "a log onto the uninstaller"),
+            (f'"{uninstaller}" /UNINSTALL /VERYSILENT /LOG="{folder}\\PA.def"',
              "a log onto a file the removal removes")):
         equal(s.run(command), EXIT["BadCommandLine"], f"exit code of {what}")
         check(not os.path.exists(s.unix_path(second)), f"{what}: the installation went on")
         equal(os.listdir(s.unix_path(elsewhere)), ["wanted.txt"], f"{what}: files in {elsewhere}")
         with open(wanted, "rb") as f:
             equal(f.read(), b"the user's target", f"{what}: the file the second name points to")
-        equal(snapshot(s.unix_path(DEFAULT_FOLDER)), installed, f"{what}: the installation")
+        equal(snapshot(s.unix_path(folder)), installed, f"{what}: the installation")
         equal((values_of(s, "HKLM\\" + UNINSTALL_KEY), values_of(s, "HKCU\\" + UNINSTALL_KEY)), entries,
               f"{what}: the Apps & features entry")
 
