@@ -9,6 +9,7 @@ The wizard's layout and page object are in wizard.py, the Wine session in
 harness.py, the command line in command.py; run_setup.py is the run command.
 """
 
+import json
 import os
 import re
 import shutil
@@ -1121,11 +1122,48 @@ def unattended_log_links(ctx):
               f"{what}: the Apps & features entry")
 
 
+def unattended_lock_squatted(ctx):
+    """A process of another account made the one-setup lock first and holds
+    it, as any account may in Global\\: an elevated installation and its
+    removal go on, each logging the lock's owner; a standard user's run still
+    counts it as another setup (1618) and writes nothing."""
+    s = ctx.session()
+    deploy(s, ctx.args.exe)
+    folder = r"c:\Kunder\Tarvo"
+    holder = subprocess.Popen(["wine", ctx.args.probe, "mutex", "Global\\Morvik.Tarvo.Setup"], env=s.env,
+                              stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=s.log)
+    try:
+        made = json.loads(holder.stdout.readline())
+        check(made["held"] and made["owner"].startswith("S-1-5-21-"), f"the probe's lock: {made!r}")
+        ignored = (f"The one-setup lock Global\\Morvik.Tarvo.Setup is owned by {made['owner']}, neither SYSTEM "
+                   "nor the administrators, so no setup made it; going on")
+
+        equal(s.run(f'"{SETUP}" /VERYSILENT /ACCEPTLICENCE /DIR=c:\\Second /LOG="{LOG}"', limited=True),
+              EXIT["AnotherSetupRunning"], "exit code of a standard user's run")
+        check(not os.path.exists(s.unix_path(r"c:\Second")), "the standard user's run wrote")
+        check_log(s, ["Another setup is running"], EXIT["AnotherSetupRunning"])
+        os.remove(s.unix_path(LOG))
+
+        equal(s.run(f'"{SETUP}" /VERYSILENT /ACCEPTLICENCE /DIR="{folder}" /LOG="{LOG}"'), 0,
+              "exit code of the elevated installation")
+        check(ignored in log_lines(s), f"no line {ignored!r} in:\n  " + "\n  ".join(log_lines(s)))
+        check_log(s, [f"Written {folder}\\Tarvo.exe (new)"], 0)
+        os.remove(s.unix_path(LOG))
+
+        entry = values_of(s, "HKCU\\" + UNINSTALL_KEY) or values_of(s, "HKLM\\" + UNINSTALL_KEY)
+        equal(s.run(f'{text_of(entry["QuietUninstallString"])} /LOG="{LOG}"'), 0, "exit code of the removal")
+        check(ignored in log_lines(s), f"no line {ignored!r} in:\n  " + "\n  ".join(log_lines(s)))
+        check_removed(s, folder, [])
+    finally:
+        holder.stdin.close()
+        holder.wait(30)
+
+
 UNATTENDED = (unattended_silent, unattended_verysilent_dir, unattended_shortcuts_none, unattended_allusers,
               unattended_nothing_written, unattended_damaged, unattended_disk_full, unattended_file_in_use,
               unattended_registry_refused, unattended_upgrade, exit_codes, unattended_log_reasons,
               wizard_command_line, unattended_uninstall, uninstall_standard_user, uninstall_wizard,
-              unattended_log_links)
+              unattended_log_links, unattended_lock_squatted)
 
 ROLE_PROGRESSBAR = 0x30
 LICENCE_TEXT = (0, 0, 476, 426)
