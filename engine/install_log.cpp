@@ -88,7 +88,9 @@ ElevatedOpen OpenElevated(const std::wstring& named, const InstallLog::FolderMak
     if (!::GetFileInformationByHandle(file.Get(), &info)) return {};
     const std::wstring quoted = L"\"" + path + L"\"";
     if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
-        return {{}, win::Failure{win::kReparsePointEncountered, quoted + L" is a link or another reparse point, not a plain file"}};
+        return {{},
+                win::Failure{win::kReparsePointEncountered,
+                             quoted + L" is a link or another reparse point, not a plain file"}};
     // Another name of the same file may be one that the run writes or
     // removes, or that a standard user reads.
     if (info.nNumberOfLinks > 1)
