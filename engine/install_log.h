@@ -3,19 +3,34 @@
 // with the local time. Deployment tools collect it after the run. A log that
 // cannot be opened or written is given up quietly: it never changes what the
 // installation does or the code it ends with.
+//
+// An elevated run (an administrator's, or SYSTEM's under a deployment tool)
+// must not let a standard user steer the log onto a file of their choosing:
+// it refuses a path that passes a junction or symbolic link, or names a file
+// that is a link or has other names, and the command line is then refused.
 #include <windows.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 
+#include "win/failure.h"
 #include "win/unique.h"
 
 namespace MyTools {
 
 class InstallLog {
 public:
-    // No log at all (the default), or the file at path, created when missing.
+    // No log at all (the default), or the file at path, created when missing
+    // with the folders it lacks. elevated: whether this run is an elevated
+    // administrator or SYSTEM (win::IsElevated()).
+    //
+    // makeFolder makes each folder an elevated run's log lacks, shallowest
+    // first, with the descriptor it is given: CreateDirectoryW when empty; a
+    // test's sees the descriptor, which Wine does not keep on the disk.
+    using FolderMaker = std::function<BOOL(const std::wstring& folder, SECURITY_ATTRIBUTES* attributes)>;
     InstallLog() = default;
-    explicit InstallLog(const std::wstring& path);
+    InstallLog(const std::wstring& path, bool elevated, const FolderMaker& makeFolder = {});
 
     // Writes at once, so that a run that ends abruptly leaves what it did.
     // Never raises.
@@ -23,8 +38,15 @@ public:
 
     bool Open() const { return static_cast<bool>(m_file); }
 
+    // Why an elevated run refused the path: a junction or symbolic link on
+    // the way or at the file (win::kReparsePointEncountered), or a file of
+    // more than one name (ERROR_NOT_SUPPORTED). Nothing when the log is open
+    // or was given up quietly.
+    const std::optional<win::Failure>& Refusal() const noexcept { return m_refusal; }
+
 private:
     win::UniqueFile m_file;
+    std::optional<win::Failure> m_refusal;
 };
 
 }  // namespace MyTools

@@ -1,5 +1,7 @@
 #include "ui/setup_dispatch.h"
 
+#include <iterator>
+#include <optional>
 #include <string>
 
 #include "core/catalogue.h"
@@ -7,6 +9,7 @@
 #include "core/file_name.h"
 #include "core/payload_digests.h"
 #include "core/text.h"
+#include "core/uninstall_entry.h"
 #include "engine/install_log.h"
 #include "engine/payload_check.h"
 #include "engine/payload_store.h"
@@ -14,7 +17,9 @@
 #include "ui/log_presenter.h"
 #include "ui/removal.h"
 #include "ui/unattended.h"
+#include "win/elevation.h"
 #include "win/file_system.h"
+#include "win/paths.h"
 #include "win/single_setup.h"
 
 namespace ui {
@@ -24,19 +29,28 @@ namespace {
 using core::ExitCode;
 
 // Why the file /LOG names cannot be the log, or empty. A log must never land
-// on what the installation writes (it would be held open by the log, or
-// appended to), nor on a device or a folder; decided before anything is
-// opened.
+// on what the run writes or removes (it would be held open by the log, or
+// appended to, or the run would end on it), nor on a device or a folder;
+// decided before anything is opened.
 std::wstring LogProblem(const std::wstring& path, const core::SetupOptions& options) {
     if (std::wstring problem = core::LogPathProblem(path); !problem.empty()) return L"/LOG: " + problem;
     if (win::IsFolder(path)) return L"/LOG: \"" + path + L"\" is a folder, not a file";
-    const std::wstring folder = core::TargetFolderText(options.folder.value_or(core::kDefaultTargetFolder));
-    std::vector<std::wstring> written = MyTools::CatalogueFileLines(MyTools::PayloadModule());
-    written.emplace_back(core::kCatalogueFile);
-    for (const core::LanguageModule& module : core::kLanguageModules) written.emplace_back(module.installed);
-    for (const std::wstring& name : written) {
-        if (core::EqualsIgnoringCase(core::JoinPath(folder, name), path))
-            return L"/LOG: \"" + path + L"\" is a file that the installation writes";
+    // A removal takes the folder it removes as ui/removal.cpp does: /DIR,
+    // else the uninstaller's own.
+    const std::wstring folder = core::TargetFolderText(options.folder.value_or(
+        options.uninstall ? core::ExtractFolderPart(win::ModulePath()) : std::wstring(core::kDefaultTargetFolder)));
+    std::vector<std::wstring> names = MyTools::CatalogueFileLines(MyTools::PayloadModule());
+    names.emplace_back(core::kCatalogueFile);
+    names.emplace_back(core::kUninstallerName);
+    for (const core::LanguageModule& module : core::kLanguageModules) names.emplace_back(module.installed);
+    names.insert(names.end(), std::begin(core::kObsoleteFiles), std::end(core::kObsoleteFiles));
+    // As the system reads the path: "..", forward slashes and the working
+    // folder's drive resolved.
+    const std::wstring full = win::FullPath(path);
+    for (const std::wstring& name : names) {
+        const std::wstring file = core::JoinPath(folder, name);
+        if (core::EqualsIgnoringCase(file, path) || core::EqualsIgnoringCase(file, full))
+            return L"/LOG: \"" + path + L"\" is a file that the installation writes or the removal removes";
     }
     return {};
 }
@@ -82,7 +96,7 @@ ExitCode Dispatch(const std::wstring& line, core::ParsedCommandLine& parsed, MyT
     // One setup at a time on the whole PC: two runs into one folder race
     // each other's renames. The second part of a removal is the same run as
     // its first, which holds the object until it has the result.
-    win::SingleSetup single;
+    win::SingleSetup single(win::IsElevated());
     if (!options.removing) {
         const win::SingleSetup::Claim claim = single.Acquire();
         if (claim == win::SingleSetup::Claim::Busy) {
@@ -94,6 +108,13 @@ ExitCode Dispatch(const std::wstring& line, core::ParsedCommandLine& parsed, MyT
         }
         if (claim == win::SingleSetup::Claim::Unknown)
             log.Line(FailureLine({single.Error(), L"Whether another setup runs cannot be told; going on"}));
+        if (claim == win::SingleSetup::Claim::Foreign) {
+            const std::wstring lock = L"The one-setup lock " + std::wstring(win::kSingleSetupName);
+            log.Line(single.Error() != ERROR_SUCCESS
+                         ? FailureLine({single.Error(), lock + L" cannot be opened, so no setup made it; going on"})
+                         : lock + L" is owned by " + single.Owner() +
+                               L", neither SYSTEM nor the administrators, so no setup made it; going on");
+        }
     }
     // A damaged download must not install as a success; nothing is written
     // and no window opens before this.
@@ -124,7 +145,11 @@ ExitCode RunSetup(const wchar_t* commandLine, const std::function<ExitCode(const
     if (parsed.options.log) {
         // The log tells also why the rest of the command line is refused.
         std::wstring problem = LogProblem(*parsed.options.log, parsed.options);
-        if (problem.empty()) installLog = MyTools::InstallLog(*parsed.options.log);
+        if (problem.empty()) {
+            installLog = MyTools::InstallLog(*parsed.options.log, win::IsElevated());
+            if (const std::optional<win::Failure>& refused = installLog.Refusal())
+                problem = L"/LOG: " + FailureLine(*refused);
+        }
         if (parsed.problem.empty()) parsed.problem = std::move(problem);
     }
     ExitCode code = ExitCode::SetupFault;

@@ -100,7 +100,13 @@ Result<HeldFolders> HeldFolders::Hold(const std::wstring& path) {
             return LastFailure(L"Unable to read the folder " + level);
         const Result<bool> link = IsLink(handle.Get());
         if (!link) return Failure{link.Why().code, link.Why().text + L": " + level};
-        if (*link)
+        // Wine answers for the handle with the folder a Unix link names; only
+        // the path's own attributes say it is a link. On Windows both agree,
+        // the held folder being beyond replacing meanwhile.
+        const DWORD named = ::GetFileAttributesW(level.c_str());
+        const bool linkByName = named != INVALID_FILE_ATTRIBUTES && (named & FILE_ATTRIBUTE_REPARSE_POINT) &&
+                                !(info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT);
+        if (*link || linkByName)
             return Failure{kReparsePointEncountered, L"\"" + level + L"\" is a junction or symbolic link"};
         if (!(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
             return Failure{ERROR_DIRECTORY, L"\"" + level + L"\" is a file, not a folder"};

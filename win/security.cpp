@@ -37,14 +37,6 @@ constexpr ACCESS_MASK kRenamingRights = FILE_DELETE_CHILD | WRITE_DAC | WRITE_OW
 // NT SERVICE\TrustedInstaller, the owner of Windows' own folders.
 constexpr wchar_t kTrustedInstaller[] = L"S-1-5-80-956008885-3418522649-1831038044-1853292631-2271478464";
 
-std::wstring SidText(PSID sid) {
-    wchar_t* text = nullptr;
-    if (!sid || !::ConvertSidToStringSidW(sid, &text)) return L"(unknown)";
-    std::wstring result = text;
-    ::LocalFree(text);
-    return result;
-}
-
 // SYSTEM, the administrators, TrustedInstaller, CREATOR OWNER (the creator is
 // checked as the owner) and the account this run is.
 bool IsTrusted(PSID sid, const std::wstring& self) {
@@ -113,6 +105,14 @@ bool StartsWithFolder(const std::wstring& path, const std::wstring& folder) {
 }
 
 }  // namespace
+
+std::wstring SidText(PSID sid) {
+    wchar_t* text = nullptr;
+    if (!sid || !::ConvertSidToStringSidW(sid, &text)) return L"(unknown)";
+    std::wstring result = text;
+    ::LocalFree(text);
+    return result;
+}
 
 Result<SecurityDescriptor> SecurityDescriptor::FromSddl(const std::wstring& sddl) {
     PSECURITY_DESCRIPTOR descriptor = nullptr;

@@ -34,6 +34,9 @@ private:
 // Owner, group and DACL of descriptor as SDDL; empty for none.
 std::wstring SddlOf(PSECURITY_DESCRIPTOR descriptor);
 
+// A SID as text ("S-1-5-32-544"); "(unknown)" when there is none.
+std::wstring SidText(PSID sid);
+
 // The SID of the account this process runs as, as text ("S-1-5-21-...").
 Result<std::wstring> CurrentUserSid();
 

@@ -1,6 +1,16 @@
 #include "win/single_setup.h"
 
+#include <aclapi.h>
+
+#include "core/security_text.h"
+
 namespace win {
+
+namespace {
+
+DWORD NonZero(DWORD error) { return error != ERROR_SUCCESS ? error : ERROR_UNIDENTIFIED_ERROR; }
+
+}  // namespace
 
 SingleSetup::~SingleSetup() {
     // From another thread than the one that took it the release fails, and
@@ -9,20 +19,53 @@ SingleSetup::~SingleSetup() {
     if (m_owned) ::ReleaseMutex(m_mutex.Get());
 }
 
+SingleSetup::Claim SingleSetup::Foreign(DWORD error, std::wstring owner) noexcept {
+    // Not held: the run goes on without a lock rather than let an object of
+    // someone else's stop it.
+    m_mutex.Reset();
+    m_error = error;
+    m_owner = std::move(owner);
+    return Claim::Foreign;
+}
+
 SingleSetup::Claim SingleSetup::Acquire() noexcept {
     if (m_owned) return Claim::Held;
     m_error = ERROR_SUCCESS;
-    // Only the rights to wait on it and release it: a run elevated by an
-    // administrator creates the mutex with a default security that lets a
-    // standard user's run open it for no more, or not at all.
-    m_mutex.Reset(::CreateMutexExW(nullptr, m_name, 0, SYNCHRONIZE | MUTEX_MODIFY_STATE));
+    m_owner.clear();
+    if (!m_descriptor) {
+        Result<SecurityDescriptor> descriptor = SecurityDescriptor::FromSddl(core::LockSddl(m_elevated));
+        if (!descriptor) {
+            m_error = NonZero(descriptor.Why().code);
+            return Claim::Unknown;
+        }
+        m_descriptor = std::move(*descriptor);
+    }
+    // Made with its protection from the start: no moment in which another
+    // account could open it with default rights. Only the rights to wait on
+    // it, release it and read its owner, which the descriptor of an elevated
+    // run grants a standard user's run too.
+    SECURITY_ATTRIBUTES attributes = m_descriptor.Attributes();
+    ::SetLastError(ERROR_SUCCESS);
+    m_mutex.Reset(::CreateMutexExW(&attributes, m_name, 0, core::kLockUserRights));
+    const DWORD created = ::GetLastError();
     if (!m_mutex) {
-        const DWORD error = ::GetLastError();
-        // The mutex exists, so a run holds a handle to it, but it was made by
-        // an account whose security keeps this one out.
-        if (error == ERROR_ACCESS_DENIED) return Claim::Busy;
-        m_error = error != ERROR_SUCCESS ? error : ERROR_UNIDENTIFIED_ERROR;
+        // The object exists and keeps this account out. A standard user's
+        // run counts it as a setup's, made by an administrator's run; an
+        // elevated run is kept out only by an object a setup did not make.
+        if (created == ERROR_ACCESS_DENIED) return m_elevated ? Foreign(created, {}) : Claim::Busy;
+        m_error = NonZero(created);
         return Claim::Unknown;
+    }
+    if (m_elevated && created == ERROR_ALREADY_EXISTS) {
+        PSID owner = nullptr;
+        PSECURITY_DESCRIPTOR described = nullptr;
+        const DWORD status = ::GetSecurityInfo(m_mutex.Get(), SE_KERNEL_OBJECT, OWNER_SECURITY_INFORMATION, &owner,
+                                               nullptr, nullptr, nullptr, &described);
+        const UniqueLocal ownedDescriptor(described);
+        if (status != ERROR_SUCCESS) return Foreign(NonZero(status), {});
+        if (!owner ||
+            (!::IsWellKnownSid(owner, WinBuiltinAdministratorsSid) && !::IsWellKnownSid(owner, WinLocalSystemSid)))
+            return Foreign(ERROR_SUCCESS, SidText(owner));
     }
     switch (::WaitForSingleObject(m_mutex.Get(), 0)) {
         case WAIT_OBJECT_0:
@@ -35,7 +78,7 @@ SingleSetup::Claim SingleSetup::Acquire() noexcept {
         default: {
             const DWORD error = ::GetLastError();
             m_mutex.Reset();
-            m_error = error != ERROR_SUCCESS ? error : ERROR_UNIDENTIFIED_ERROR;
+            m_error = NonZero(error);
             return Claim::Unknown;
         }
     }

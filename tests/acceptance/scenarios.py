@@ -9,6 +9,7 @@ The wizard's layout and page object are in wizard.py, the Wine session in
 harness.py, the command line in command.py; run_setup.py is the run command.
 """
 
+import json
 import os
 import re
 import shutil
@@ -1107,13 +1108,97 @@ def elevated_product_folder(ctx):
     check(f"Target folder made: {own}" in lines, "the standard user's folder was not made")
     check(not any("protected" in line or line.startswith("Warning:") for line in lines),
           "a standard user's own folder protected or warned of:\n  " + "\n  ".join(lines))
+def unattended_log_links(ctx):
+    """What a standard user may have planted for an elevated run's log: a
+    folder on its way made a link to another folder, a second name (hard
+    link) of a file they want written; and names of the run's own: the
+    uninstaller, and a file of the installation during its removal, run from
+    the uninstaller. Each refused with 87 before anything is written; the
+    installation and what the links point to unchanged."""
+    s = ctx.session()
+    deploy(s, ctx.args.exe)
+    # Not the default folder: the removal must look at the folder it
+    # removes, not at the one an installation would take.
+    folder = r"c:\Kunder\Tarvo"
+    equal(s.run(f'"{SETUP}" /VERYSILENT /ACCEPTLICENCE /DIR="{folder}"'), 0, "exit code of the installation")
+    installed = snapshot(s.unix_path(folder))
+    entries = (values_of(s, "HKLM\\" + UNINSTALL_KEY), values_of(s, "HKCU\\" + UNINSTALL_KEY))
+
+    # Windows: a junction a standard user made in ProgramData, which users
+    # may write; Wine reports a Unix link to a folder as a junction.
+    elsewhere = r"c:\Elsewhere"
+    os.makedirs(s.unix_path(elsewhere))
+    os.makedirs(s.unix_path(r"c:\ProgramData"), exist_ok=True)
+    os.symlink(s.unix_path(elsewhere), s.unix_path(r"c:\ProgramData\Morvik"))
+    # A second name, in a folder the log may go to, of a file elsewhere.
+    wanted = os.path.join(s.unix_path(elsewhere), "wanted.txt")
+    with open(wanted, "wb") as f:
+        f.write(b"the user's target")
+    os.link(wanted, s.unix_path(DEPLOY + r"\linked.log"))
+
+    uninstaller = folder + r"\uninstall.exe"
+    second = r"c:\Second"
+    for command, what in (
+            (f'"{SETUP}" /VERYSILENT /ACCEPTLICENCE /DIR={second} /LOG="c:\\ProgramData\\Morvik\\setup.log"',
+             "a log through a linked folder"),
+            (f'"{SETUP}" /VERYSILENT /ACCEPTLICENCE /DIR={second} /LOG="{DEPLOY}\\linked.log"',
+             "a log with a second name"),
+            (f'"{SETUP}" /VERYSILENT /ACCEPTLICENCE /DIR="{folder}" /LOG="{uninstaller}"',
+             "a log onto the uninstaller"),
+            (f'"{uninstaller}" /UNINSTALL /VERYSILENT /LOG="{folder}\\PA.def"',
+             "a log onto a file the removal removes")):
+        equal(s.run(command), EXIT["BadCommandLine"], f"exit code of {what}")
+        check(not os.path.exists(s.unix_path(second)), f"{what}: the installation went on")
+        equal(os.listdir(s.unix_path(elsewhere)), ["wanted.txt"], f"{what}: files in {elsewhere}")
+        with open(wanted, "rb") as f:
+            equal(f.read(), b"the user's target", f"{what}: the file the second name points to")
+        equal(snapshot(s.unix_path(folder)), installed, f"{what}: the installation")
+        equal((values_of(s, "HKLM\\" + UNINSTALL_KEY), values_of(s, "HKCU\\" + UNINSTALL_KEY)), entries,
+              f"{what}: the Apps & features entry")
+
+
+def unattended_lock_squatted(ctx):
+    """A process of another account made the one-setup lock first and holds
+    it, as any account may in Global\\: an elevated installation and its
+    removal go on, each logging the lock's owner; a standard user's run still
+    counts it as another setup (1618) and writes nothing."""
+    s = ctx.session()
+    deploy(s, ctx.args.exe)
+    folder = r"c:\Kunder\Tarvo"
+    holder = subprocess.Popen(["wine", ctx.args.probe, "mutex", "Global\\Morvik.Tarvo.Setup"], env=s.env,
+                              stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=s.log)
+    try:
+        made = json.loads(holder.stdout.readline())
+        check(made["held"] and made["owner"].startswith("S-1-5-21-"), f"the probe's lock: {made!r}")
+        ignored = (f"The one-setup lock Global\\Morvik.Tarvo.Setup is owned by {made['owner']}, neither SYSTEM "
+                   "nor the administrators, so no setup made it; going on")
+
+        equal(s.run(f'"{SETUP}" /VERYSILENT /ACCEPTLICENCE /DIR=c:\\Second /LOG="{LOG}"', limited=True),
+              EXIT["AnotherSetupRunning"], "exit code of a standard user's run")
+        check(not os.path.exists(s.unix_path(r"c:\Second")), "the standard user's run wrote")
+        check_log(s, ["Another setup is running"], EXIT["AnotherSetupRunning"])
+        os.remove(s.unix_path(LOG))
+
+        equal(s.run(f'"{SETUP}" /VERYSILENT /ACCEPTLICENCE /DIR="{folder}" /LOG="{LOG}"'), 0,
+              "exit code of the elevated installation")
+        check(ignored in log_lines(s), f"no line {ignored!r} in:\n  " + "\n  ".join(log_lines(s)))
+        check_log(s, [f"Written {folder}\\Tarvo.exe (new)"], 0)
+        os.remove(s.unix_path(LOG))
+
+        entry = values_of(s, "HKCU\\" + UNINSTALL_KEY) or values_of(s, "HKLM\\" + UNINSTALL_KEY)
+        equal(s.run(f'{text_of(entry["QuietUninstallString"])} /LOG="{LOG}"'), 0, "exit code of the removal")
+        check(ignored in log_lines(s), f"no line {ignored!r} in:\n  " + "\n  ".join(log_lines(s)))
+        check_removed(s, folder, [])
+    finally:
+        holder.stdin.close()
+        holder.wait(30)
 
 
 UNATTENDED = (unattended_silent, unattended_verysilent_dir, unattended_shortcuts_none, unattended_allusers,
               unattended_nothing_written, unattended_damaged, unattended_disk_full, unattended_file_in_use,
               unattended_registry_refused, unattended_upgrade, exit_codes, unattended_log_reasons,
               wizard_command_line, unattended_uninstall, uninstall_standard_user, uninstall_wizard,
-              elevated_product_folder)
+              elevated_product_folder, unattended_log_links, unattended_lock_squatted)
 
 ROLE_PROGRESSBAR = 0x30
 LICENCE_TEXT = (0, 0, 476, 426)

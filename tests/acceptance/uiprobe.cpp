@@ -17,12 +17,16 @@
 //                              as Windows runs it (CreateProcess, no shell)
 //   uiprobe hold <file>        holds the file open as an editor does (no
 //                              deleting) until its standard input closes
+//   uiprobe mutex <name>       makes and holds a mutex of that name, tells its
+//                              owner, until its standard input closes
 //   uiprobe volatile <key>     creates an HKCU key that lives only in memory,
 //                              under which no lasting key can be made
 //
 // Output is one JSON object per line, UTF-8, on standard output.
 #include <windows.h>
+#include <aclapi.h>
 #include <oleacc.h>
+#include <sddl.h>
 #include <shlobj.h>
 #include <shobjidl.h>
 
@@ -393,6 +397,55 @@ int Hold(const wchar_t* path)
     return 0;
 }
 
+// Made first, as any account may make an object in Global\\: owned by this
+// process's account, as a standard user's object is (Wine gives an object
+// made with the default security no owner at all), everyone may wait on it.
+// Tells its owner as the system keeps it, as SID text.
+int Mutex(const wchar_t* name)
+{
+    std::wstring user;
+    HANDLE token = nullptr;
+    BYTE buffer[sizeof(TOKEN_USER) + SECURITY_MAX_SID_SIZE];
+    DWORD size = 0;
+    wchar_t* text = nullptr;
+    if (OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token) &&
+        GetTokenInformation(token, TokenUser, buffer, sizeof buffer, &size) &&
+        ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer)->User.Sid, &text)) {
+        user = text;
+        LocalFree(text);
+    }
+    if (token)
+        CloseHandle(token);
+    PSECURITY_DESCRIPTOR given = nullptr;
+    ConvertStringSecurityDescriptorToSecurityDescriptorW((L"O:" + user + L"D:(A;;0x1F0001;;;WD)").c_str(),
+                                                         SDDL_REVISION_1, &given, nullptr);
+    SECURITY_ATTRIBUTES attributes{sizeof attributes, given, FALSE};
+    const HANDLE mutex = given ? CreateMutexW(&attributes, TRUE, name) : nullptr;
+    const bool made = mutex && GetLastError() != ERROR_ALREADY_EXISTS;
+    if (given)
+        LocalFree(given);
+    std::string owner;
+    PSID sid = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (made && GetSecurityInfo(mutex, SE_KERNEL_OBJECT, OWNER_SECURITY_INFORMATION, &sid, nullptr, nullptr,
+                                nullptr, &descriptor) == ERROR_SUCCESS &&
+        sid && ConvertSidToStringSidW(sid, &text)) {
+        for (const wchar_t* c = text; *c; ++c)
+            owner += static_cast<char>(*c);
+        LocalFree(text);
+    }
+    if (descriptor)
+        LocalFree(descriptor);
+    Emit(std::string("{\"held\":") + (made ? "true" : "false") + ",\"owner\":\"" + owner + "\"}");
+    char input[16];
+    DWORD read = 0;
+    while (ReadFile(GetStdHandle(STD_INPUT_HANDLE), input, sizeof input, &read, nullptr) && read)
+        ;
+    if (mutex)
+        CloseHandle(mutex);
+    return 0;
+}
+
 int Volatile(std::wstring key)
 {
     const HKEY root = RootOf(key);
@@ -441,6 +494,8 @@ int wmain(int argc, wchar_t** argv)
         return Stub(argv[2]);
     if (command == L"hold" && argc > 2)
         return Hold(argv[2]);
+    if (command == L"mutex" && argc > 2)
+        return Mutex(argv[2]);
     if (command == L"volatile" && argc > 2)
         return Volatile(argv[2]);
     Emit("{\"error\":\"usage: uiprobe windows | controls <title> | link <file> | folders | values <key> | "
