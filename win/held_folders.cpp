@@ -38,6 +38,15 @@ bool IsVolumeMountPoint(HANDLE handle) {
     return target.starts_with(L"\\??\\Volume{");
 }
 
+// Wine opens the folder a Unix link points to and answers no tag for the
+// handle; only its listing marks the name as a reparse point, with no tag,
+// where Windows always gives one. On Windows the handle's answer stands.
+bool ListedAsUntaggedReparsePoint(const std::wstring& path) {
+    WIN32_FIND_DATAW data;
+    const UniqueFind found(::FindFirstFileW(path.c_str(), &data));
+    return found && (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) && data.dwReserved0 == 0;
+}
+
 std::wstring WithoutTrailingBackslashes(std::wstring path) {
     while (path.size() > 3 && path.back() == L'\\') path.pop_back();
     return path;
@@ -100,7 +109,7 @@ Result<HeldFolders> HeldFolders::Hold(const std::wstring& path) {
             return LastFailure(L"Unable to read the folder " + level);
         const Result<bool> link = IsLink(handle.Get());
         if (!link) return Failure{link.Why().code, link.Why().text + L": " + level};
-        if (*link)
+        if (*link || ListedAsUntaggedReparsePoint(level))
             return Failure{kReparsePointEncountered, L"\"" + level + L"\" is a junction or symbolic link"};
         if (!(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
             return Failure{ERROR_DIRECTORY, L"\"" + level + L"\" is a file, not a folder"};
