@@ -11,9 +11,9 @@
 
 #include "core/file_name.h"
 #include "core/locale_value.h"
+#include "core/security_text.h"
 #include "core/text.h"
 #include "core/uninstall_entry.h"
-#include "core/security_text.h"
 #include "engine/registry.h"
 #include "win/elevation.h"
 #include "win/os_error.h"
@@ -45,7 +45,7 @@ win::Result<win::UniqueFile> WriteHeldCopy(const std::wstring& source, const std
     if (!in) return win::LastFailure(L"Unable to read " + source);
     // The reader below must be let in: the writer shares reading.
     win::UniqueFile out(::CreateFileW(copy.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
-                                            FILE_ATTRIBUTE_NORMAL, nullptr));
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!out) return win::LastFailure(L"Unable to create " + copy);
     std::vector<char> buffer(64 * 1024);
     for (;;) {
