@@ -59,8 +59,8 @@ win::Result<win::UniqueFile> WriteHeldCopy(const std::wstring& source, const std
     }
     // Opened while the writer is still open, so it must share writing: from
     // here on no one can delete, rename or replace the copy.
-    const win::UniqueFile bridge(::CreateFileW(copy.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    const win::UniqueFile bridge(::CreateFileW(copy.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!bridge) return win::LastFailure(L"Unable to open " + copy);
     out.Reset();
     // Once the writer is gone, a handle that shares reading alone keeps

@@ -80,7 +80,8 @@ TEST_F(TemporaryCopyTest, TheFolderIsMadeWithAProtectedList) {
         const win::Result<win::SecurityDescriptor> expected = win::SecurityDescriptor::FromSddl(c.sddl);
         ASSERT_TRUE(expected);
 
-        const win::Result<MyTools::TemporaryCopy> made = MyTools::MakeTemporaryCopy(win::ModulePath(), Place(c.elevated));
+        const win::Result<MyTools::TemporaryCopy> made =
+            MyTools::MakeTemporaryCopy(win::ModulePath(), Place(c.elevated));
 
         ASSERT_TRUE(made) << testing::PrintToString(made.Why().text);
         ASSERT_EQ(m_asked.size(), 1u);
@@ -118,10 +119,10 @@ TEST_F(TemporaryCopyTest, TheHeldCopyCannotBeSwappedAndStillStarts) {
         {"deleted", [&] { return ::DeleteFileW(copy.c_str()) != FALSE; }, ERROR_SHARING_VIOLATION},
         {"opened for writing",
          [&] {
-             return win::UniqueFile(::CreateFileW(copy.c_str(), GENERIC_WRITE,
-                                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr))
-                 .operator bool();
+             const win::UniqueFile writer(::CreateFileW(copy.c_str(), GENERIC_WRITE,
+                                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+             return static_cast<bool>(writer);
          },
          ERROR_SHARING_VIOLATION},
     };
@@ -157,11 +158,11 @@ TEST_F(TemporaryCopyTest, TheHeldCopyCannotBeSwappedAndStillStarts) {
 TEST_F(TemporaryCopyTest, OnlyANewFolderIsUsed) {
     const struct {
         const char* name;
-        int planted;                  // names Morvik.Tarvo-<n> made before, drawn first
+        int planted;                      // names Morvik.Tarvo-<n> made before, drawn first
         std::vector<std::wstring> extra;  // drawn after the planted ones
-        unsigned long code;           // ERROR_SUCCESS: made in the next fresh name
-        std::wstring text;            // in the temporary folder: <temp>
-        std::size_t asked;
+        unsigned long code;               // ERROR_SUCCESS: made in the next fresh name
+        std::wstring text;                // in the temporary folder: <temp>
+        std::size_t asked;                // folders asked for
     } cases[] = {
         {"three planted, one with a folder uninstall.exe", 3, {}, ERROR_SUCCESS, L"", 4},
         {"a hundred planted", 100, {}, ERROR_ALREADY_EXISTS,
