@@ -1,15 +1,25 @@
 #include "engine/removal_process.h"
 
+#include <windows.h>
+// RtlGenRandom (advapi32's SystemFunction036), which advapi32 exports on
+// every Windows this program runs on.
+#include <ntsecapi.h>
+
 #include <cstdint>
 #include <cwchar>
+#include <vector>
 
 #include "core/file_name.h"
 #include "core/locale_value.h"
+#include "core/security_text.h"
 #include "core/text.h"
 #include "core/uninstall_entry.h"
 #include "engine/registry.h"
+#include "win/elevation.h"
 #include "win/os_error.h"
 #include "win/paths.h"
+#include "win/scope_exit.h"
+#include "win/security.h"
 
 namespace MyTools {
 
@@ -26,29 +36,106 @@ HANDLE HandleOf(const std::wstring& text) {
     return reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(value));
 }
 
-// A folder of this run's own in the temporary folder, with this program's
-// copy in it; empty on failure, with the code in failure.
-std::wstring CopyToTemporaryFolder(Failure& failure) {
-    wchar_t temp[MAX_PATH + 1];
-    const DWORD length = ::GetTempPathW(MAX_PATH + 1, temp);
-    if (length == 0 || length > MAX_PATH) {
-        failure = {::GetLastError(), L"The temporary folder cannot be found"};
-        return {};
+// Reads source and writes it as a new file copy; before the writer lets go,
+// the copy is opened again for reading, so that at no moment may anyone
+// else delete, rename or write it.
+win::Result<win::UniqueFile> WriteHeldCopy(const std::wstring& source, const std::wstring& copy) {
+    const win::UniqueFile in(::CreateFileW(source.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                                           OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!in) return win::LastFailure(L"Unable to read " + source);
+    // The reader below must be let in: the writer shares reading.
+    win::UniqueFile out(::CreateFileW(copy.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!out) return win::LastFailure(L"Unable to create " + copy);
+    std::vector<char> buffer(64 * 1024);
+    for (;;) {
+        DWORD read = 0;
+        if (!::ReadFile(in.Get(), buffer.data(), static_cast<DWORD>(buffer.size()), &read, nullptr))
+            return win::LastFailure(L"Unable to read " + source);
+        if (read == 0) break;
+        DWORD written = 0;
+        if (!::WriteFile(out.Get(), buffer.data(), read, &written, nullptr) || written != read)
+            return win::LastFailure(L"Unable to write " + copy);
     }
-    const std::wstring folder = core::JoinPath(temp, L"Morvik.Tarvo-" + core::HexText(::GetCurrentProcessId()));
-    if (!::CreateDirectoryW(folder.c_str(), nullptr) && ::GetLastError() != ERROR_ALREADY_EXISTS) {
-        failure = {::GetLastError(), L"Unable to create folder: " + folder};
-        return {};
-    }
-    const std::wstring copy = core::JoinPath(folder, core::kUninstallerName);
-    if (!::CopyFileW(win::ModulePath().c_str(), copy.c_str(), FALSE)) {
-        failure = {::GetLastError(), L"Unable to copy the uninstaller to " + copy};
-        return {};
-    }
-    return copy;
+    // Opened while the writer is still open, so it must share writing: from
+    // here on no one can delete, rename or replace the copy.
+    const win::UniqueFile bridge(::CreateFileW(copy.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!bridge) return win::LastFailure(L"Unable to open " + copy);
+    out.Reset();
+    // Once the writer is gone, a handle that shares reading alone keeps
+    // writers out too; it fails if someone opened the copy for writing in
+    // between. The loader shares no writing either, so the copy still starts.
+    win::UniqueFile held(::CreateFileW(copy.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!held) return win::LastFailure(L"Unable to open " + copy);
+    return held;
 }
 
 }  // namespace
+
+win::Result<std::wstring> TemporaryFolder() {
+    using TempPathFunction = DWORD(WINAPI*)(DWORD, LPWSTR);
+    // Looked up, not imported: Windows 7 and Wine lack it, and an import
+    // would stop the program before it starts.
+    TempPathFunction tempPath = &::GetTempPathW;
+    if (const HMODULE kernel = ::GetModuleHandleW(L"kernel32.dll")) {
+        if (const FARPROC found = ::GetProcAddress(kernel, "GetTempPath2W"))
+            tempPath = reinterpret_cast<TempPathFunction>(reinterpret_cast<void*>(found));
+    }
+    wchar_t temp[MAX_PATH + 1];
+    const DWORD length = tempPath(MAX_PATH + 1, temp);
+    if (length == 0 || length > MAX_PATH) return win::LastFailure(L"The temporary folder cannot be found");
+    return std::wstring(temp, length);
+}
+
+std::wstring RandomCopyFolderName() {
+    unsigned char bytes[16];
+    if (!::RtlGenRandom(bytes, sizeof(bytes))) return {};
+    std::wstring name = kCopyFolderPrefix;
+    for (const unsigned char byte : bytes) name += core::HexText(byte, 2);
+    return name;
+}
+
+unsigned long CreateFolder(const std::wstring& folder, SECURITY_ATTRIBUTES& security) {
+    return ::CreateDirectoryW(folder.c_str(), &security) ? ERROR_SUCCESS : win::LastFailure({}).code;
+}
+
+win::Result<TemporaryCopy> MakeTemporaryCopy(const std::wstring& source, const CopyPlace& place) {
+    const win::Result<std::wstring> user = win::CurrentUserSid();
+    if (!user) return user.Why();
+    const win::Result<win::SecurityDescriptor> descriptor =
+        win::SecurityDescriptor::FromSddl(core::PrivateFolderSddl(place.elevated, *user));
+    if (!descriptor) return descriptor.Why();
+    SECURITY_ATTRIBUTES security = descriptor->Attributes();
+
+    TemporaryCopy made;
+    for (int tries = 0; made.folder.empty(); ++tries) {
+        if (tries == kCopyFolderTries) {
+            return win::Failure{ERROR_ALREADY_EXISTS, L"Every one of " + core::DecimalText(kCopyFolderTries) +
+                                                          L" new folder names was taken in " + place.temporaryFolder};
+        }
+        const std::wstring name = place.names();
+        if (name.empty()) return win::LastFailure(L"The system gave no random name for the removal's folder");
+        const std::wstring folder = core::JoinPath(place.temporaryFolder, name);
+        // A folder that is there already was made by someone else, whatever
+        // it holds: never used.
+        const unsigned long code = place.createFolder(folder, security);
+        if (code == ERROR_ALREADY_EXISTS) continue;
+        if (code != ERROR_SUCCESS) return win::StatusFailure(code, L"Unable to create folder: " + folder);
+        made.folder = folder;
+    }
+    win::ScopeExit undo([&] { ::RemoveDirectoryW(made.folder.c_str()); });
+    made.copy = core::JoinPath(made.folder, core::kUninstallerName);
+    win::Result<win::UniqueFile> held = WriteHeldCopy(source, made.copy);
+    if (!held) {
+        ::DeleteFileW(made.copy.c_str());
+        return held.Why();
+    }
+    made.held = std::move(*held);
+    undo.Release();
+    return made;
+}
 
 std::optional<EntryScope> FindEntryScope(const std::wstring& folder) {
     for (const EntryScope scope : {EntryScope::Machine, EntryScope::User}) {
@@ -60,8 +147,17 @@ std::optional<EntryScope> FindEntryScope(const std::wstring& folder) {
 }
 
 core::ExitCode RunRemovalFromCopy(const std::wstring& arguments, Failure& failure) {
-    const std::wstring copy = CopyToTemporaryFolder(failure);
-    if (copy.empty()) return core::ExitCode::RemovalFailed;
+    const win::Result<std::wstring> temp = TemporaryFolder();
+    if (!temp) {
+        failure = temp.Why();
+        return core::ExitCode::RemovalFailed;
+    }
+    win::Result<TemporaryCopy> made = MakeTemporaryCopy(win::ModulePath(), {*temp, win::IsElevated()});
+    if (!made) {
+        failure = made.Why();
+        return core::ExitCode::RemovalFailed;
+    }
+    const std::wstring& copy = made->copy;
 
     SECURITY_ATTRIBUTES inherited{sizeof(inherited), nullptr, TRUE};
     win::UniqueHandle readEnd, writeEnd;
@@ -89,6 +185,8 @@ core::ExitCode RunRemovalFromCopy(const std::wstring& arguments, Failure& failur
         failure = {::GetLastError(), L"Unable to start " + copy};
         return core::ExitCode::RemovalFailed;
     }
+    // Started: the image is mapped, and the copy may be let go.
+    made->held.Reset();
     const win::UniqueHandle thread(process.hThread), child(process.hProcess);
     writeEnd.Reset();  // so that the read ends when the copy ends without a word
 

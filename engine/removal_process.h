@@ -7,15 +7,67 @@
 // copy then removes the uninstaller and the folder once the first is gone.
 #include <windows.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "core/exit_code.h"
 #include "engine/install_observer.h"
 #include "engine/uninstall_entry.h"
+#include "win/failure.h"
 #include "win/unique.h"
 
 namespace MyTools {
+
+// The copy runs elevated when the removal does, from the temporary folder of
+// that account; for SYSTEM (a deployment tool) that is C:\Windows\Temp,
+// where every user may make folders. So the copy's folder is new (made by
+// this run, never one found there), named unpredictably, and carries a
+// protected list that leaves standard users out; the copy is written into it
+// by this run and held open until it has started.
+inline constexpr wchar_t kCopyFolderPrefix[] = L"Morvik.Tarvo-";
+// Names tried before the removal gives up: each taken name is a folder
+// someone else made, so a hundred in a row is an attack, not chance.
+inline constexpr int kCopyFolderTries = 100;
+
+// The temporary folder of this account, with its backslash: GetTempPath2W
+// where the system has it (Windows 11 and the updated Windows 10 give SYSTEM
+// C:\Windows\SystemTemp, which only SYSTEM and the administrators may
+// list), else GetTempPathW. Wine 8 lacks GetTempPath2W.
+win::Result<std::wstring> TemporaryFolder();
+
+// kCopyFolderPrefix and 32 hex digits of the system's random bytes; empty
+// when the system gives none.
+std::wstring RandomCopyFolderName();
+
+// CreateDirectoryW with security; ERROR_SUCCESS or Windows' code.
+unsigned long CreateFolder(const std::wstring& folder, SECURITY_ATTRIBUTES& security);
+
+// Where and how the copy is made; a test supplies the names and watches the
+// folder being made.
+struct CopyPlace {
+    std::wstring temporaryFolder;
+    bool elevated = false;
+    std::function<std::wstring()> names = RandomCopyFolderName;
+    std::function<unsigned long(const std::wstring&, SECURITY_ATTRIBUTES&)> createFolder = CreateFolder;
+};
+
+// The copy and its folder. held reads the copy and lets no one delete or
+// rename it, nor write it (the writer's handle is gone); keep it until
+// CreateProcessW has returned. CreateProcessW opens the image for reading
+// and executing and shares no writing itself, so held asks for reading
+// alone and shares reading.
+struct TemporaryCopy {
+    std::wstring folder;
+    std::wstring copy;
+    win::UniqueFile held;
+};
+
+// Makes a new folder in place.temporaryFolder (another name on
+// ERROR_ALREADY_EXISTS only, at most kCopyFolderTries) with the descriptor
+// of core::PrivateFolderSddl, and writes source into it as kUninstallerName,
+// a new file. On failure nothing of this run is left.
+win::Result<TemporaryCopy> MakeTemporaryCopy(const std::wstring& source, const CopyPlace& place);
 
 // The scope of the entry whose InstallLocation is folder: HKLM (the
 // program's own view) first, then HKCU; nothing when neither names it.

@@ -15,6 +15,8 @@
 #include "engine/active_setup.h"
 #include "engine/payload_store.h"
 #include "engine/shortcut.h"
+#include "win/file_system.h"
+#include "win/held_folders.h"
 #include "win/unique.h"
 
 namespace MyTools {
@@ -98,7 +100,37 @@ std::wstring PlaceName(const LinkPlaceOf& place) {
 
 std::wstring HiveName(EntryScope scope) { return scope == EntryScope::Machine ? L"HKLM\\" : L"HKCU\\"; }
 
-// Every file below folder and every folder that holds none, as found.
+// The product's folder and each existing folder of the catalogue in it,
+// each held from its root down for as long as this lives.
+struct HeldPlaces {
+    win::HeldFolders folder;
+    std::vector<win::HeldFolders> subFolders;
+};
+
+win::Result<HeldPlaces> HoldPlaces(const std::wstring& folder, const std::vector<std::wstring>& fileLines) {
+    // A share whose host is gone would make every file "already gone" and
+    // the entry go with them: the same check as before an installation.
+    if (win::NearestExistingFolder(folder).empty()) {
+        const std::wstring root = core::RootOf(folder);
+        return win::StatusFailure(win::FolderStatus(root), L"\"" + root + L"\" cannot be reached");
+    }
+    HeldPlaces held;
+    win::Result<win::HeldFolders> top = win::HeldFolders::Hold(folder);
+    if (!top) return top.Why();
+    held.folder = std::move(*top);
+    for (const std::wstring& subFolder : SubFolders(fileLines, folder)) {
+        win::Result<win::HeldFolders> sub = win::HeldFolders::Hold(subFolder);
+        if (!sub) return sub.Why();
+        held.subFolders.push_back(std::move(*sub));
+    }
+    return held;
+}
+
+std::wstring NothingRemovedFrom(const std::wstring& folder) { return L"Nothing was removed from " + folder; }
+
+// Every file below folder and every folder that holds none, as found. A
+// junction or symbolic link is listed as itself: what it points to is not
+// in the folder, and one that points above it would never end.
 void LeftBelow(const std::wstring& folder, std::vector<std::wstring>& left) {
     WIN32_FIND_DATAW data;
     const win::UniqueFind find(::FindFirstFileW((folder + L"\\*").c_str(), &data));
@@ -107,7 +139,8 @@ void LeftBelow(const std::wstring& folder, std::vector<std::wstring>& left) {
         const std::wstring name = data.cFileName;
         if (name == L"." || name == L"..") continue;
         const std::wstring path = folder + L"\\" + name;
-        if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ||
+            (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
             left.push_back(path);
             continue;
         }
@@ -124,6 +157,27 @@ HeldFile RemovalSequence::FindHeld(const std::wstring& folder) {
         return FirstHeldFile(PathsOf(InstalledFiles(CatalogueFileLines(m_payload), folder)));
     } catch (...) {
         return {};
+    }
+}
+
+core::ExitCode RemovalSequence::CheckFolder(const std::wstring& folder) {
+    try {
+        if (!core::IsFullPath(folder)) return core::ExitCode::Success;
+        // Without the catalogue the folder alone is checked; the removal
+        // itself then says the catalogue is missing.
+        std::vector<std::wstring> lines;
+        try {
+            lines = CatalogueFileLines(m_payload);
+        } catch (...) {
+        }
+        if (const win::Result<HeldPlaces> held = HoldPlaces(folder, lines); !held) {
+            m_observer.StepFailed(NothingRemovedFrom(folder), held.Why());
+            return core::ExitCode::BadFolder;
+        }
+        return core::ExitCode::Success;
+    } catch (...) {
+        m_observer.StepFailed(NothingRemovedFrom(folder), CurrentFailure());
+        return core::ExitCode::BadFolder;
     }
 }
 
@@ -154,6 +208,14 @@ core::ExitCode RemovalSequence::Remove(const RemovalOptions& options) {
         const std::vector<std::wstring> fileLines(listed.begin(), listed.end());
         const std::vector<InstalledFile> files = InstalledFiles(fileLines, options.folder);
 
+        // Held until the end: a folder that is held cannot be renamed away or
+        // replaced by a link while its files go. Nothing is removed through
+        // a link, and the entry stays (RemovalFailed would say the rest went).
+        win::Result<HeldPlaces> held = HoldPlaces(options.folder, fileLines);
+        if (!held) {
+            m_observer.StepFailed(NothingRemovedFrom(options.folder), held.Why());
+            return ExitCode::BadFolder;
+        }
         if (const HeldFile held = FirstHeldFile(PathsOf(files)); !held.path.empty()) {
             m_observer.Held(held);
             return ExitCode::FileInUse;
@@ -173,7 +235,10 @@ core::ExitCode RemovalSequence::Remove(const RemovalOptions& options) {
             failed = true;
         }
         // A sub-folder with anything else in it stays, and says so with the
-        // product's folder in RemoveUninstaller.
+        // product's folder in RemoveUninstaller. A held folder cannot be
+        // removed, so the sub-folders are let go now; RemoveDirectoryW takes
+        // a link that appears in their place, not what it points to.
+        held->subFolders.clear();
         for (const std::wstring& subFolder : SubFolders(fileLines, options.folder)) {
             if (::RemoveDirectoryW(subFolder.c_str())) {
                 m_observer.FolderRemoved(subFolder);

@@ -54,13 +54,24 @@ public:
     // removal must not start while one is. Never raises.
     HeldFile FindHeld(const std::wstring& folder);
 
+    // Whether the removal may go into folder: its drive or share must be
+    // reachable, and neither it, a folder above it, nor a folder of the
+    // catalogue in it may be a junction or symbolic link, which a standard
+    // user may have made to send an elevated removal elsewhere. Tells the
+    // observer why not (StepFailed, with Windows' code) and returns
+    // BadFolder; Success otherwise, and for a folder that is not a full path
+    // (Remove says why). Never raises.
+    core::ExitCode CheckFolder(const std::wstring& folder);
+
     // Everything but the uninstaller itself and the folder: the catalogue's
     // files under the names the installation gives them, the links it made
     // (only those that start the installed application), the locale value of
     // this account, the Active Setup key after a machine-wide installation,
     // and the entry. Goes on past a failure, but keeps the entry after one, so
-    // that a second try can be started; returns Success, FileInUse (checked
-    // first: then nothing is removed) or RemovalFailed. Never raises.
+    // that a second try can be started; returns Success, BadFolder or
+    // FileInUse (checked first, as CheckFolder and FindHeld: then nothing is
+    // removed) or RemovalFailed. The folders stay held open while it
+    // removes, so none can become a link meanwhile. Never raises.
     core::ExitCode Remove(const RemovalOptions& options);
 
     // Last, once the uninstaller's process has ended: the uninstaller, then

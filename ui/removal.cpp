@@ -56,6 +56,17 @@ public:
             return ExitCode::Cancelled;
         }
         MyTools::RemovalSequence sequence(MyTools::PayloadModule(), m_log);
+        const bool fromCopy = core::EqualsIgnoringCase(self, m_removal.uninstaller);
+        // The copy checks again, and holds the folders while it removes; a
+        // link or a lost share is refused here before a copy is made.
+        if (const ExitCode refused = fromCopy ? sequence.CheckFolder(m_removal.folder) : ExitCode::Success;
+            refused != ExitCode::Success) {
+            if (m_person) {
+                toolkit::ShowErrorBox(nullptr, L"The removal cannot use the folder " + m_removal.folder +
+                                                   L". Nothing was removed.");
+            }
+            return refused;
+        }
         if (const MyTools::HeldFile held = sequence.FindHeld(m_removal.folder); !held.path.empty()) {
             m_log.Held(held);
             if (m_person) {
@@ -65,7 +76,7 @@ public:
             }
             return ExitCode::FileInUse;
         }
-        const ExitCode code = core::EqualsIgnoringCase(self, m_removal.uninstaller) ? FromCopy() : InPlace(sequence);
+        const ExitCode code = fromCopy ? FromCopy() : InPlace(sequence);
         if (m_person) {
             if (code == ExitCode::Success)
                 toolkit::ShowMessageBox(nullptr, kRemoved, toolkit::ApplicationTitle(), MB_ICONINFORMATION | MB_OK);

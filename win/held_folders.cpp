@@ -38,6 +38,15 @@ bool IsVolumeMountPoint(HANDLE handle) {
     return target.starts_with(L"\\??\\Volume{");
 }
 
+// Wine opens the folder a Unix link points to and answers no tag for the
+// handle; only its listing marks the name as a reparse point, with no tag,
+// where Windows always gives one. On Windows the handle's answer stands.
+bool ListedAsUntaggedReparsePoint(const std::wstring& path) {
+    WIN32_FIND_DATAW data;
+    const UniqueFind found(::FindFirstFileW(path.c_str(), &data));
+    return found && (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) && data.dwReserved0 == 0;
+}
+
 std::wstring WithoutTrailingBackslashes(std::wstring path) {
     while (path.size() > 3 && path.back() == L'\\') path.pop_back();
     return path;
@@ -100,13 +109,7 @@ Result<HeldFolders> HeldFolders::Hold(const std::wstring& path) {
             return LastFailure(L"Unable to read the folder " + level);
         const Result<bool> link = IsLink(handle.Get());
         if (!link) return Failure{link.Why().code, link.Why().text + L": " + level};
-        // Wine answers for the handle with the folder a Unix link names; only
-        // the path's own attributes say it is a link. On Windows both agree,
-        // the held folder being beyond replacing meanwhile.
-        const DWORD named = ::GetFileAttributesW(level.c_str());
-        const bool linkByName = named != INVALID_FILE_ATTRIBUTES && (named & FILE_ATTRIBUTE_REPARSE_POINT) &&
-                                !(info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT);
-        if (*link || linkByName)
+        if (*link || ListedAsUntaggedReparsePoint(level))
             return Failure{kReparsePointEncountered, L"\"" + level + L"\" is a junction or symbolic link"};
         if (!(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
             return Failure{ERROR_DIRECTORY, L"\"" + level + L"\" is a file, not a folder"};

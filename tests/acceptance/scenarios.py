@@ -1192,13 +1192,107 @@ def unattended_lock_squatted(ctx):
     finally:
         holder.stdin.close()
         holder.wait(30)
+def temporary_folder(s):
+    """The temporary folder the removal's copy goes to. Wine runs the
+    elevated removal as the prefix's user, whose TEMP it is; Wine 8 has no
+    GetTempPath2W, which on Windows gives SYSTEM C:\\Windows\\SystemTemp,
+    and keeps no lists, so that a standard user is not kept out is not
+    shown here."""
+    result = s.wine("cmd", "/c", "echo %TEMP%")
+    folder = result.stdout.decode("utf-8", "replace").strip().splitlines()[-1].strip()
+    check(re.fullmatch(r"[A-Za-z]:\\.+", folder) is not None, f"the temporary folder: {folder!r}")
+    return folder
+
+
+def uninstall_planted_temp(ctx):
+    """An elevated quiet removal with a thousand folders planted in the
+    temporary folder under the names the removal once used
+    (Morvik.Tarvo-<process id in hex>), each with a folder named
+    uninstall.exe and a planted program in it: the removal ends with 0,
+    its copy runs from a new folder of its own, and no planted folder is
+    used or changed."""
+    s = ctx.session()
+    deploy(s, ctx.args.exe)
+    equal(s.run(f'"{SETUP}" /VERYSILENT /ACCEPTLICENCE /ALLUSERS'), 0, "exit code of the installation")
+    entry = values_of(s, "HKLM\\" + UNINSTALL_KEY)
+    quiet = text_of(entry["QuietUninstallString"])
+
+    temp = temporary_folder(s)
+    unix_temp = s.unix_path(temp)
+    planted = set()
+    for pid in range(1000):
+        name = f"Morvik.Tarvo-{pid:X}"
+        os.makedirs(os.path.join(unix_temp, name, "uninstall.exe"), exist_ok=True)
+        with open(os.path.join(unix_temp, name, "planted.exe"), "wb") as f:
+            f.write(b"MZ planted")
+        planted.add(name)
+    def planted_now():
+        return {k: v for k, v in snapshot(unix_temp).items() if k.split(os.sep)[0] in planted}
+    before = planted_now()
+    others = set(os.listdir(unix_temp)) - planted
+
+    equal(s.run(f'{quiet} /LOG="{LOG}"'), 0, "exit code of the removal")
+    check_removed(s, DEFAULT_FOLDER, [])
+    equal(values_of(s, "HKLM\\" + UNINSTALL_KEY), {}, "the entry after the removal")
+    equal(planted_now(), before, "the planted folders after the removal")
+    made = sorted(n for n in set(os.listdir(unix_temp)) - planted - others if n.startswith("Morvik.Tarvo-"))
+    equal(len(made), 1, f"new folders of the removal in {temp}: {made!r}")
+    check(re.fullmatch(r"Morvik\.Tarvo-[0-9A-F]{32}", made[0]) is not None, f"the copy's folder name: {made[0]!r}")
+    check_log(s, ["The removal goes on from a copy in the temporary folder"], 0)
+
+
+def uninstall_through_link(ctx):
+    """The removal never goes through a link nor from a share it cannot
+    reach. The product's folder replaced by a link to where its files are
+    (as a standard user who could rename it would do, to send an elevated
+    removal into another folder): its own uninstaller and setup.exe
+    /UNINSTALL /DIR= both end with 267 and Windows' code 4395 in the log,
+    nothing removed, the entry kept. A share whose host is gone: 267, its
+    reason logged. Back in place, the removal goes through with 0.
+    Wine reports its Unix links to folders as reparse points; on Windows a
+    junction or a symbolic link is refused the same way."""
+    s = ctx.session()
+    deploy(s, ctx.args.exe)
+    folder = r"c:\Kunder\Tarvo"
+    elsewhere = r"c:\Kunder\Elsewhere"
+    equal(s.run(f'"{SETUP}" /VERYSILENT /ACCEPTLICENCE /DIR="{folder}"'), 0, "exit code of the installation")
+    entry = values_of(s, "HKLM\\" + UNINSTALL_KEY) or values_of(s, "HKCU\\" + UNINSTALL_KEY)
+    quiet = text_of(entry["QuietUninstallString"])
+    os.rename(s.unix_path(folder), s.unix_path(elsewhere))
+    os.symlink(s.unix_path(elsewhere), s.unix_path(folder))
+    before = snapshot(s.unix_path(elsewhere))
+
+    for what, command in (("its uninstaller", quiet),
+                          ("setup.exe /UNINSTALL /DIR=", f'"{SETUP}" /UNINSTALL /VERYSILENT /DIR="{folder}"')):
+        equal(s.run(f'{command} /LOG="{LOG}"'), EXIT["BadFolder"], f"exit code of {what} through the link")
+        check_log(s, [f"Nothing was removed from {folder}: ", "(4395)"], EXIT["BadFolder"])
+        os.remove(s.unix_path(LOG))
+        equal(snapshot(s.unix_path(elsewhere)), before, f"the installation after {what}")
+        check(entry == (values_of(s, "HKLM\\" + UNINSTALL_KEY) or values_of(s, "HKCU\\" + UNINSTALL_KEY)),
+              f"the entry after {what}")
+        check(os.path.islink(s.unix_path(folder)), f"the link after {what}")
+
+    share = r"\\no-such-server.invalid\share\Tarvo"
+    equal(s.run(f'"{SETUP}" /UNINSTALL /VERYSILENT /DIR="{share}" /LOG="{LOG}"'), EXIT["BadFolder"],
+          "exit code for an unreachable share")
+    refused = [line for line in log_lines(s) if line.startswith(f"Nothing was removed from {share}: ")]
+    check(len(refused) == 1 and "cannot be reached" in refused[0] and re.search(r"\(\d+\)$", refused[0]),
+          f"the share's line in: {log_lines(s)!r}")
+    check(not any("Already gone" in line for line in log_lines(s)), "files of an unreachable share were told gone")
+    os.remove(s.unix_path(LOG))
+
+    os.unlink(s.unix_path(folder))
+    os.rename(s.unix_path(elsewhere), s.unix_path(folder))
+    equal(s.run(quiet), 0, "exit code of the removal in place")
+    check_removed(s, folder, [])
 
 
 UNATTENDED = (unattended_silent, unattended_verysilent_dir, unattended_shortcuts_none, unattended_allusers,
               unattended_nothing_written, unattended_damaged, unattended_disk_full, unattended_file_in_use,
               unattended_registry_refused, unattended_upgrade, exit_codes, unattended_log_reasons,
               wizard_command_line, unattended_uninstall, uninstall_standard_user, uninstall_wizard,
-              elevated_product_folder, unattended_log_links, unattended_lock_squatted)
+              elevated_product_folder, unattended_log_links, unattended_lock_squatted,
+              uninstall_planted_temp, uninstall_through_link)
 
 ROLE_PROGRESSBAR = 0x30
 LICENCE_TEXT = (0, 0, 476, 426)

@@ -6,6 +6,7 @@
 #include <objbase.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "engine/removal_sequence.h"
 #include "engine/shortcut.h"
 #include "test_support.h"
+#include "win/held_folders.h"
 #include "win/scope_exit.h"
 #include "win/unique.h"
 
@@ -82,6 +84,67 @@ std::string Narrow(const std::vector<std::wstring>& lines) {
 
 bool Contains(const std::vector<std::wstring>& lines, const std::wstring& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// A Unix path of this Wine prefix, through Wine's own export; empty on
+// Windows.
+std::string UnixPathOf(const std::wstring& path) {
+    using UnixFileName = char*(__cdecl*)(const wchar_t*);
+    const FARPROC found = ::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name");
+    if (!found) return {};
+    char* name = reinterpret_cast<UnixFileName>(reinterpret_cast<void*>(found))(path.c_str());
+    if (!name) return {};
+    std::string result = name;
+    ::HeapFree(::GetProcessHeap(), 0, name);
+    return result;
+}
+
+// Runs a Unix program of the host, which Wine starts as it would a Windows
+// one. Wine tells neither its end nor its exit code, so whoever starts one
+// looks for what it made.
+void RunUnix(std::wstring command) {
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        return;
+    const win::UniqueHandle thread(process.hThread), child(process.hProcess);
+}
+
+std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
+
+// A symbolic link to a folder. Wine 8's CreateSymbolicLinkW makes nothing,
+// so under Wine it is a Unix link, which Wine reports as a reparse point
+// (only links to folders and Unix mount points are reported so). On Windows
+// a symbolic link; a junction is refused by the same rule. False when
+// neither can be made.
+bool MakeFolderLink(const std::wstring& link, const std::wstring& target) {
+    const std::string unixTarget = UnixPathOf(target);
+    if (unixTarget.empty()) {
+        return ::CreateSymbolicLinkW(link.c_str(), target.c_str(),
+                                     SYMBOLIC_LINK_FLAG_DIRECTORY | SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE) !=
+               FALSE;
+    }
+    // Wine hands a Unix program its arguments without taking quotes off:
+    // the prefix's paths here have no spaces.
+    RunUnix(L"/bin/ln -s " + Wide(unixTarget) + L" " + Wide(UnixPathOf(link)));
+    for (int wait = 0; wait < 100; ++wait, ::Sleep(50)) {
+        WIN32_FIND_DATAW data;
+        const win::UniqueFind found(::FindFirstFileW(link.c_str(), &data));
+        if (found) return (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    }
+    return false;
+}
+
+// Takes the link, never what it points to.
+void RemoveFolderLink(const std::wstring& link) {
+    const std::string unixLink = UnixPathOf(link);
+    if (unixLink.empty()) {
+        ::RemoveDirectoryW(link.c_str());
+        return;
+    }
+    RunUnix(L"/bin/rm " + Wide(unixLink));
+    for (int wait = 0; wait < 100 && win::OpenNoFollow(link); ++wait) ::Sleep(50);
 }
 
 // The nine files a complete installation of fixture_full leaves.
@@ -365,6 +428,92 @@ TEST_F(RemovalTest, MachineWideAlsoTheActiveSetupKeyAndTheUsersOwnLinks) {
     EXPECT_FALSE(fs::exists(m_groupLink));
     EXPECT_EQ(sequence.RemoveUninstaller(options), ExitCode::Success);
     EXPECT_FALSE(fs::exists(m_hive.Programs() / L"Morvik"));
+}
+
+// Nothing goes through a link or from a place that cannot be reached: a
+// catalogue folder or the product's folder that is a link (a standard user
+// may have made either to send an elevated removal into a folder of
+// Windows), a share whose host is gone (every file would be "already gone"
+// and the entry would go with them). The removal ends with 267 and Windows'
+// reason, nothing removed and the entry kept, and CheckFolder, which the
+// first process asks, says the same. On Windows a junction is refused as a
+// symbolic link is; Wine reports only its Unix links to folders as reparse
+// points, so those stand for both here.
+TEST_F(RemovalTest, NeverThroughALinkNorFromAPlaceOutOfReach) {
+    const auto module = LoadFixture(L"fixture_sub_folder");
+    const std::wstring elsewhere = m_place.Text() + L"\\Elsewhere";
+    const struct {
+        const char* name;
+        // Makes the case from an installation in m_folder; the folder the
+        // removal is told.
+        std::function<std::wstring(const std::wstring& folder)> make;
+        unsigned long code;
+        std::function<void(const std::wstring& folder)> undo;
+    } cases[] = {
+        {"a catalogue folder is a link",
+         [&](const std::wstring& folder) {
+             fs::rename(fs::path(folder) / L"docs", elsewhere);
+             return MakeFolderLink(folder + L"\\docs", elsewhere) ? folder : std::wstring();
+         },
+         win::kReparsePointEncountered,
+         [&](const std::wstring& folder) {
+             RemoveFolderLink(folder + L"\\docs");
+             fs::rename(elsewhere, fs::path(folder) / L"docs");
+         }},
+        {"the product's folder is a link",
+         [&](const std::wstring& folder) {
+             fs::rename(folder, elsewhere);
+             return MakeFolderLink(folder, elsewhere) ? folder : std::wstring();
+         },
+         win::kReparsePointEncountered,
+         [&](const std::wstring& folder) {
+             RemoveFolderLink(folder);
+             fs::rename(elsewhere, folder);
+         }},
+        // Windows answers ERROR_BAD_NETPATH (53) for a host that does not
+        // answer; Wine, which reaches no share, ERROR_BAD_DEV_TYPE (66).
+        {"a share whose host is gone", [](const std::wstring&) { return std::wstring(L"\\\\nohost\\share\\Tarvo"); },
+         ERROR_BAD_DEV_TYPE, [](const std::wstring&) {}},
+    };
+    ASSERT_NO_FATAL_FAILURE(Install(module.Get(), false, core::InstallResult::RenameFailed));
+    const std::vector<std::wstring> installed = FilesBelow(m_folder);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_heard.lines.clear();
+        const std::wstring folder = c.make(m_folder);
+        if (folder.empty()) GTEST_SKIP() << "no link to a folder can be made here";
+        const std::wstring failed = L"failed Nothing was removed from " + folder + L" (" +
+                                    core::DecimalText(static_cast<long long>(c.code)) + L")";
+        MyTools::RemovalSequence sequence(module.Get(), m_heard);
+
+        EXPECT_EQ(sequence.CheckFolder(folder), ExitCode::BadFolder);
+        EXPECT_EQ(sequence.Remove({folder, EntryScope::User, {}}), ExitCode::BadFolder);
+
+        EXPECT_EQ(m_heard.lines, (std::vector<std::wstring>{failed, failed})) << Narrow(m_heard.lines);
+        c.undo(m_folder);
+        EXPECT_EQ(FilesBelow(m_folder), installed);
+        EXPECT_TRUE(HasEntry());
+    }
+    m_heard.lines.clear();
+    EXPECT_EQ(MyTools::RemovalSequence(module.Get(), m_heard).CheckFolder(m_folder), ExitCode::Success);
+    EXPECT_EQ(m_heard.lines, std::vector<std::wstring>{});
+}
+
+// What stays is listed without going through a link: a link in the folder
+// that points back at it is one line, not a walk until the path is too long.
+TEST_F(RemovalTest, WhatStaysIsListedWithoutFollowingALink) {
+    const auto module = LoadFixture(L"fixture_full");
+    ASSERT_NO_FATAL_FAILURE(Install(module.Get(), false));
+    MyTools::RemovalSequence sequence(module.Get(), m_heard);
+    ASSERT_EQ(sequence.Remove({m_folder, EntryScope::User, {}}), ExitCode::Success);
+    if (!MakeFolderLink(m_folder + L"\\loop", m_folder)) GTEST_SKIP() << "no link to a folder can be made here";
+    m_heard.lines.clear();
+
+    EXPECT_EQ(sequence.RemoveUninstaller({m_folder, EntryScope::User, {}}), ExitCode::Success);
+
+    EXPECT_EQ(m_heard.lines, std::vector<std::wstring>{L"kept loop"}) << Narrow(m_heard.lines);
+    RemoveFolderLink(m_folder + L"\\loop");
+    EXPECT_TRUE(fs::is_directory(m_folder));
 }
 
 }  // namespace
