@@ -17,6 +17,7 @@
 #include "engine/shortcut.h"
 #include "win/file_system.h"
 #include "win/held_folders.h"
+#include "win/registry_key.h"
 #include "win/unique.h"
 
 namespace MyTools {
@@ -66,11 +67,6 @@ std::vector<std::wstring> SubFolders(const std::vector<std::wstring>& lines, con
               [](const std::wstring& a, const std::wstring& b) { return a.size() > b.size() || (a.size() == b.size() && a < b); });
     folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
     return folders;
-}
-
-Failure LastFailure(const std::wstring& what) {
-    const DWORD code = ::GetLastError();
-    return {code != 0 ? code : static_cast<unsigned long>(ERROR_UNIDENTIFIED_ERROR), what};
 }
 
 bool SamePath(const std::wstring& a, const std::wstring& b) {
@@ -226,7 +222,7 @@ core::ExitCode RemovalSequence::Remove(const RemovalOptions& options) {
                 m_observer.FileRemoved(file.path);
                 continue;
             }
-            const Failure why = LastFailure(L"Unable to delete " + file.path);
+            const Failure why = win::LastFailure(L"Unable to delete " + file.path);
             if (why.code == ERROR_FILE_NOT_FOUND || why.code == ERROR_PATH_NOT_FOUND) {
                 if (file.expected) m_observer.FileAbsent(file.path);
                 continue;
@@ -244,7 +240,7 @@ core::ExitCode RemovalSequence::Remove(const RemovalOptions& options) {
                 m_observer.FolderRemoved(subFolder);
                 continue;
             }
-            const Failure why = LastFailure(L"Unable to remove the folder " + subFolder);
+            const Failure why = win::LastFailure(L"Unable to remove the folder " + subFolder);
             if (why.code == ERROR_DIR_NOT_EMPTY || why.code == ERROR_FILE_NOT_FOUND || why.code == ERROR_PATH_NOT_FOUND)
                 continue;
             fail(subFolder, why);
@@ -261,7 +257,7 @@ core::ExitCode RemovalSequence::Remove(const RemovalOptions& options) {
                 } else if (::DeleteFileW(link.c_str())) {
                     m_observer.LinkRemoved(link);
                 } else {
-                    m_observer.FileNotRemoved(link, LastFailure(L"Unable to delete the link " + link));
+                    m_observer.FileNotRemoved(link, win::LastFailure(L"Unable to delete the link " + link));
                     failed = true;
                 }
             } catch (...) {
@@ -273,28 +269,20 @@ core::ExitCode RemovalSequence::Remove(const RemovalOptions& options) {
         // that is gone, which their runtime ignores.
         const std::wstring valueName = core::LocaleValueName(options.folder);
         const std::wstring value = L"HKCU\\" + std::wstring(core::kLocalesKey) + L", value " + valueName;
-        win::UniqueKey locales;
-        LSTATUS status = ::RegOpenKeyExW(HKEY_CURRENT_USER, core::kLocalesKey, 0, KEY_QUERY_VALUE | KEY_SET_VALUE,
-                                         locales.Put());
+        win::RegistryKey locales;
+        LSTATUS status = locales.Open(HKEY_CURRENT_USER, core::kLocalesKey, KEY_QUERY_VALUE | KEY_SET_VALUE);
         if (status == ERROR_SUCCESS) {
-            // One character more than the installation's data: a longer value
-            // is not its.
-            const std::wstring expected = core::kLocaleData;
-            std::wstring data(expected.size() + 2, L'\0');
-            DWORD type = REG_NONE;
-            DWORD bytes = static_cast<DWORD>(data.size() * sizeof(wchar_t));
-            status = ::RegQueryValueExW(locales.Get(), valueName.c_str(), nullptr, &type,
-                                        reinterpret_cast<BYTE*>(data.data()), &bytes);
-            data.resize(status == ERROR_SUCCESS ? bytes / sizeof(wchar_t) : 0);
-            while (!data.empty() && data.back() == L'\0') data.pop_back();
-            if (status == ERROR_SUCCESS && type == REG_SZ && data == expected) {
-                status = ::RegDeleteValueW(locales.Get(), valueName.c_str());
+            // Only the installation's own data goes; a value that holds
+            // anything else, or cannot be read, is the user's.
+            const win::Result<std::optional<std::wstring>> data = locales.QueryString(valueName.c_str());
+            if (data && *data && **data == core::kLocaleData) {
+                status = locales.DeleteValue(valueName.c_str());
                 if (status == ERROR_SUCCESS) {
                     m_observer.ValueRemoved(value);
                 } else {
                     fail(value, {static_cast<unsigned long>(status), L"Unable to delete the registry value " + value});
                 }
-            } else if (status != ERROR_FILE_NOT_FOUND) {
+            } else if (!data || *data) {
                 m_observer.Kept(value);
             }
         } else if (status != ERROR_FILE_NOT_FOUND) {
@@ -338,7 +326,7 @@ core::ExitCode RemovalSequence::RemoveUninstaller(const RemovalOptions& options)
             m_observer.FolderRemoved(folder);
             return;
         }
-        const Failure why = LastFailure(L"Unable to remove the folder " + folder);
+        const Failure why = win::LastFailure(L"Unable to remove the folder " + folder);
         if (why.code == ERROR_FILE_NOT_FOUND || why.code == ERROR_PATH_NOT_FOUND) return;
         if (why.code != ERROR_DIR_NOT_EMPTY) return fail(folder, why);
         if (!tellWhatIsLeft) return m_observer.Kept(folder);
@@ -350,7 +338,7 @@ core::ExitCode RemovalSequence::RemoveUninstaller(const RemovalOptions& options)
         if (!options.uninstaller.empty()) {
             if (::DeleteFileW(options.uninstaller.c_str())) {
                 m_observer.FileRemoved(options.uninstaller);
-            } else if (const Failure why = LastFailure(L"Unable to delete " + options.uninstaller);
+            } else if (const Failure why = win::LastFailure(L"Unable to delete " + options.uninstaller);
                        why.code == ERROR_FILE_NOT_FOUND || why.code == ERROR_PATH_NOT_FOUND) {
                 m_observer.FileAbsent(options.uninstaller);
             } else {

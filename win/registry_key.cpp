@@ -34,7 +34,7 @@ Result<std::optional<std::wstring>> RegistryKey::QueryString(const wchar_t* name
         LSTATUS status = ::RegQueryValueExW(m_key.Get(), name, nullptr, &type, nullptr, &bytes);
         if (status == ERROR_FILE_NOT_FOUND) return std::optional<std::wstring>();
         if (status != ERROR_SUCCESS) return StatusFailure(static_cast<unsigned long>(status), what);
-        if (type != REG_SZ && type != REG_EXPAND_SZ)
+        if (type != REG_SZ)
             return Failure{ERROR_UNSUPPORTED_TYPE, what + L": it holds no text"};
         // One character more than asked for: a value stored without its
         // terminating null still ends in one here.
@@ -44,7 +44,7 @@ Result<std::optional<std::wstring>> RegistryKey::QueryString(const wchar_t* name
         if (status == ERROR_MORE_DATA) continue;
         if (status == ERROR_FILE_NOT_FOUND) return std::optional<std::wstring>();
         if (status != ERROR_SUCCESS) return StatusFailure(static_cast<unsigned long>(status), what);
-        if (type != REG_SZ && type != REG_EXPAND_SZ)
+        if (type != REG_SZ)
             return Failure{ERROR_UNSUPPORTED_TYPE, what + L": it holds no text"};
         std::wstring text(buffer.data(), bytes / sizeof(wchar_t));
         while (!text.empty() && text.back() == L'\0') text.pop_back();

@@ -27,9 +27,10 @@ public:
     LSTATUS SetString(const wchar_t* name, std::wstring_view data);
     LSTATUS SetDword(const wchar_t* name, DWORD data);
 
-    // The REG_SZ or REG_EXPAND_SZ value name, as stored (not expanded), its
-    // trailing nulls dropped; nothing when the value is absent. A value of
-    // another type fails with ERROR_UNSUPPORTED_TYPE.
+    // The REG_SZ value name, its trailing nulls dropped; nothing when the
+    // value is absent. A value of another type, REG_EXPAND_SZ among them,
+    // fails with ERROR_UNSUPPORTED_TYPE: what the installation writes is
+    // REG_SZ, and a value of another type is not its.
     Result<std::optional<std::wstring>> QueryString(const wchar_t* name) const;
 
     LSTATUS DeleteValue(const wchar_t* name);

@@ -80,7 +80,7 @@ TEST(RegistryKey, AReadTellsAbsentFromFailed) {
         unsigned long code;                // why not, when not
     } cases[] = {
         {"text", key, L"text", L"DLL", 0},
-        {"as stored, not expanded", key, L"expand", L"%WINDIR%", 0},
+        {"a text to expand is another type", key, L"expand", std::nullopt, ERROR_UNSUPPORTED_TYPE},
         {"without its null", key, L"unended", L"ENU", 0},
         {"empty", key, L"empty", L"", 0},
         {"absent", key, L"missing", std::nullopt, 0},
