@@ -37,6 +37,8 @@ public:
     void Line(const std::wstring& text) noexcept;
 
     bool Open() const { return static_cast<bool>(m_file); }
+    // For win::LastWordsLog: the run's last words go to the same file.
+    HANDLE File() const noexcept { return m_file.Get(); }
 
     // Why an elevated run refused the path: a junction or symbolic link on
     // the way or at the file (win::kReparsePointEncountered), or a file of
