@@ -33,7 +33,7 @@ public:
     InstallLog(const std::wstring& path, bool elevated, const FolderMaker& makeFolder = {});
 
     // Writes at once, so that a run that ends abruptly leaves what it did.
-    // Never raises.
+    // A write that fails gives the log up for the rest of the run.
     void Line(const std::wstring& text) noexcept;
 
     bool Open() const { return static_cast<bool>(m_file); }
@@ -48,6 +48,7 @@ public:
 
 private:
     win::UniqueFile m_file;
+    bool m_givenUp = false;
     std::optional<win::Failure> m_refusal;
 };
 

@@ -143,14 +143,15 @@ core::ExitCode InstallSequence::MakeLinks(const InstallOptions& options, bool st
         if (!(onDesktop ? options.desktopLink : options.startMenuLink)) continue;
         const std::wstring place = std::wstring(options.allUsers ? L"common " : L"") +
                                    (onDesktop ? L"desktop" : L"Start menu, group " + std::wstring(core::kLinkGroup));
-        try {
-            m_observer.LinkMade(
-                place, SaveLink(target, L" ", options.folder, core::kLinkGroup, onDesktop, options.allUsers));
-        } catch (...) {
-            m_observer.LinkFailed(place, CurrentFailure());
-            if (stopAtFirst) throw;
-            failed = true;
+        const win::Result<std::wstring> link =
+            SaveLink(target, L" ", options.folder, core::kLinkGroup, onDesktop, options.allUsers);
+        if (link) {
+            m_observer.LinkMade(place, *link);
+            continue;
         }
+        m_observer.LinkFailed(place, link.Why());
+        failed = true;
+        if (stopAtFirst) break;
     }
     return failed ? core::ExitCode::LinkFailed : core::ExitCode::Success;
 }
