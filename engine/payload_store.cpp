@@ -4,16 +4,18 @@
 
 #include "core/catalogue.h"
 #include "core/errors.h"
+#include "win/os_error.h"
 #include "core/text.h"
 
 namespace MyTools {
 
 std::wstring PackageVersion = L"_____";
 
-PayloadEntry FindPayloadEntry(HMODULE module, const std::wstring& entryName) {
-    const std::optional<PayloadEntry> entry = win::FindResourceBytes(module, entryName.c_str(), RT_RCDATA);
-    if (!entry) throw core::ResourceNotFound(entryName);
-    return *entry;
+win::Result<PayloadEntry> FindPayloadEntry(HMODULE module, const std::wstring& entryName) {
+    const win::Result<std::optional<PayloadEntry>> entry = win::FindResourceBytes(module, entryName.c_str(), RT_RCDATA);
+    if (!entry) return entry.Why();
+    if (!*entry) return win::Failure{0, L"Resource " + entryName + L" not found"};
+    return **entry;
 }
 
 HMODULE PayloadModule() { return ::GetModuleHandleW(nullptr); }
@@ -23,8 +25,8 @@ void LoadResourceList(const std::wstring& entryName, std::vector<std::wstring>& 
 }
 
 win::Result<std::vector<std::wstring>> ReadResourceList(HMODULE module, const std::wstring& entryName) {
-    const std::optional<PayloadEntry> entry = win::FindResourceBytes(module, entryName.c_str(), RT_RCDATA);
-    if (!entry) return win::Failure{0, L"Resource " + entryName + L" not found"};
+    const win::Result<PayloadEntry> entry = FindPayloadEntry(module, entryName);
+    if (!entry) return entry.Why();
     // Code page 1252 whatever the system's ANSI code page is.
     return core::SplitCatalogueText(std::string_view(static_cast<const char*>(entry->data), entry->size));
 }
@@ -32,7 +34,8 @@ win::Result<std::vector<std::wstring>> ReadResourceList(HMODULE module, const st
 void LoadResourceList(HMODULE module, const std::wstring& entryName, std::vector<std::wstring>& list) {
     list.clear();
     win::Result<std::vector<std::wstring>> lines = ReadResourceList(module, entryName);
-    if (!lines) throw core::ResourceNotFound(entryName);
+    if (!lines && lines.Why().code == 0) throw core::ResourceNotFound(entryName);
+    if (!lines) win::Raise(lines.Why());
     list.insert(list.end(), std::make_move_iterator(lines->begin()), std::make_move_iterator(lines->end()));
 }
 

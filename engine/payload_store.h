@@ -22,9 +22,10 @@ HMODULE PayloadModule();
 // An entry's bytes, valid while the module is loaded.
 using PayloadEntry = win::ResourceBytes;
 
-// Lookup ignores letter case. Raises core::ResourceNotFound when the module
-// has no raw-data entry of that name, core::OsError when it cannot be loaded.
-PayloadEntry FindPayloadEntry(HMODULE module, const std::wstring& entryName);
+// Lookup ignores letter case. A Failure of code 0 ("Resource <name> not
+// found") when the module has no raw-data entry of that name; the system's
+// when it cannot be loaded.
+win::Result<PayloadEntry> FindPayloadEntry(HMODULE module, const std::wstring& entryName);
 
 // The lines of the raw-data entry, decoded from code page 1252; lookup
 // ignores letter case. A Failure of code 0 ("Resource <name> not found")

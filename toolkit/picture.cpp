@@ -108,13 +108,17 @@ void Picture::SetImage(const void* bytes, size_t size, int sourceDpi) {
 }
 
 void Picture::SetImageResource(HINSTANCE module, const wchar_t* name, int sourceDpi) {
-    const std::optional<win::ResourceBytes> bytes = win::FindResourceBytes(module, name, RT_RCDATA);
+    const win::Result<std::optional<win::ResourceBytes>> found = win::FindResourceBytes(module, name, RT_RCDATA);
+    if (!found) win::Raise(found.Why());
+    const std::optional<win::ResourceBytes>& bytes = *found;
     if (!bytes) win::ThrowLastError(L"Cannot find the picture");
     SetImage(bytes->data, bytes->size, sourceDpi);
 }
 
 void Picture::SetImageResourceInBackground(HINSTANCE module, const wchar_t* name, int sourceDpi) {
-    const std::optional<win::ResourceBytes> bytes = win::FindResourceBytes(module, name, RT_RCDATA);
+    const win::Result<std::optional<win::ResourceBytes>> found = win::FindResourceBytes(module, name, RT_RCDATA);
+    if (!found) win::Raise(found.Why());
+    const std::optional<win::ResourceBytes>& bytes = *found;
     if (!bytes) win::ThrowLastError(L"Cannot find the picture");
     // A resource's bytes stay where they are while the module is loaded.
     m_decoding = std::make_unique<Decoding>(bytes->data, bytes->size, sourceDpi);

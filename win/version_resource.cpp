@@ -50,16 +50,12 @@ std::optional<std::wstring> FileVersionInBlock(const void* block, std::size_t si
 }
 
 std::optional<std::wstring> ModuleFileVersion(HMODULE module) noexcept {
-    try {
-        // The bounds are read from the module's headers, which need its address.
-        if (!module) module = ::GetModuleHandleW(nullptr);
-        const std::optional<ResourceBytes> resource =
-            FindResourceBytes(module, MAKEINTRESOURCEW(VS_VERSION_INFO), MAKEINTRESOURCEW(16) /* RT_VERSION */);
-        if (!resource || !LiesInImage(module, *resource)) return std::nullopt;
-        return FileVersionInBlock(resource->data, resource->size);
-    } catch (...) {
-        return std::nullopt;
-    }
+    // The bounds are read from the module's headers, which need its address.
+    if (!module) module = ::GetModuleHandleW(nullptr);
+    const Result<std::optional<ResourceBytes>> resource =
+        FindResourceBytes(module, MAKEINTRESOURCEW(VS_VERSION_INFO), MAKEINTRESOURCEW(16) /* RT_VERSION */);
+    if (!resource || !*resource || !LiesInImage(module, **resource)) return std::nullopt;
+    return FileVersionInBlock((*resource)->data, (*resource)->size);
 }
 
 }  // namespace win
