@@ -17,6 +17,7 @@
 #include "ui/run_blocker_text.h"
 #include "win/elevation.h"
 #include "win/file_system.h"
+#include "win/os_error.h"
 #include "win/scope_exit.h"
 
 namespace {
@@ -43,7 +44,11 @@ TForm2::TForm2(std::function<Dialogs()> createDialogs, HMODULE payload)
       m_payload(payload) {
     const HINSTANCE module = ::GetModuleHandleW(nullptr);
     SetIcon(module, MAKEINTRESOURCEW(content::kMainIcon));
-    Image2.SetImageResourceInBackground(module, content::kWelcomePicture, content::kWelcomePictureDpi);
+    // A program without its picture cannot start; raised as the window's
+    // other start failures still are, until the windows' making returns them.
+    if (const std::optional<win::Failure> failed =
+            Image2.SetImageResourceInBackground(module, content::kWelcomePicture, content::kWelcomePictureDpi))
+        win::Raise(*failed);
 
     M1.SetColor(toolkit::clSkyBlue);
     M1.SetFont({.height = 13, .bold = true, .color = toolkit::clBlue});
