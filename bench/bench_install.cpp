@@ -102,7 +102,9 @@ std::vector<FileSpan> PayloadSpans(const std::wstring& program, const std::vecto
     const IMAGE_SECTION_HEADER* sections = IMAGE_FIRST_SECTION(nt);
     std::vector<FileSpan> spans;
     for (const std::wstring& line : files) {
-        const MyTools::PayloadEntry entry = MyTools::FindPayloadEntry(module, core::ResourceNameOf(line));
+        const win::Result<MyTools::PayloadEntry> found = MyTools::FindPayloadEntry(module, core::ResourceNameOf(line));
+        if (!found) throw std::runtime_error("no entry for " + bench::Utf8(line));
+        const MyTools::PayloadEntry& entry = *found;
         const DWORD rva = static_cast<DWORD>(static_cast<const BYTE*>(entry.data) - base);
         for (WORD i = 0; i < nt->FileHeader.NumberOfSections; ++i) {
             const IMAGE_SECTION_HEADER& section = sections[i];

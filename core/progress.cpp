@@ -2,15 +2,13 @@
 
 #include <algorithm>
 
-#include "core/errors.h"
-#include "core/text.h"
-
 namespace core {
 
-void ProgressModel::SetMax(int max) {
-    if (max < Min()) throw RangeError(L"Progress maximum " + DecimalText(max) + L" is below the minimum");
+bool ProgressModel::SetMax(int max) {
+    if (max < Min()) return false;
     m_max = max;
     Update();
+    return true;
 }
 
 void ProgressModel::SetPosition(int position) {

@@ -18,8 +18,8 @@ public:
     int Max() const { return m_max; }
     int Position() const { return m_position; }
 
-    // Raises RangeError when max is below the minimum; the model is then unchanged.
-    void SetMax(int max);
+    // False when max is below the minimum; the model is then unchanged.
+    bool SetMax(int max);
     void SetPosition(int position);
     void StepBy(int delta);
 

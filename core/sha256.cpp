@@ -1,8 +1,8 @@
 #include "core/sha256.h"
 
+#include <cstdlib>
 #include <cstring>
 
-#include "core/errors.h"
 #include "core/sha256_blocks.h"
 
 namespace core {
@@ -92,7 +92,9 @@ Sha256::Sha256() : Sha256(kFastest) {}
 Sha256::Sha256(Engine engine)
     : m_blocks(BlocksOf(engine)),
       m_state{0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a, 0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19} {
-    if (!Available(engine)) throw InternalError("SHA-256 engine not available on this processor");
+    // A caller that did not ask Available() first is a fault of the program;
+    // the wrong engine would give a wrong digest, or fault on the processor.
+    if (!Available(engine)) std::abort();
 }
 
 bool Sha256::Available(Engine engine) { return engine == Engine::kPortable || kFastest == engine; }

@@ -7,7 +7,6 @@
 
 #include "core/catalogue.h"
 #include "core/entry_name.h"
-#include "core/errors.h"
 #include "core/file_name.h"
 #include "engine/file_system.h"
 #include "engine/payload_store.h"
@@ -22,36 +21,29 @@ namespace {
 // bits wide, as the catalogue's limits say; a catalogue beyond them is
 // refused rather than wrapped.
 static_assert(core::kMaxLines - 1 <= 0xFFFF && core::kMaxLineLength <= 0xFFFF);
-std::uint16_t Counter16(std::size_t value, std::size_t limit) {
-    if (value > limit) throw core::RangeError(L"Range check error");
+std::optional<std::uint16_t> Counter16(std::size_t value, std::size_t limit) {
+    if (value > limit) return std::nullopt;
     return static_cast<std::uint16_t>(value);
 }
 
-}  // namespace
-
-namespace {
-
-// Raises what stopped it: core::OsError with Windows' code for the disk,
-// core::ResourceNotFound for an entry the program lacks.
-void ExtractEntry(HMODULE module, const std::wstring& folder, const std::wstring& entryName,
-                  const std::wstring& relativePath) {
-    const PayloadEntry entry = FindPayloadEntry(module, entryName);
+// What stopped it: Windows' code for the disk, a Failure of code 0 for an
+// entry the program lacks.
+std::optional<win::Failure> ExtractEntry(HMODULE module, const std::wstring& folder, const std::wstring& entryName,
+                                         const std::wstring& relativePath) {
+    const win::Result<PayloadEntry> entry = FindPayloadEntry(module, entryName);
+    if (!entry) return entry.Why();
     const std::wstring subFolder = core::ExtractFolderPart(relativePath);
+    // A folder that cannot be made fails the write below, with the reason.
     if (!subFolder.empty()) ForceDirectories(folder + subFolder);
     // Straight from the mapped image, in pieces: no copy of the bytes.
-    WriteWholeFile(folder + relativePath, entry.data, entry.size);
+    return WriteWholeFile(folder + relativePath, entry->data, entry->size);
 }
 
 }  // namespace
 
 bool ExtractResourceFile(HMODULE module, const std::wstring& folder, const std::wstring& entryName,
                          const std::wstring& relativePath) {
-    try {
-        ExtractEntry(module, folder, entryName, relativePath);
-        return true;
-    } catch (...) {
-        return false;
-    }
+    return !ExtractEntry(module, folder, entryName, relativePath);
 }
 
 bool UnpackAllFiles(const std::wstring& targetFolder, core::ProgressModel& progress) {
@@ -60,43 +52,36 @@ bool UnpackAllFiles(const std::wstring& targetFolder, core::ProgressModel& progr
 
 bool UnpackAllFiles(HMODULE module, const std::wstring& targetFolder, core::ProgressModel& progress,
                     InstallObserver* observer) {
-    try {
-        // Unconditionally: a drive root such as C:\ gets a second backslash,
-        // which the file system accepts.
-        const std::wstring folder = targetFolder + L"\\";
-        std::vector<std::wstring> list;
-        LoadResourceList(module, core::kCatalogueEntry, list);
-        progress.SetPosition(0);
-        // An empty catalogue gives -1, which the indicator refuses.
-        progress.SetMax(static_cast<int>(list.size()) - 1);
-
-        // An empty catalogue has no version line either: nothing to unpack.
-        if (list.empty()) return false;
-        const std::span<const std::wstring> files = core::FileLines(list);
-        const std::uint16_t fileCount = Counter16(files.size(), core::kMaxLines - 1);
-        bool result = true;
-        for (std::uint16_t k = 0; k < fileCount; ++k) {
-            const std::wstring& line = files[k];
-            Counter16(line.size(), core::kMaxLineLength);
-            // As the program names it: one backslash also after a drive root.
-            const std::wstring path = core::JoinPath(targetFolder, line);
-            const std::optional<ULONGLONG> replaced = observer ? win::FileSize(path) : std::nullopt;
-            try {
-                ExtractEntry(module, folder, core::ResourceNameOf(line), line);
-            } catch (...) {
-                if (observer) observer->FileFailed(path, CurrentFailure());
-                result = false;  // files already written stay
-                break;
-            }
-            if (observer) observer->FileWritten(path, replaced);
-            progress.StepBy(1);
+    // Unconditionally: a drive root such as C:\ gets a second backslash,
+    // which the file system accepts.
+    const std::wstring folder = targetFolder + L"\\";
+    const win::Result<std::vector<std::wstring>> list = ReadResourceList(module, core::kCatalogueEntry);
+    if (!list) return false;
+    progress.SetPosition(0);
+    // An empty catalogue gives -1, which the indicator refuses; it has no
+    // version line either: nothing to unpack.
+    if (!progress.SetMax(static_cast<int>(list->size()) - 1)) return false;
+    const std::span<const std::wstring> files = core::FileLines(*list);
+    const std::optional<std::uint16_t> fileCount = Counter16(files.size(), core::kMaxLines - 1);
+    if (!fileCount) return false;
+    bool result = true;
+    for (std::uint16_t k = 0; k < *fileCount; ++k) {
+        const std::wstring& line = files[k];
+        if (!Counter16(line.size(), core::kMaxLineLength)) return false;
+        // As the program names it: one backslash also after a drive root.
+        const std::wstring path = core::JoinPath(targetFolder, line);
+        const std::optional<ULONGLONG> replaced = observer ? win::FileSize(path) : std::nullopt;
+        if (const std::optional<win::Failure> failed = ExtractEntry(module, folder, core::ResourceNameOf(line), line)) {
+            if (observer) observer->FileFailed(path, *failed);
+            result = false;  // files already written stay
+            break;
         }
-        // The catalogue lists itself; it was written like any file and goes now.
-        DeleteFile(folder + core::kCatalogueFile);
-        return result;
-    } catch (...) {
-        return false;
+        if (observer) observer->FileWritten(path, replaced);
+        progress.StepBy(1);
     }
+    // The catalogue lists itself; it was written like any file and goes now.
+    DeleteFile(folder + core::kCatalogueFile);
+    return result;
 }
 
 }  // namespace MyTools

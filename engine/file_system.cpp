@@ -2,7 +2,6 @@
 // Windows base layer.
 #include "engine/file_system.h"
 
-#include "core/errors.h"
 #include "win/file_system.h"
 #include "win/paths.h"
 
@@ -13,7 +12,8 @@ std::wstring GetSystemDir() { return win::SystemFolder(); }
 bool DirectoryExists(const std::wstring& path) { return win::IsFolder(path); }
 
 bool ForceDirectories(const std::wstring& path) {
-    if (path.empty()) throw core::Error(L"Unable to create directory");
+    // The empty path names no folder; Windows would read it as the current one.
+    if (path.empty()) return false;
     return win::CreateFolderWithParents(path) == ERROR_SUCCESS;
 }
 

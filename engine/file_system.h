@@ -20,8 +20,8 @@ using core::ExtractFileBaseName;
 std::wstring GetSystemDir();
 
 bool DirectoryExists(const std::wstring& path);
-// Creates path and every missing parent; raises core::Error for the empty path.
-// Returns whether the folder exists afterwards.
+// Creates path and every missing parent. Returns whether the folder exists
+// afterwards; false for the empty path.
 bool ForceDirectories(const std::wstring& path);
 bool CreateDir(const std::wstring& path);
 bool DeleteFile(const std::wstring& path);

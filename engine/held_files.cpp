@@ -48,11 +48,8 @@ HeldFile FindHeldFile(HMODULE module, const std::wstring& folder) {
 }
 
 HeldFile FirstHeldFile(const std::vector<std::wstring>& paths) {
-    try {
-        for (const std::wstring& path : paths) {
-            if (win::IsFile(path) && IsHeld(path)) return {path, ProgramsHolding(path)};
-        }
-    } catch (...) {
+    for (const std::wstring& path : paths) {
+        if (win::IsFile(path) && IsHeld(path)) return {path, ProgramsHolding(path)};
     }
     return {};
 }

@@ -122,15 +122,14 @@ InstallLog::InstallLog(const std::wstring& path, bool elevated, const FolderMake
 }
 
 void InstallLog::Line(const std::wstring& text) noexcept {
-    if (!m_file) return;
-    try {
-        std::string bytes = Utf8(Now() + L"  " + text);
-        bytes += "\r\n";
-        DWORD written = 0;
-        if (!::WriteFile(m_file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr))
-            m_file.Reset();  // given up: a log must not slow or change the run
-    } catch (...) {
-    }
+    if (!m_file || m_givenUp) return;
+    std::string bytes = Utf8(Now() + L"  " + text);
+    bytes += "\r\n";
+    DWORD written = 0;
+    // Given up: a log must not slow or change the run. The file stays open,
+    // so that the handle win::LastWordsLog holds names no other file.
+    if (!::WriteFile(m_file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr))
+        m_givenUp = true;
 }
 
 }  // namespace MyTools

@@ -33,10 +33,12 @@ public:
     InstallLog(const std::wstring& path, bool elevated, const FolderMaker& makeFolder = {});
 
     // Writes at once, so that a run that ends abruptly leaves what it did.
-    // Never raises.
+    // A write that fails gives the log up for the rest of the run.
     void Line(const std::wstring& text) noexcept;
 
     bool Open() const { return static_cast<bool>(m_file); }
+    // For win::LastWordsLog: the run's last words go to the same file.
+    HANDLE File() const noexcept { return m_file.Get(); }
 
     // Why an elevated run refused the path: a junction or symbolic link on
     // the way or at the file (win::kReparsePointEncountered), or a file of
@@ -46,6 +48,7 @@ public:
 
 private:
     win::UniqueFile m_file;
+    bool m_givenUp = false;
     std::optional<win::Failure> m_refusal;
 };
 

@@ -14,7 +14,7 @@
 namespace MyTools {
 
 // Whether folder exists, after creating it with its parents when it did not;
-// raises core::Error only for the empty folder.
+// false for the empty folder.
 bool PrepareTargetFolder(const std::wstring& folder);
 // The same, with Windows' code for a folder that could not be made
 // (ERROR_SUCCESS when it exists afterwards); the levels it makes get

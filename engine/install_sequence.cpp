@@ -43,54 +43,49 @@ Failure CurrentFailure() noexcept {
 
 core::ExitCode InstallSequence::PrepareFolder(const std::wstring& folder, bool allUsers) {
     using core::ExitCode;
-    try {
-        // A name Windows would refuse or alter would install somewhere the
-        // value name does not point to.
-        std::wstring problem = core::FolderTextProblem(folder);
-        // A relative folder would follow the working folder of whatever
-        // started the program.
-        if (problem.empty() && !core::IsFullPath(folder)) problem = L"\"" + folder + L"\" is not a full path";
-        if (!problem.empty()) {
-            m_observer.FolderRefused(folder, {0, problem});
-            return ExitCode::BadFolder;
-        }
-        // A volume or share that cannot be reached is told with Windows'
-        // reason, not measured on another drive.
-        if (win::NearestExistingFolder(folder).empty()) {
-            const unsigned long code = win::FolderStatus(core::RootOf(folder));
-            m_observer.FolderRefused(folder, {code, L"\"" + core::RootOf(folder) + L"\" cannot be reached"});
-            return ExitCode::BadFolder;
-        }
-        // Nothing is made yet, not even the folder: a full disk or a file in
-        // use stops here.
-        const RunBlocker blocker = FindRunBlocker(m_payload, folder);
-        if (blocker.kind != BlockerKind::None) {
-            m_observer.Blocked(folder, blocker);
-            return blocker.kind == BlockerKind::NoRoom ? ExitCode::DiskFull : ExitCode::FileInUse;
-        }
-        m_observer.Cleared(folder, blocker.room);
-        const bool existed = win::IsFolder(folder);
-        const bool machineWide = allUsers || win::IsElevated();
-        const FolderProtection protection = existed ? FolderProtection{} : ProtectionForNewFolder(folder, machineWide);
-        const SECURITY_ATTRIBUTES security = protection.descriptor.Attributes();
-        if (const unsigned long code =
-                MakeTargetFolder(folder, protection.descriptor ? &security : nullptr, m_createFolder);
-            code != ERROR_SUCCESS) {
-            m_observer.FolderNotMade(folder, {code, L"Unable to create folder: " + folder});
-            return ExitCode::BadFolder;
-        }
-        m_observer.FolderReady(folder, !existed);
-        if (protection.descriptor) m_observer.FolderProtected(folder, protection.fallback);
-        // Also a folder made just now: its parent may let users rename it away.
-        if (machineWide) {
-            if (const std::wstring why = win::UnprotectedFolderProblem(folder); !why.empty())
-                m_observer.FolderUnprotected(folder, why);
-        }
-        return ExitCode::Success;
-    } catch (...) {
-        m_observer.FolderNotMade(folder, CurrentFailure());
+    // A name Windows would refuse or alter would install somewhere the
+    // value name does not point to.
+    std::wstring problem = core::FolderTextProblem(folder);
+    // A relative folder would follow the working folder of whatever
+    // started the program.
+    if (problem.empty() && !core::IsFullPath(folder)) problem = L"\"" + folder + L"\" is not a full path";
+    if (!problem.empty()) {
+        m_observer.FolderRefused(folder, {0, problem});
         return ExitCode::BadFolder;
     }
+    // A volume or share that cannot be reached is told with Windows'
+    // reason, not measured on another drive.
+    if (win::NearestExistingFolder(folder).empty()) {
+        const unsigned long code = win::FolderStatus(core::RootOf(folder));
+        m_observer.FolderRefused(folder, {code, L"\"" + core::RootOf(folder) + L"\" cannot be reached"});
+        return ExitCode::BadFolder;
+    }
+    // Nothing is made yet, not even the folder: a full disk or a file in
+    // use stops here.
+    const RunBlocker blocker = FindRunBlocker(m_payload, folder);
+    if (blocker.kind != BlockerKind::None) {
+        m_observer.Blocked(folder, blocker);
+        return blocker.kind == BlockerKind::NoRoom ? ExitCode::DiskFull : ExitCode::FileInUse;
+    }
+    m_observer.Cleared(folder, blocker.room);
+    const bool existed = win::IsFolder(folder);
+    const bool machineWide = allUsers || win::IsElevated();
+    const FolderProtection protection = existed ? FolderProtection{} : ProtectionForNewFolder(folder, machineWide);
+    const SECURITY_ATTRIBUTES security = protection.descriptor.Attributes();
+    if (const unsigned long code =
+            MakeTargetFolder(folder, protection.descriptor ? &security : nullptr, m_createFolder);
+        code != ERROR_SUCCESS) {
+        m_observer.FolderNotMade(folder, {code, L"Unable to create folder: " + folder});
+        return ExitCode::BadFolder;
+    }
+    m_observer.FolderReady(folder, !existed);
+    if (protection.descriptor) m_observer.FolderProtected(folder, protection.fallback);
+    // Also a folder made just now: its parent may let users rename it away.
+    if (machineWide) {
+        if (const std::wstring why = win::UnprotectedFolderProblem(folder); !why.empty())
+            m_observer.FolderUnprotected(folder, why);
+    }
+    return ExitCode::Success;
 }
 
 core::InstallResult InstallSequence::Install(const std::wstring& folder, core::ProgressModel& progress) {
@@ -143,14 +138,15 @@ core::ExitCode InstallSequence::MakeLinks(const InstallOptions& options, bool st
         if (!(onDesktop ? options.desktopLink : options.startMenuLink)) continue;
         const std::wstring place = std::wstring(options.allUsers ? L"common " : L"") +
                                    (onDesktop ? L"desktop" : L"Start menu, group " + std::wstring(core::kLinkGroup));
-        try {
-            m_observer.LinkMade(
-                place, SaveLink(target, L" ", options.folder, core::kLinkGroup, onDesktop, options.allUsers));
-        } catch (...) {
-            m_observer.LinkFailed(place, CurrentFailure());
-            if (stopAtFirst) throw;
-            failed = true;
+        const win::Result<std::wstring> link =
+            SaveLink(target, L" ", options.folder, core::kLinkGroup, onDesktop, options.allUsers);
+        if (link) {
+            m_observer.LinkMade(place, *link);
+            continue;
         }
+        m_observer.LinkFailed(place, link.Why());
+        failed = true;
+        if (stopAtFirst) break;
     }
     return failed ? core::ExitCode::LinkFailed : core::ExitCode::Success;
 }

@@ -50,10 +50,10 @@ public:
     // either cannot be written.
     core::ExitCode Register(const InstallOptions& options);
 
-    // The links chosen. With stopAtFirst the first failure is told and then
-    // raised again, leaving the second link unattempted (the wizard's default
-    // error report shows it); otherwise every link is tried and the result
-    // is LinkFailed if any failed.
+    // The links chosen, each told to the observer. With stopAtFirst the first
+    // failure leaves the second link unattempted (the wizard's default error
+    // report shows the failure its observer was told); otherwise every link
+    // is tried. LinkFailed if any failed.
     core::ExitCode MakeLinks(const InstallOptions& options, bool stopAtFirst);
 
     // Every step in order, for a run without a person; the payload version

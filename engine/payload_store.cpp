@@ -4,16 +4,18 @@
 
 #include "core/catalogue.h"
 #include "core/errors.h"
+#include "win/os_error.h"
 #include "core/text.h"
 
 namespace MyTools {
 
 std::wstring PackageVersion = L"_____";
 
-PayloadEntry FindPayloadEntry(HMODULE module, const std::wstring& entryName) {
-    const std::optional<PayloadEntry> entry = win::FindResourceBytes(module, entryName.c_str(), RT_RCDATA);
-    if (!entry) throw core::ResourceNotFound(entryName);
-    return *entry;
+win::Result<PayloadEntry> FindPayloadEntry(HMODULE module, const std::wstring& entryName) {
+    const win::Result<std::optional<PayloadEntry>> entry = win::FindResourceBytes(module, entryName.c_str(), RT_RCDATA);
+    if (!entry) return entry.Why();
+    if (!*entry) return win::Failure{0, L"Resource " + entryName + L" not found"};
+    return **entry;
 }
 
 HMODULE PayloadModule() { return ::GetModuleHandleW(nullptr); }
@@ -22,31 +24,35 @@ void LoadResourceList(const std::wstring& entryName, std::vector<std::wstring>& 
     LoadResourceList(PayloadModule(), entryName, list);
 }
 
+win::Result<std::vector<std::wstring>> ReadResourceList(HMODULE module, const std::wstring& entryName) {
+    const win::Result<PayloadEntry> entry = FindPayloadEntry(module, entryName);
+    if (!entry) return entry.Why();
+    // Code page 1252 whatever the system's ANSI code page is.
+    return core::SplitCatalogueText(std::string_view(static_cast<const char*>(entry->data), entry->size));
+}
+
 void LoadResourceList(HMODULE module, const std::wstring& entryName, std::vector<std::wstring>& list) {
     list.clear();
-    const PayloadEntry entry = FindPayloadEntry(module, entryName);
-    // Code page 1252 whatever the system's ANSI code page is.
-    std::vector<std::wstring> lines =
-        core::SplitCatalogueText(std::string_view(static_cast<const char*>(entry.data), entry.size));
-    list.insert(list.end(), std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
+    win::Result<std::vector<std::wstring>> lines = ReadResourceList(module, entryName);
+    if (!lines && lines.Why().code == 0) throw core::ResourceNotFound(entryName);
+    if (!lines) win::Raise(lines.Why());
+    list.insert(list.end(), std::make_move_iterator(lines->begin()), std::make_move_iterator(lines->end()));
 }
 
 std::vector<std::wstring> CatalogueFileLines(HMODULE module) {
-    std::vector<std::wstring> list;
-    try {
-        LoadResourceList(module, core::kCatalogueEntry, list);
-    } catch (...) {
-        return {};
-    }
-    const std::span<const std::wstring> files = core::FileLines(list);
+    const win::Result<std::vector<std::wstring>> list = ReadResourceList(module, core::kCatalogueEntry);
+    if (!list) return {};
+    const std::span<const std::wstring> files = core::FileLines(*list);
     return std::vector<std::wstring>(files.begin(), files.end());
 }
 
-void LoadPackageVersion(HMODULE module) {
-    std::vector<std::wstring> list;
-    LoadResourceList(module, core::kCatalogueEntry, list);
-    if (list.empty()) throw core::ListIndexError(-1);
-    PackageVersion = core::VersionLine(list);
+std::optional<win::Failure> LoadPackageVersion(HMODULE module) {
+    const win::Result<std::vector<std::wstring>> list = ReadResourceList(module, core::kCatalogueEntry);
+    if (!list) return list.Why();
+    // The text the product's list class gives for the last line of an empty list.
+    if (list->empty()) return win::Failure{0, L"List index out of bounds (-1)"};
+    PackageVersion = core::VersionLine(*list);
+    return std::nullopt;
 }
 
 }  // namespace MyTools

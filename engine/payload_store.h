@@ -4,9 +4,11 @@
 // catalogue read from it as lines.
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "win/failure.h"
 #include "win/resource.h"
 
 namespace MyTools {
@@ -20,13 +22,19 @@ HMODULE PayloadModule();
 // An entry's bytes, valid while the module is loaded.
 using PayloadEntry = win::ResourceBytes;
 
-// Lookup ignores letter case. Raises core::ResourceNotFound when the module
-// has no raw-data entry of that name, core::OsError when it cannot be loaded.
-PayloadEntry FindPayloadEntry(HMODULE module, const std::wstring& entryName);
+// Lookup ignores letter case. A Failure of code 0 ("Resource <name> not
+// found") when the module has no raw-data entry of that name; the system's
+// when it cannot be loaded.
+win::Result<PayloadEntry> FindPayloadEntry(HMODULE module, const std::wstring& entryName);
 
-// Clears list and fills it with the lines of the raw-data entry, decoded from
-// code page 1252. Raises core::ResourceNotFound when the entry is missing (the
-// list is then empty). Lookup ignores letter case.
+// The lines of the raw-data entry, decoded from code page 1252; lookup
+// ignores letter case. A Failure of code 0 ("Resource <name> not found")
+// when the entry is missing.
+win::Result<std::vector<std::wstring>> ReadResourceList(HMODULE module, const std::wstring& entryName);
+
+// Clears list and fills it as ReadResourceList reads it. Raises
+// core::ResourceNotFound when the entry is missing (the list is then empty).
+// Its last users are the extraction and the removal sequence.
 void LoadResourceList(const std::wstring& entryName, std::vector<std::wstring>& list);
 void LoadResourceList(HMODULE module, const std::wstring& entryName, std::vector<std::wstring>& list);
 
@@ -35,9 +43,9 @@ void LoadResourceList(HMODULE module, const std::wstring& entryName, std::vector
 // it, and a run over an unreadable catalogue fails without writing anyway.
 std::vector<std::wstring> CatalogueFileLines(HMODULE module);
 
-// Reads the catalogue of module into PackageVersion. Raises what
-// LoadResourceList raises, and core::ListIndexError for an empty catalogue,
-// which has no version line.
-void LoadPackageVersion(HMODULE module);
+// Reads the catalogue of module into PackageVersion. What ReadResourceList
+// returns, or "List index out of bounds (-1)" (code 0) for an empty
+// catalogue, which has no version line; PackageVersion is then unchanged.
+std::optional<win::Failure> LoadPackageVersion(HMODULE module);
 
 }  // namespace MyTools

@@ -1,17 +1,15 @@
 #include "engine/registry.h"
 
-#include "core/errors.h"
-
-#include "win/os_error.h"
 #include "win/registry_key.h"
 
 namespace MyTools {
 
-win::UniqueKey CreateUserKey(const std::wstring& keyPath) {
+win::Result<win::UniqueKey> CreateUserKey(const std::wstring& keyPath) {
     win::UniqueKey key;
-    win::CheckStatus(::RegCreateKeyExW(HKEY_CURRENT_USER, keyPath.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                                       KEY_ALL_ACCESS, nullptr, key.Put(), nullptr),
-                     L"Unable to open registry key " + keyPath);
+    if (const LSTATUS status = ::RegCreateKeyExW(HKEY_CURRENT_USER, keyPath.c_str(), 0, nullptr,
+                                                 REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, key.Put(), nullptr);
+        status != ERROR_SUCCESS)
+        return win::StatusFailure(static_cast<unsigned long>(status), L"Unable to open registry key " + keyPath);
     return key;
 }
 

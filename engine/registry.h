@@ -4,13 +4,14 @@
 
 #include <string>
 
+#include "win/failure.h"
 #include "win/unique.h"
 
 namespace MyTools {
 
 // Opens keyPath under HKEY_CURRENT_USER with full access, creating it and its
-// missing parents. Raises core::OsError when it can be neither.
-win::UniqueKey CreateUserKey(const std::wstring& keyPath);
+// missing parents; the registry's status when it can be neither.
+win::Result<win::UniqueKey> CreateUserKey(const std::wstring& keyPath);
 
 // The string value valueName of the sub-key subKey of key; the empty string
 // when the sub-key or the value is absent or holds no string.

@@ -70,19 +70,15 @@ private:
 }  // namespace
 
 std::wstring ProgramsHolding(const std::wstring& path) {
-    try {
-        RestartManager manager;
-        std::wstring programs;
-        for (const RM_PROCESS_INFO& process : manager.Holders(path)) {
-            const std::wstring name = process.strAppName;
-            if (name.empty() || programs.find(name) != std::wstring::npos) continue;
-            if (!programs.empty()) programs += L", ";
-            programs += name;
-        }
-        return programs;
-    } catch (...) {
-        return {};
+    RestartManager manager;
+    std::wstring programs;
+    for (const RM_PROCESS_INFO& process : manager.Holders(path)) {
+        const std::wstring name = process.strAppName;
+        if (name.empty() || programs.find(name) != std::wstring::npos) continue;
+        if (!programs.empty()) programs += L", ";
+        programs += name;
     }
+    return programs;
 }
 
 }  // namespace MyTools

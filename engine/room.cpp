@@ -50,13 +50,9 @@ Room MeasureRoom(HMODULE module, const std::wstring& folder) {
     long long grown = 0;
     long long peak = 0;
     for (const std::wstring& line : CatalogueFileLines(module)) {
-        ULONGLONG size = 0;
-        try {
-            size = FindPayloadEntry(module, core::ResourceNameOf(line)).size;
-        } catch (...) {
-            break;  // the run stops here
-        }
-        const long long fresh = static_cast<long long>(InClusters(size, cluster));
+        const win::Result<PayloadEntry> entry = FindPayloadEntry(module, core::ResourceNameOf(line));
+        if (!entry) break;  // the run stops here
+        const long long fresh = static_cast<long long>(InClusters(entry->size, cluster));
         const long long old = static_cast<long long>(InClusters(ExistingSize(core::JoinPath(folder, line)), cluster));
         peak = std::max(peak, grown + fresh);
         grown += fresh - old;

@@ -6,7 +6,6 @@
 #include <shlobj.h>
 #include <shobjidl.h>
 
-#include "core/errors.h"
 #include "core/file_name.h"
 #include "engine/file_system.h"
 #include "engine/registry.h"
@@ -22,82 +21,99 @@ constexpr const wchar_t* kExplorerKey = L"Software\\MicroSoft\\Windows\\CurrentV
 // The folder the user's "Shell Folders" value names; where the value is absent
 // or empty the shell itself is asked, so that a link never lands in the root
 // of the current drive.
-std::wstring LinkFolder(HKEY explorer, const wchar_t* valueName, int shellFolder, const wchar_t* whatFolder) {
+win::Result<std::wstring> LinkFolder(HKEY explorer, const wchar_t* valueName, int shellFolder,
+                                     const wchar_t* whatFolder) {
     std::wstring folder = explorer ? ReadStringValue(explorer, L"Shell Folders", valueName) : std::wstring();
     if (!folder.empty()) return folder;
     wchar_t path[MAX_PATH] = L"";
     const HRESULT hr = ::SHGetFolderPathW(nullptr, shellFolder, nullptr, SHGFP_TYPE_CURRENT, path);
-    if (FAILED(hr) || path[0] == L'\0') {
-        throw core::Error(std::wstring(L"Unable to find the ") + whatFolder + L" folder for the shortcut");
-    }
-    return path;
+    if (FAILED(hr) || path[0] == L'\0')
+        return win::Failure{0, std::wstring(L"Unable to find the ") + whatFolder + L" folder for the shortcut"};
+    return std::wstring(path);
+}
+
+win::Result<std::wstring> InGroup(win::Result<std::wstring> programs, const std::wstring& groupName) {
+    if (!programs) return programs;
+    return *programs + L"\\" + groupName;
 }
 
 }  // namespace
 
 // The user's desktop or group as the "Shell Folders" name them, or the common
 // ones as the shell names them.
-std::wstring LinkPlace(const std::wstring& groupName, bool onDesktop, bool allUsers) {
+win::Result<std::wstring> FindLinkPlace(const std::wstring& groupName, bool onDesktop, bool allUsers) {
     if (allUsers) {
         if (onDesktop) return LinkFolder(nullptr, nullptr, CSIDL_COMMON_DESKTOPDIRECTORY, L"common desktop");
-        return LinkFolder(nullptr, nullptr, CSIDL_COMMON_PROGRAMS, L"common Start menu") + L"\\" + groupName;
+        return InGroup(LinkFolder(nullptr, nullptr, CSIDL_COMMON_PROGRAMS, L"common Start menu"), groupName);
     }
     // A key that can be neither opened nor created holds no values; the shell
     // then names the folders.
-    win::UniqueKey explorer;
-    try {
-        explorer = CreateUserKey(kExplorerKey);
-    } catch (const core::OsError&) {
-    }
-    if (onDesktop) return LinkFolder(explorer.Get(), L"Desktop", CSIDL_DESKTOPDIRECTORY, L"desktop");
-    return LinkFolder(explorer.Get(), L"Programs", CSIDL_PROGRAMS, L"Start menu") + L"\\" + groupName;
+    const win::Result<win::UniqueKey> explorer = CreateUserKey(kExplorerKey);
+    const HKEY key = explorer ? explorer->Get() : nullptr;
+    if (onDesktop) return LinkFolder(key, L"Desktop", CSIDL_DESKTOPDIRECTORY, L"desktop");
+    return InGroup(LinkFolder(key, L"Programs", CSIDL_PROGRAMS, L"Start menu"), groupName);
+}
+
+std::wstring LinkPlace(const std::wstring& groupName, bool onDesktop, bool allUsers) {
+    win::Result<std::wstring> place = FindLinkPlace(groupName, onDesktop, allUsers);
+    if (!place) win::Raise(place.Why());
+    return *place;
 }
 
 namespace {
 
-// The folder of one link, with a group folder made; an existing one is fine.
-std::wstring PlaceFolder(const std::wstring& groupName, bool onDesktop, bool allUsers) {
-    const std::wstring folder = LinkPlace(groupName, onDesktop, allUsers);
-    if (!onDesktop) CreateDir(folder);
-    return folder;
-}
-
-// A shell-link object and its file interface; raises core::OsError.
-void NewShellLink(win::ComPtr<IShellLinkW>& link, win::ComPtr<IPersistFile>& file) {
-    win::CheckHr(::CoCreateInstance(__uuidof(ShellLink), nullptr, CLSCTX_INPROC_SERVER, __uuidof(IShellLinkW),
-                                    link.PutVoid()),
-                 L"Unable to create the shell link object");
-    win::CheckHr(link->QueryInterface(__uuidof(IPersistFile), file.PutVoid()), L"Unable to create the shell link object");
+// A shell-link object and its file interface.
+std::optional<win::Failure> NewShellLink(win::ComPtr<IShellLinkW>& link, win::ComPtr<IPersistFile>& file) {
+    if (const HRESULT hr = ::CoCreateInstance(__uuidof(ShellLink), nullptr, CLSCTX_INPROC_SERVER,
+                                              __uuidof(IShellLinkW), link.PutVoid());
+        FAILED(hr))
+        return win::HrFailure(hr, L"Unable to create the shell link object");
+    if (const HRESULT hr = link->QueryInterface(__uuidof(IPersistFile), file.PutVoid()); FAILED(hr))
+        return win::HrFailure(hr, L"Unable to create the shell link object");
+    return std::nullopt;
 }
 
 }  // namespace
 
-std::wstring SaveLink(const std::wstring& targetPath, const std::wstring& arguments, const std::wstring& workingFolder,
-                      const std::wstring& groupName, bool onDesktop, bool allUsers) {
+win::Result<std::wstring> SaveLink(const std::wstring& targetPath, const std::wstring& arguments,
+                                   const std::wstring& workingFolder, const std::wstring& groupName, bool onDesktop,
+                                   bool allUsers) {
     win::ComPtr<IShellLinkW> link;
     win::ComPtr<IPersistFile> file;
-    NewShellLink(link, file);
+    if (std::optional<win::Failure> failed = NewShellLink(link, file)) return std::move(*failed);
 
-    win::CheckHr(link->SetArguments(arguments.c_str()), L"Unable to set the shortcut's arguments");
-    win::CheckHr(link->SetPath(targetPath.c_str()), L"Unable to set the shortcut's target " + targetPath);
-    win::CheckHr(link->SetWorkingDirectory(workingFolder.c_str()),
-                 L"Unable to set the shortcut's working folder " + workingFolder);
+    if (const HRESULT hr = link->SetArguments(arguments.c_str()); FAILED(hr))
+        return win::HrFailure(hr, L"Unable to set the shortcut's arguments");
+    if (const HRESULT hr = link->SetPath(targetPath.c_str()); FAILED(hr))
+        return win::HrFailure(hr, L"Unable to set the shortcut's target " + targetPath);
+    if (const HRESULT hr = link->SetWorkingDirectory(workingFolder.c_str()); FAILED(hr))
+        return win::HrFailure(hr, L"Unable to set the shortcut's working folder " + workingFolder);
 
-    // Found (and a group made) only once the link object stands.
-    const std::wstring folder = PlaceFolder(groupName, onDesktop, allUsers);
-    const std::wstring linkPath = folder + L"\\" + LinkFileName(targetPath);
-    win::CheckHr(file->Save(linkPath.c_str(), FALSE), L"Unable to save the shortcut " + linkPath);
+    // Found (and a group made) only once the link object stands; an existing
+    // group folder is fine.
+    const win::Result<std::wstring> folder = FindLinkPlace(groupName, onDesktop, allUsers);
+    if (!folder) return folder.Why();
+    if (!onDesktop) CreateDir(*folder);
+    const std::wstring linkPath = *folder + L"\\" + LinkFileName(targetPath);
+    if (const HRESULT hr = file->Save(linkPath.c_str(), FALSE); FAILED(hr))
+        return win::HrFailure(hr, L"Unable to save the shortcut " + linkPath);
     return linkPath;
 }
 
-void CreateShortcut(const std::wstring& targetPath, const std::wstring& arguments, const std::wstring& workingFolder,
-                    const std::wstring& groupName, bool onDesktop) {
-    SaveLink(targetPath, arguments, workingFolder, groupName, onDesktop, false);
+std::optional<win::Failure> CreateShortcut(const std::wstring& targetPath, const std::wstring& arguments,
+                                           const std::wstring& workingFolder, const std::wstring& groupName,
+                                           bool onDesktop) {
+    const win::Result<std::wstring> saved = SaveLink(targetPath, arguments, workingFolder, groupName, onDesktop, false);
+    if (!saved) return saved.Why();
+    return std::nullopt;
 }
 
-void CreateShortcutForAllUsers(const std::wstring& targetPath, const std::wstring& arguments,
-                               const std::wstring& workingFolder, const std::wstring& groupName, bool onDesktop) {
-    SaveLink(targetPath, arguments, workingFolder, groupName, onDesktop, true);
+std::optional<win::Failure> CreateShortcutForAllUsers(const std::wstring& targetPath, const std::wstring& arguments,
+                                                      const std::wstring& workingFolder, const std::wstring& groupName,
+                                                      bool onDesktop) {
+    const win::Result<std::wstring> saved = SaveLink(targetPath, arguments, workingFolder, groupName, onDesktop, true);
+    if (!saved) return saved.Why();
+    return std::nullopt;
 }
 
 std::wstring LinkFileName(const std::wstring& targetPath) { return ExtractFileBaseName(targetPath) + L".lnk"; }
@@ -105,7 +121,7 @@ std::wstring LinkFileName(const std::wstring& targetPath) { return ExtractFileBa
 std::wstring LinkTarget(const std::wstring& linkPath) {
     win::ComPtr<IShellLinkW> link;
     win::ComPtr<IPersistFile> file;
-    NewShellLink(link, file);
+    if (const std::optional<win::Failure> failed = NewShellLink(link, file)) win::Raise(*failed);
     if (FAILED(file->Load(linkPath.c_str(), STGM_READ))) return {};
     // As stored, not resolved: a link that the shell would first have to
     // search for is not the one SaveLink wrote.

@@ -20,10 +20,8 @@ HKEY RootOf(EntryScope scope) { return scope == EntryScope::Machine ? HKEY_LOCAL
 std::uint64_t PayloadBytes(HMODULE module) {
     std::uint64_t bytes = 0;
     for (const std::wstring& line : CatalogueFileLines(module)) {
-        try {
-            bytes += FindPayloadEntry(module, core::ResourceNameOf(line)).size;
-        } catch (...) {
-        }
+        if (const win::Result<PayloadEntry> entry = FindPayloadEntry(module, core::ResourceNameOf(line)))
+            bytes += entry->size;
     }
     return bytes;
 }

@@ -2,7 +2,6 @@
 
 #include "core/file_name.h"
 #include "core/temporary_name.h"
-#include "win/os_error.h"
 #include "win/scope_exit.h"
 #include "win/unique.h"
 
@@ -38,7 +37,7 @@ std::wstring FreshName(std::size_t folderLength, unsigned attempt) {
 // volumes. CREATE_NEW never opens a file that is already there, so a payload
 // file that happens to carry such a name is never touched: the next name is
 // tried instead.
-win::UniqueFile CreateFresh(const std::wstring& target, std::wstring& path) {
+win::Result<win::UniqueFile> CreateFresh(const std::wstring& target, std::wstring& path) {
     const std::wstring folder = core::ExtractFolderPart(target);
     for (unsigned attempt = 0;; ++attempt) {
         path = folder + FreshName(folder.size(), attempt);
@@ -46,17 +45,19 @@ win::UniqueFile CreateFresh(const std::wstring& target, std::wstring& path) {
             ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (file) return file;
         const DWORD code = ::GetLastError();
-        if ((code != ERROR_FILE_EXISTS && code != ERROR_ALREADY_EXISTS) || attempt >= 100) {
-            win::ThrowOsError(L"Unable to create a file beside " + target, code);
-        }
+        if ((code != ERROR_FILE_EXISTS && code != ERROR_ALREADY_EXISTS) || attempt >= 100)
+            return win::StatusFailure(code, L"Unable to create a file beside " + target);
     }
 }
 
 }  // namespace
 
-void WriteWholeFile(const std::wstring& path, const void* data, DWORD size, WriteFunction write) {
+std::optional<win::Failure> WriteWholeFile(const std::wstring& path, const void* data, DWORD size,
+                                           WriteFunction write) {
     std::wstring freshPath;
-    win::UniqueFile fresh = CreateFresh(path, freshPath);
+    win::Result<win::UniqueFile> created = CreateFresh(path, freshPath);
+    if (!created) return created.Why();
+    win::UniqueFile fresh = std::move(*created);
     // Unless the move takes the new file over, it goes, however the write ends;
     // a file still open cannot be deleted.
     win::ScopeExit removeFresh([&] {
@@ -68,16 +69,17 @@ void WriteWholeFile(const std::wstring& path, const void* data, DWORD size, Writ
     do {
         const DWORD piece = size - done < kWritePiece ? size - done : kWritePiece;
         DWORD written = 0;
-        win::CheckBool(write(fresh.Get(), bytes + done, piece, &written, nullptr), L"Unable to write " + path);
-        if (written != piece) win::ThrowOsError(L"Unable to write " + path, ERROR_WRITE_FAULT);
+        if (!write(fresh.Get(), bytes + done, piece, &written, nullptr))
+            return win::LastFailure(L"Unable to write " + path);
+        if (written != piece) return win::StatusFailure(ERROR_WRITE_FAULT, L"Unable to write " + path);
         done += piece;
     } while (done < size);
     // Closing can be where a delayed write fails, so it is checked.
-    win::CheckBool(::CloseHandle(fresh.Release()), L"Unable to write " + path);
-    win::CheckBool(
-        ::MoveFileExW(freshPath.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH),
-        L"Unable to replace " + path);
+    if (!::CloseHandle(fresh.Release())) return win::LastFailure(L"Unable to write " + path);
+    if (!::MoveFileExW(freshPath.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return win::LastFailure(L"Unable to replace " + path);
     removeFresh.Release();
+    return std::nullopt;
 }
 
 }  // namespace MyTools

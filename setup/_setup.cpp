@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "win/dll_search.h"
+#include "win/last_words.h"
 
 #include "ui/LicencjaDK.h"
 #include "ui/Unit2.h"
@@ -39,6 +40,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     // Every run ends with a code that says what happened; deployment tools
     // read nothing else.
     return static_cast<int>(ui::RunSetup(::GetCommandLineW(), [](const ui::WizardStart& start) {
+        // Someone watches the wizard: a run that cannot go on says so in a box.
+        const win::LastWordsBox lastWordsBox;
         // COM on this, the user-interface thread: shortcut creation needs it.
         toolkit::Application application;
         SetupWindows windows;

@@ -1,74 +1,91 @@
-// The program's own versions of two parts of the C++ runtime that it links
-// statically. Defining them here keeps the runtime's versions out of the link,
-// and with them most of the stub: the runtime's throw helpers construct
-// std::logic_error and its kin, which bring the runtime's string, locale and
-// system_error machinery along (about 90 KB); its terminate handler names the
-// escaped exception's type through the demangler (about 60 KB). A release
-// check fails if either comes back, and a link that needs something else from
-// the same runtime file fails with "multiple definition" instead of growing.
+// The program's own versions of parts of the C++ runtime that it links
+// statically, and the one ending of a run that cannot go on.
 //
-// Behaviour stays as it was: an error the standard library raises still
-// reaches the default error report (which shows the generic text for anything
-// but the project's own error types), and running out of memory still raises
-// std::bad_alloc, which allocates nothing.
-#include <cxxabi.h>
-
-#include <cstdio>
+// The runtime's throw helpers construct std::logic_error and its kin, which
+// bring the runtime's string, locale and system_error machinery along (about
+// 90 KB); its terminate handler names the escaped exception's type through
+// the demangler (about 60 KB); its operator new raises std::bad_alloc. The
+// program raises nothing: each of these ends the run through
+// win::EndForFault, which writes the last words to the open log, shows a box
+// only in the wizard and ends with 1603. Defining them here keeps the
+// runtime's versions out of the link; a release check fails if one comes
+// back, and a link that needs something else from the same runtime file
+// fails with "multiple definition" instead of growing.
+//
+// Test programs link this file as the product does, so that what they prove
+// of these endings holds for the shipped program.
+#include <csignal>
 #include <cstdlib>
-#include <exception>
 #include <new>
-#include <typeinfo>
 
-#include "core/errors.h"
+#include "win/last_words.h"
+
+namespace {
+
+[[noreturn]] void InternalFault() noexcept { win::EndForFault(win::FatalReason::InternalFault); }
+[[noreturn]] void OutOfMemory() noexcept { win::EndForFault(win::FatalReason::OutOfMemory); }
+
+// The standard library's own checks end in abort() (an empty optional's
+// value(), a failed assertion), as does anything that finds no other way
+// out. msvcrt's abort() shows its own box in a windowed program unless told
+// to write to the standard error, which a windowed program has not; then it
+// raises SIGABRT and, only if the handler returns, ends with 3.
+extern "C" void OnAbort(int) { InternalFault(); }
+
+// Before main: the test programs have no hook to call, and neither should the
+// product need one.
+const int kAbortRouted = [] {
+    ::_set_error_mode(_OUT_TO_STDERR);
+    std::signal(SIGABRT, OnAbort);
+    return 0;
+}();
+
+}  // namespace
+
+// Every allocation of the program: memory that runs out ends the run, so no
+// caller checks for a null result. The nothrow forms too: a caller that would
+// check could not do better than this ending.
+void* operator new(std::size_t size) {
+    if (void* memory = std::malloc(size ? size : 1)) return memory;
+    OutOfMemory();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return operator new(size); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return operator new(size); }
 
 namespace std {
 
 // The containers and strings call these when an index or a length is out of
-// range. The text is the library's fixed one, unformatted: it is only seen
-// when debugging, never by the user.
-void __throw_logic_error(const char* what) { throw core::InternalError(what); }
-void __throw_domain_error(const char* what) { throw core::InternalError(what); }
-void __throw_invalid_argument(const char* what) { throw core::InternalError(what); }
-void __throw_length_error(const char* what) { throw core::InternalError(what); }
-void __throw_out_of_range(const char* what) { throw core::InternalError(what); }
-void __throw_out_of_range_fmt(const char* format, ...) { throw core::InternalError(format); }
-void __throw_runtime_error(const char* what) { throw core::InternalError(what); }
-void __throw_range_error(const char* what) { throw core::InternalError(what); }
-void __throw_overflow_error(const char* what) { throw core::InternalError(what); }
-void __throw_underflow_error(const char* what) { throw core::InternalError(what); }
+// range: a fault of the program, which the library's text would only name
+// for whoever debugs it.
+void __throw_logic_error(const char*) { InternalFault(); }
+void __throw_domain_error(const char*) { InternalFault(); }
+void __throw_invalid_argument(const char*) { InternalFault(); }
+void __throw_length_error(const char*) { InternalFault(); }
+void __throw_out_of_range(const char*) { InternalFault(); }
+void __throw_out_of_range_fmt(const char*, ...) { InternalFault(); }
+void __throw_runtime_error(const char*) { InternalFault(); }
+void __throw_range_error(const char*) { InternalFault(); }
+void __throw_overflow_error(const char*) { InternalFault(); }
+void __throw_underflow_error(const char*) { InternalFault(); }
+void __throw_system_error(int) { InternalFault(); }
+void __throw_future_error(int) { InternalFault(); }
+void __throw_bad_cast() { InternalFault(); }
+void __throw_bad_typeid() { InternalFault(); }
+void __throw_bad_exception() { InternalFault(); }
+// An empty std::function called.
+void __throw_bad_function_call() { InternalFault(); }
 
-// These types are small and carry no text: they stay the standard ones, so
-// whatever catches them by type still does.
-void __throw_bad_alloc() { throw std::bad_alloc(); }
-void __throw_bad_array_new_length() { throw std::bad_array_new_length(); }
-void __throw_bad_cast() { throw std::bad_cast(); }
-void __throw_bad_typeid() { throw std::bad_typeid(); }
-void __throw_bad_exception() { throw std::bad_exception(); }
+// A size computed beyond what can be allocated is memory that runs out.
+void __throw_bad_alloc() { OutOfMemory(); }
+void __throw_bad_array_new_length() { OutOfMemory(); }
 
 }  // namespace std
 
 namespace __gnu_cxx {
 
-// Runs when an exception finds no handler or leaves a function that promised
-// not to throw: a fault in the program, not an error the user can act on. The
-// runtime's own version names the exception's type; its text is enough here.
-// Then the program ends through abort(), as with the runtime's version.
-void __verbose_terminate_handler() {
-    std::fputs("terminate called", stderr);
-    // Rethrown only when there is one: a bare rethrow without would end up
-    // here again.
-    if (abi::__cxa_current_exception_type()) {
-        try {
-            throw;
-        } catch (const std::exception& error) {
-            std::fputs(" after throwing: ", stderr);
-            std::fputs(error.what(), stderr);
-        } catch (...) {
-            std::fputs(" after throwing an exception", stderr);
-        }
-    }
-    std::fputs("\n", stderr);
-    std::abort();
-}
+// Runs when the program would end through std::terminate: the runtime's own
+// version names an exception's type through the demangler.
+void __verbose_terminate_handler() { InternalFault(); }
 
 }  // namespace __gnu_cxx

@@ -143,11 +143,7 @@ private:
 
     bool Facts(AccessibleFacts& facts) const {
         // A window that is gone answers as the proxy does.
-        try {
-            return ::IsWindow(m_window) && m_facts(m_window, facts);
-        } catch (...) {
-            return false;
-        }
+        return ::IsWindow(m_window) && m_facts(m_window, facts);
     }
 
     static HRESULT Text(const std::wstring& text, BSTR* out) {
@@ -172,11 +168,8 @@ LRESULT AnswerGetObject(HWND window, WPARAM wParam, LPARAM lParam, AccessibleFac
     if (FAILED(functions.createStd(window, OBJID_CLIENT, __uuidof(IAccessible), reinterpret_cast<void**>(&standard))) ||
         !standard)
         return 0;
-    auto* wrapper = new (std::nothrow) Wrapper(window, standard, facts);
-    if (!wrapper) {
-        standard->Release();
-        return 0;
-    }
+    // Memory that runs out ends the run in the program's operator new.
+    auto* wrapper = new Wrapper(window, standard, facts);
     const LRESULT result = functions.lresultFromObject(__uuidof(IAccessible), wParam, wrapper);
     // LresultFromObject holds its own reference while the answer travels.
     wrapper->Release();

@@ -80,17 +80,23 @@ void ReportCurrentException() noexcept {
         text = error.Message().c_str();
     } catch (...) {
     }
+    ShowReport(text);
+}
+
+// Memory that runs out for the text or the title ends the run with its own
+// line and box (win::EndForFault), so neither is checked here.
+void ReportFailure(const win::Failure& failure) noexcept {
+    const std::wstring text = win::FailureText(failure);
+    ShowReport(text.c_str());
+}
+
+void ShowReport(const wchar_t* text) noexcept {
     if (g_redirect) {
         g_redirect->m_sink(text);
         return;
     }
-    std::wstring title;
-    try {
-        title = ApplicationTitle();
-    } catch (...) {
-        // Out of memory: the system's own caption.
-    }
-    ::MessageBoxW(::GetActiveWindow(), text, title.empty() ? nullptr : title.c_str(), MB_OK | MB_ICONERROR);
+    const std::wstring title = ApplicationTitle();
+    ::MessageBoxW(::GetActiveWindow(), text, title.c_str(), MB_OK | MB_ICONERROR);
 }
 
 int ShowMessageBox(HWND owner, const std::wstring& text, const std::wstring& caption, UINT flags) {

@@ -3,8 +3,14 @@
 // message loop, the default error report and message boxes.
 #include <windows.h>
 
+#include <concepts>
 #include <functional>
+#include <optional>
 #include <string>
+#include <type_traits>
+#include <utility>
+
+#include "win/failure.h"
 
 namespace toolkit {
 
@@ -37,6 +43,44 @@ bool HandleOneMessage();
 // Enter, Esc and the arrow keys work in a form as in a dialog.
 void DispatchFormMessage(MSG& message);
 
+// What an event handler returns: nothing when it did its work, else why it
+// could not. The toolkit shows a Failure where the handler's call returns
+// into the window procedure, and the program goes on.
+using Outcome = std::optional<win::Failure>;
+
+// An event handler (OnClick, OnShow, ...): a function that returns an
+// Outcome, or one that cannot fail and returns nothing.
+class Handler {
+public:
+    Handler() = default;
+    Handler(std::nullptr_t) {}  // NOLINT: cleared as a std::function is
+    template <typename Fn>
+        requires std::invocable<Fn&> && (!std::same_as<std::decay_t<Fn>, Handler>)
+    Handler(Fn fn)  // NOLINT: a lambda converts, as an assignment reads
+        : m_fn(Wrap(std::move(fn))) {}
+
+    explicit operator bool() const noexcept { return static_cast<bool>(m_fn); }
+    Outcome operator()() const { return m_fn(); }
+
+private:
+    template <typename Fn>
+    static std::function<Outcome()> Wrap(Fn fn) {
+        if constexpr (std::is_void_v<std::invoke_result_t<Fn&>>)
+            return [fn = std::move(fn)]() mutable -> Outcome {
+                fn();
+                return std::nullopt;
+            };
+        else
+            return fn;
+    }
+    std::function<Outcome()> m_fn;
+};
+
+// The default error report of a handler's Failure: the same box as for an
+// error raised (win::FailureText in a message box captioned with the
+// application title), or the redirect's function while one exists.
+void ReportFailure(const win::Failure& failure) noexcept;
+
 // The default error report: call inside a catch block. Shows the current
 // exception's text (core::Error's message; a generic text for anything else)
 // in a message box captioned with the application title. Never raises.
@@ -55,16 +99,24 @@ public:
     ErrorReportRedirect& operator=(const ErrorReportRedirect&) = delete;
 
 private:
-    friend void ReportCurrentException() noexcept;
+    friend void ShowReport(const wchar_t* text) noexcept;
     Sink m_sink;
     const ErrorReportRedirect* m_previous;
 };
 
-// Runs fn; what escapes it goes to the default error report.
+// The box of the default error report with this text, or the redirect.
+void ShowReport(const wchar_t* text) noexcept;
+
+// Runs fn; the Failure it returns, or what escapes it, goes to the default
+// error report.
 template <typename Fn>
 void Guarded(Fn&& fn) noexcept {
     try {
-        fn();
+        if constexpr (std::is_void_v<std::invoke_result_t<Fn&>>) {
+            fn();
+        } else {
+            if (const Outcome failed = fn()) ReportFailure(*failed);
+        }
     } catch (...) {
         ReportCurrentException();
     }

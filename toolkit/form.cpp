@@ -304,7 +304,7 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_TIMER:
         if (wParam != kAfterFirstPaintTimer) return Window::HandleMessage(message, wParam, lParam);
         ::KillTimer(Handle(), kAfterFirstPaintTimer);
-        if (const std::function<void()> work = std::exchange(AfterFirstPaint, nullptr)) Guarded(work);
+        if (const Handler work = std::exchange(AfterFirstPaint, nullptr)) Guarded(work);
         return 0;
     case kReframe:
         ShowDefaultFrame();

@@ -62,10 +62,10 @@ public:
     void SetModalResult(int result) { m_modalResult = result; }
 
     // Runs before the form becomes visible (each Show and ShowModal).
-    std::function<void()> OnShow;
+    Handler OnShow;
     // Runs once, when the form's first painting, its controls' included, is
     // done: for work the user need not wait for before seeing the form.
-    std::function<void()> AfterFirstPaint;
+    Handler AfterFirstPaint;
 
     // Parent
     HWND ContainerHandle() const override { return Handle(); }

@@ -8,10 +8,8 @@
 #include <optional>
 #include <utility>
 
-#include "core/errors.h"
 #include "toolkit/application.h"
 #include "toolkit/dc_guard.h"
-#include "win/os_error.h"
 
 namespace toolkit {
 
@@ -34,11 +32,10 @@ public:
     Decoding(const Decoding&) = delete;
     Decoding& operator=(const Decoding&) = delete;
 
-    // The image, or the decoder's error raised.
-    Source Result() {
+    // The image, or why the decoder could not make it.
+    win::Result<Source> Take() {
         Wait();
-        if (m_error) throw *m_error;
-        return std::move(m_source);
+        return std::move(m_decoded);
     }
 
 private:
@@ -50,15 +47,7 @@ private:
         if (SUCCEEDED(com)) ::CoUninitialize();
         return 0;
     }
-    void Decode() noexcept {
-        try {
-            m_source = Picture::Decode(m_bytes, m_size, m_dpi);
-        } catch (const core::OsError& error) {
-            m_error.emplace(error);
-        } catch (...) {
-            m_error.emplace(kLoadFailed, static_cast<DWORD>(E_UNEXPECTED));
-        }
-    }
+    void Decode() noexcept { m_decoded = Picture::Decode(m_bytes, m_size, m_dpi); }
     void Wait() {
         if (m_thread) ::WaitForSingleObject(m_thread.Get(), INFINITE);
     }
@@ -66,8 +55,7 @@ private:
     const void* m_bytes;
     size_t m_size;
     int m_dpi;
-    Source m_source{};
-    std::optional<core::OsError> m_error;
+    win::Result<Source> m_decoded = win::Failure{static_cast<DWORD>(E_UNEXPECTED), kLoadFailed};
     win::UniqueHandle m_thread;
 };
 
@@ -77,55 +65,74 @@ Picture::Picture(Parent& parent, const Bounds& bounds) : PaintedControl(parent, 
 
 Picture::~Picture() = default;
 
-Picture::Source Picture::Decode(const void* bytes, size_t size, int sourceDpi) {
+win::Result<Picture::Source> Picture::Decode(const void* bytes, size_t size, int sourceDpi) {
     // The stream keeps its own copy of the bytes.
     win::ComPtr<IStream> stream;
     stream.Reset(::SHCreateMemStream(static_cast<const BYTE*>(bytes), static_cast<UINT>(size)));
-    if (!stream) win::ThrowOsError(kLoadFailed, static_cast<DWORD>(E_OUTOFMEMORY));
+    if (!stream) return win::HrFailure(E_OUTOFMEMORY, kLoadFailed);
     win::ComPtr<IPicture> picture;
     const HRESULT hr = ::OleLoadPicture(stream.Get(), static_cast<LONG>(size), FALSE, __uuidof(IPicture), picture.PutVoid());
-    win::CheckHr(hr, kLoadFailed);
+    if (FAILED(hr)) return win::HrFailure(hr, kLoadFailed);
     OLE_HANDLE handle = 0;
     SHORT type = PICTYPE_NONE;
     picture->get_Type(&type);
-    if (type != PICTYPE_BITMAP || FAILED(picture->get_Handle(&handle)))
-        win::ThrowOsError(kLoadFailed, static_cast<DWORD>(E_UNEXPECTED));
+    if (type != PICTYPE_BITMAP || FAILED(picture->get_Handle(&handle))) return win::HrFailure(E_UNEXPECTED, kLoadFailed);
     // The picture object owns its bitmap and belongs to the decoding thread's
     // apartment; the control keeps a copy of its own, pixel for pixel.
     win::UniqueBitmap bitmap(static_cast<HBITMAP>(
         ::CopyImage(reinterpret_cast<HBITMAP>(static_cast<UINT_PTR>(handle)), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
-    if (!bitmap) win::ThrowLastError(kLoadFailed);
+    if (!bitmap) return win::LastFailure(kLoadFailed);
     BITMAP info{};
     ::GetObjectW(bitmap.Get(), sizeof info, &info);
     return Source{std::move(bitmap), SIZE{info.bmWidth, info.bmHeight}, sourceDpi > 0 ? sourceDpi : 96};
 }
 
-void Picture::SetImage(const void* bytes, size_t size, int sourceDpi) {
-    Source decoded = Decode(bytes, size, sourceDpi);
+std::optional<win::Failure> Picture::SetImage(const void* bytes, size_t size, int sourceDpi) {
+    win::Result<Source> decoded = Decode(bytes, size, sourceDpi);
+    if (!decoded) return decoded.Why();
     m_decoding.reset();
-    m_source = std::move(decoded);
+    m_source = std::move(*decoded);
     ::InvalidateRect(Handle(), nullptr, TRUE);
+    return std::nullopt;
 }
 
-void Picture::SetImageResource(HINSTANCE module, const wchar_t* name, int sourceDpi) {
-    const std::optional<win::ResourceBytes> bytes = win::FindResourceBytes(module, name, RT_RCDATA);
-    if (!bytes) win::ThrowLastError(L"Cannot find the picture");
-    SetImage(bytes->data, bytes->size, sourceDpi);
+namespace {
+
+win::Result<win::ResourceBytes> PictureBytes(HINSTANCE module, const wchar_t* name) {
+    const win::Result<std::optional<win::ResourceBytes>> found = win::FindResourceBytes(module, name, RT_RCDATA);
+    if (!found) return found.Why();
+    if (!*found) return win::LastFailure(L"Cannot find the picture");
+    return **found;
 }
 
-void Picture::SetImageResourceInBackground(HINSTANCE module, const wchar_t* name, int sourceDpi) {
-    const std::optional<win::ResourceBytes> bytes = win::FindResourceBytes(module, name, RT_RCDATA);
-    if (!bytes) win::ThrowLastError(L"Cannot find the picture");
+}  // namespace
+
+std::optional<win::Failure> Picture::SetImageResource(HINSTANCE module, const wchar_t* name, int sourceDpi) {
+    const win::Result<win::ResourceBytes> bytes = PictureBytes(module, name);
+    if (!bytes) return bytes.Why();
+    return SetImage(bytes->data, bytes->size, sourceDpi);
+}
+
+std::optional<win::Failure> Picture::SetImageResourceInBackground(HINSTANCE module, const wchar_t* name,
+                                                                  int sourceDpi) {
+    const win::Result<win::ResourceBytes> bytes = PictureBytes(module, name);
+    if (!bytes) return bytes.Why();
     // A resource's bytes stay where they are while the module is loaded.
     m_decoding = std::make_unique<Decoding>(bytes->data, bytes->size, sourceDpi);
     ::InvalidateRect(Handle(), nullptr, TRUE);
+    return std::nullopt;
 }
 
 void Picture::TakeDecoded() const {
     if (!m_decoding) return;
     // Taken over once, whatever the outcome: a failed decoding leaves the image it had.
     const std::unique_ptr<Decoding> decoding = std::move(m_decoding);
-    m_source = decoding->Result();
+    win::Result<Source> decoded = decoding->Take();
+    if (!decoded) {
+        m_decodingFailed = decoded.Why();
+        return;
+    }
+    m_source = std::move(*decoded);
 }
 
 SIZE Picture::ImageSize() const {
@@ -137,7 +144,8 @@ SIZE Picture::ImageSize() const {
 void Picture::Paint(HDC dc, const RECT& client) {
     ::FillRect(dc, &client, BackBrush());
     // A decoding that failed is reported once; the control stays empty.
-    Guarded([this] { TakeDecoded(); });
+    TakeDecoded();
+    if (const std::optional<win::Failure> failed = std::exchange(m_decodingFailed, std::nullopt)) ReportFailure(*failed);
     const SIZE drawn = DrawnSize();
     if (!m_source.bitmap) return;
     win::UniqueMemoryDc sourceDc(::CreateCompatibleDC(dc));

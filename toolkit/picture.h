@@ -6,8 +6,10 @@
 // screen's, or copied as it is where the two agree.
 #include <cstddef>
 #include <memory>
+#include <optional>
 
 #include "toolkit/painted.h"
+#include "win/failure.h"
 #include "win/resource.h"
 #include "win/unique.h"
 
@@ -18,18 +20,20 @@ public:
     Picture(Parent& parent, const Bounds& bounds);
     ~Picture() override;
 
-    // Decodes the image bytes through the platform; raises core::OsError when
-    // they are not an image it knows, keeping the image it had. The bytes are
-    // copied. sourceDpi is the DPI the image was drawn for (192: twice the
-    // design size in each direction).
-    void SetImage(const void* bytes, size_t size, int sourceDpi = 96);
+    // Decodes the image bytes through the platform; the Failure when they are
+    // not an image it knows, keeping the image it had. The bytes are copied.
+    // sourceDpi is the DPI the image was drawn for (192: twice the design
+    // size in each direction).
+    std::optional<win::Failure> SetImage(const void* bytes, size_t size, int sourceDpi = 96);
     // The same for a raw-data resource of the module.
-    void SetImageResource(HINSTANCE module, const wchar_t* name, int sourceDpi = 96);
+    std::optional<win::Failure> SetImageResource(HINSTANCE module, const wchar_t* name, int sourceDpi = 96);
     // The same, decoded on a thread of its own while the caller goes on (the
     // decoding is most of a window's cost before it can show). The picture
-    // waits for it when it is first measured or painted, and raises there
-    // what the decoding raised. The module must stay loaded until then.
-    void SetImageResourceInBackground(HINSTANCE module, const wchar_t* name, int sourceDpi = 96);
+    // waits for it when it is first measured or painted; a decoding that
+    // failed goes to the default error report when it is painted. The
+    // module must stay loaded until then.
+    std::optional<win::Failure> SetImageResourceInBackground(HINSTANCE module, const wchar_t* name,
+                                                             int sourceDpi = 96);
     // The picture's size in design pixels; 0 x 0 without an image.
     SIZE ImageSize() const;
     // Its size on the screen.
@@ -45,13 +49,15 @@ private:
         int dpi;
     };
     class Decoding;
-    static Source Decode(const void* bytes, size_t size, int sourceDpi);
-    // Takes over a decoding still under way once it ends.
+    static win::Result<Source> Decode(const void* bytes, size_t size, int sourceDpi);
+    // Takes over a decoding still under way once it ends; why it failed is
+    // kept for the painting to report.
     void TakeDecoded() const;
 
     // Mutable: measuring the picture finishes a decoding under way.
     mutable Source m_source{};
     mutable std::unique_ptr<Decoding> m_decoding;
+    mutable std::optional<win::Failure> m_decodingFailed;
 };
 
 }  // namespace toolkit

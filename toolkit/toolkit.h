@@ -44,11 +44,12 @@
 // rectangle. A form shown gets its focus on SetActiveControl's control, else on
 // the default button, else on the first Tab stop.
 //
-// Handlers (OnClick, OnShow) run inside a catch-all: an exception that escapes
-// one is shown by the default error report (a message box with core::Error's
-// text, captioned with the executable's base name) and the program goes on.
-// Use toolkit::Guarded(fn) for code run outside a handler, such as a form's
-// creation steps.
+// Handlers (OnClick, OnShow) return a toolkit::Outcome, or nothing when they
+// cannot fail: a Failure returned (or an exception that escapes) is shown by
+// the default error report (a message box with win::FailureText or
+// core::Error's text, captioned with the executable's base name) and the
+// program goes on. Use toolkit::Guarded(fn) for code run outside a handler,
+// such as a form's creation steps.
 //
 // Also here: Memo (Clear, Add, SetLines, Lines), Gauge (a core::ProgressModel
 // that repaints itself at once when its percentage changes), Picture

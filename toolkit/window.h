@@ -9,6 +9,7 @@
 #include <string>
 
 #include "toolkit/accessible.h"
+#include "toolkit/application.h"
 #include "toolkit/graphics.h"
 #include "win/unique.h"
 
@@ -92,9 +93,10 @@ public:
     // What the control tells a screen reader beyond the system's proxy.
     virtual void Describe(AccessibleFacts& facts) const;
 
-    // Runs inside the toolkit's catch-all: what escapes is shown by the
-    // default error report and the program goes on.
-    std::function<void()> OnClick;
+    // The Failure it returns (or what escapes it) is shown by the default
+    // error report where its call returns to the window procedure, and the
+    // program goes on.
+    Handler OnClick;
 
     // Routing from the parent window; the form calls these.
     virtual void Command(WORD /*code*/) {}

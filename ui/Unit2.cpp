@@ -1,5 +1,6 @@
 #include "ui/Unit2.h"
 
+#include <utility>
 #include <vector>
 
 #include "content/content_ids.h"
@@ -16,6 +17,7 @@
 #include "ui/run_blocker_text.h"
 #include "win/elevation.h"
 #include "win/file_system.h"
+#include "win/os_error.h"
 #include "win/scope_exit.h"
 
 namespace {
@@ -42,7 +44,11 @@ TForm2::TForm2(std::function<Dialogs()> createDialogs, HMODULE payload)
       m_payload(payload) {
     const HINSTANCE module = ::GetModuleHandleW(nullptr);
     SetIcon(module, MAKEINTRESOURCEW(content::kMainIcon));
-    Image2.SetImageResourceInBackground(module, content::kWelcomePicture, content::kWelcomePictureDpi);
+    // A program without its picture cannot start; raised as the window's
+    // other start failures still are, until the windows' making returns them.
+    if (const std::optional<win::Failure> failed =
+            Image2.SetImageResourceInBackground(module, content::kWelcomePicture, content::kWelcomePictureDpi))
+        win::Raise(*failed);
 
     M1.SetColor(toolkit::clSkyBlue);
     M1.SetFont({.height = 13, .bold = true, .color = toolkit::clBlue});
@@ -62,13 +68,13 @@ TForm2::TForm2(std::function<Dialogs()> createDialogs, HMODULE payload)
     OnShow = [this] { FormShow(); };
     AfterFirstPaint = [this] { CreatedDialogs(); };
 
-    // What FormCreate raises is reported and the window opens all the same.
-    toolkit::Guarded([this] { FormCreate(); });
+    // What FormCreate returns is reported and the window opens all the same.
+    toolkit::Guarded([this] { return FormCreate(); });
 }
 
-void TForm2::FormCreate() {
+toolkit::Outcome TForm2::FormCreate() {
     SetCaption(toolkit::ApplicationTitle());
-    MyTools::LoadPackageVersion(m_payload);
+    return MyTools::LoadPackageVersion(m_payload);
 }
 
 void TForm2::UseCommandLine(const std::optional<std::wstring>& folder, MyTools::InstallObserver* log) {
@@ -165,9 +171,16 @@ void TForm2::BtnDalejClick() {
     FocusBottomRight();
 }
 
-void TForm2::MakeChosenLinks(bool onDesktop, bool inStartMenu) {
+toolkit::Outcome TForm2::MakeChosenLinks(bool onDesktop, bool inStartMenu) {
+    m_linkFailure.reset();
     MyTools::InstallSequence(m_payload, *this)
         .MakeLinks({.folder = Edit1.Caption(), .desktopLink = onDesktop, .startMenuLink = inStartMenu}, true);
+    return std::exchange(m_linkFailure, std::nullopt);
+}
+
+void TForm2::LinkFailed(const std::wstring& place, const MyTools::Failure& why) {
+    ForwardingObserver::LinkFailed(place, why);
+    if (!m_linkFailure) m_linkFailure = why;
 }
 
 void TForm2::FolderRefused(const std::wstring& folder, const MyTools::Failure& why) {

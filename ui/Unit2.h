@@ -38,11 +38,12 @@ public:
     void UseCommandLine(const std::optional<std::wstring>& folder, MyTools::InstallObserver* log);
 
     // The links the shortcut dialog's OK asks for, made by the installation
-    // sequence; the first failure is raised to the default error report.
-    void MakeChosenLinks(bool onDesktop, bool inStartMenu);
+    // sequence; the first failure leaves the second link unattempted and is
+    // returned for the default error report.
+    toolkit::Outcome MakeChosenLinks(bool onDesktop, bool inStartMenu);
 
     // Event handlers, by the product's names.
-    void FormCreate();
+    toolkit::Outcome FormCreate();
     void FormShow();
     void RG1Click();
     void Button1Click();
@@ -78,6 +79,7 @@ private:
     void FolderRefused(const std::wstring& folder, const MyTools::Failure& why) override;
     void Blocked(const std::wstring& folder, const MyTools::RunBlocker& blocker) override;
     void FolderNotMade(const std::wstring& folder, const MyTools::Failure& why) override;
+    void LinkFailed(const std::wstring& place, const MyTools::Failure& why) override;
 
     // Ends the current state on the bottom-right button, so Enter and Esc
     // still reach a button after Next lost the focus by being disabled.
@@ -95,4 +97,7 @@ private:
     std::optional<Dialogs> m_dialogs;
     HMODULE m_payload;
     core::ExitCode m_exitCode = core::ExitCode::Cancelled;
+    // The first link the shortcut dialog's OK could not make, as the
+    // sequence told it.
+    std::optional<MyTools::Failure> m_linkFailure;
 };

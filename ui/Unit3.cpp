@@ -11,7 +11,7 @@ TForm3::TForm3(TForm2& main)
 
     BitBtn1.SetGlyph(module, content::kOkGlyph, 2, content::kGlyphDpi);
     BitBtn1.SetModalResult(toolkit::mrOk);
-    BitBtn1.OnClick = [this] { BitBtn1Click(); };
+    BitBtn1.OnClick = [this] { return BitBtn1Click(); };
     SetDefaultButton(&BitBtn1);
     BitBtn2.SetGlyph(module, content::kNoGlyph, 2, content::kGlyphDpi);
     BitBtn2.SetModalResult(toolkit::mrNo);
@@ -21,13 +21,8 @@ TForm3::TForm3(TForm2& main)
     OnShow = [this] { CheckBox1.WidenToCaption(); };
 }
 
-void TForm3::BitBtn1Click() {
-    // An error of the first link leaves the second unattempted; the default
-    // error report shows it.
-    try {
-        m_main.MakeChosenLinks(CheckBox1.Checked(), CheckBox2.Checked());
-    } catch (...) {
-        m_linkFailed = true;
-        throw;
-    }
+toolkit::Outcome TForm3::BitBtn1Click() {
+    toolkit::Outcome failed = m_main.MakeChosenLinks(CheckBox1.Checked(), CheckBox2.Checked());
+    if (failed) m_linkFailed = true;
+    return failed;
 }

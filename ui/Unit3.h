@@ -11,9 +11,10 @@ public:
     // main gives the target folder; it may still be under construction here.
     explicit TForm3(TForm2& main);
 
-    // Creates the chosen links. Its errors go to the default error report;
-    // the dialog closes afterwards in any case (the result is set before).
-    void BitBtn1Click();
+    // Creates the chosen links. The first failure goes to the default error
+    // report; the dialog closes afterwards in any case (the result is set
+    // before).
+    toolkit::Outcome BitBtn1Click();
 
     // Whether a link the person chose could not be made.
     bool LinkFailed() const { return m_linkFailed; }

@@ -19,6 +19,7 @@
 #include "ui/unattended.h"
 #include "win/elevation.h"
 #include "win/file_system.h"
+#include "win/last_words.h"
 #include "win/paths.h"
 #include "win/single_setup.h"
 
@@ -152,6 +153,9 @@ ExitCode RunSetup(const wchar_t* commandLine, const std::function<ExitCode(const
         }
         if (parsed.problem.empty()) parsed.problem = std::move(problem);
     }
+    // Memory that runs out, or a fault of the program, ends the run in
+    // this log too.
+    const win::LastWordsLog lastWords(installLog.File());
     ExitCode code = ExitCode::SetupFault;
     try {
         code = Dispatch(line, parsed, installLog, wizard);

@@ -11,6 +11,7 @@
 #include "toolkit/toolkit.h"
 #include "ui/Unit2.h"
 #include "win/elevation.h"
+#include "win/os_error.h"
 
 namespace ui {
 
@@ -38,10 +39,8 @@ ExitCode Run(const core::SetupOptions& options, LogPresenter& log) {
     }
 
     const HMODULE payload = MyTools::PayloadModule();
-    try {
-        MyTools::LoadPackageVersion(payload);
-    } catch (const core::Error& error) {
-        log.Line(L"The catalogue cannot be read: " + error.Message());
+    if (const std::optional<win::Failure> unread = MyTools::LoadPackageVersion(payload)) {
+        log.Line(L"The catalogue cannot be read: " + win::FailureText(*unread));
         return ExitCode::DamagedSetup;
     }
     log.Line(L"Payload version " + MyTools::PackageVersion);
@@ -75,13 +74,8 @@ ExitCode Run(const core::SetupOptions& options, LogPresenter& log) {
 ExitCode RunUnattended(const core::SetupOptions& options, LogPresenter& log) {
     // What the window of /SILENT would report in a box goes to the log:
     // nobody is there to answer a box.
-    const toolkit::ErrorReportRedirect reportToLog([&log](const wchar_t* text) {
-        try {
-            log.Line(L"The window reported: " + std::wstring(text));
-        } catch (...) {
-            // Out of memory for the line: the run goes on without it.
-        }
-    });
+    const toolkit::ErrorReportRedirect reportToLog(
+        [&log](const wchar_t* text) { log.Line(L"The window reported: " + std::wstring(text)); });
     try {
         return Run(options, log);
     } catch (const core::Error& error) {

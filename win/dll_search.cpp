@@ -35,17 +35,11 @@ void NarrowDllSearch() noexcept {
 }
 
 UniqueModule LoadSystemDll(const wchar_t* name) noexcept {
-    try {
-        const std::wstring folder = SystemFolder();
-        if (folder.empty()) return UniqueModule();
-        // The altered search makes the DLL's own imports come from the
-        // system folder too.
-        return UniqueModule(
-            ::LoadLibraryExW((folder + L'\\' + name).c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
-    } catch (...) {
-        ::SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-        return UniqueModule();
-    }
+    const std::wstring folder = SystemFolder();
+    if (folder.empty()) return UniqueModule();
+    // The altered search makes the DLL's own imports come from the system
+    // folder too.
+    return UniqueModule(::LoadLibraryExW((folder + L'\\' + name).c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
 }
 
 void PreloadSystemDlls() noexcept {

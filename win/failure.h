@@ -22,6 +22,9 @@ struct Failure {
 Failure LastFailure(std::wstring what);
 // A status that a call returned (the registry's LSTATUS, a Win32 code).
 Failure StatusFailure(unsigned long status, std::wstring what);
+// An HRESULT that a COM or shell call returned; the code is the HRESULT's
+// bits, which win::SystemMessage turns into text as it does a Win32 code.
+Failure HrFailure(HRESULT hr, std::wstring what);
 
 // A value, or why there is none.
 template <typename T>

@@ -19,10 +19,19 @@ std::wstring SystemMessage(DWORD code) {
     return L"System error 0x" + core::HexText(code, 8);
 }
 
-void ThrowOsError(const std::wstring& what, DWORD code) {
-    if (code == ERROR_SUCCESS) throw core::OsError(what, code);
-    throw core::OsError(what + L": " + SystemMessage(code), code);
+std::wstring FailureText(const Failure& failure) {
+    if (failure.code == ERROR_SUCCESS) return failure.text;
+    std::wstring message = SystemMessage(failure.code);
+    if (failure.text.ends_with(message)) return failure.text;
+    return failure.text + L": " + message;
 }
+
+void Raise(const Failure& failure) {
+    if (failure.code == ERROR_SUCCESS) throw core::Error(failure.text);
+    throw core::OsError(FailureText(failure), failure.code);
+}
+
+void ThrowOsError(const std::wstring& what, DWORD code) { throw core::OsError(FailureText({code, what}), code); }
 
 void ThrowLastError(const std::wstring& what) {
     const DWORD code = ::GetLastError();

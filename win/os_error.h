@@ -5,11 +5,23 @@
 
 #include <string>
 
+#include "win/failure.h"
+
 namespace win {
 
 // The system's text for a Win32 error or an HRESULT, without the trailing
 // line break; a placeholder with the number when the system has none.
 std::wstring SystemMessage(DWORD code);
+
+// The text a box or the default error report shows for a failure: "<what>:
+// <system text>", or <what> alone for the program's own (code 0) or where
+// the text already ends with the system's.
+std::wstring FailureText(const Failure& failure);
+
+// The raising form of a Failure (core::Error for the program's own, else
+// core::OsError with FailureText), for the callers that still catch: each
+// wrapper that uses it names its last user.
+[[noreturn]] void Raise(const Failure& failure);
 
 // Raises core::OsError "<what>: <system text>". A code of 0 would read "The
 // operation completed successfully.", so then the text is <what> alone.

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "core/text.h"
-#include "win/os_error.h"
 
 namespace win {
 
@@ -17,15 +16,15 @@ std::wstring NameText(const wchar_t* name) {
 
 }  // namespace
 
-std::optional<ResourceBytes> FindResourceBytes(HMODULE module, const wchar_t* name, const wchar_t* type) {
+Result<std::optional<ResourceBytes>> FindResourceBytes(HMODULE module, const wchar_t* name, const wchar_t* type) {
     const HRSRC info = ::FindResourceW(module, name, type);
-    if (!info) return std::nullopt;
+    if (!info) return std::optional<ResourceBytes>();
     // A loaded resource needs no release: it is a view of the mapped image.
     const HGLOBAL loaded = ::LoadResource(module, info);
-    CheckBool(loaded != nullptr, L"Unable to load resource " + NameText(name));
+    if (!loaded) return LastFailure(L"Unable to load resource " + NameText(name));
     const void* data = ::LockResource(loaded);
-    CheckBool(data != nullptr, L"Unable to lock resource " + NameText(name));
-    return ResourceBytes{data, ::SizeofResource(module, info)};
+    if (!data) return LastFailure(L"Unable to lock resource " + NameText(name));
+    return std::optional<ResourceBytes>(ResourceBytes{data, ::SizeofResource(module, info)});
 }
 
 bool LiesInImage(HMODULE module, const ResourceBytes& bytes) noexcept {

@@ -4,6 +4,8 @@
 
 #include <optional>
 
+#include "win/failure.h"
+
 namespace win {
 
 // A resource's bytes, in place in the module's mapped image: valid while the
@@ -14,10 +16,10 @@ struct ResourceBytes {
 };
 
 // The resource of that name and type. Nothing when the module has none
-// (GetLastError() then says why); raises core::OsError when it exists but
-// cannot be loaded. Resource names are stored upper-case and the lookup
-// upper-cases the name it is given, so "file_lst" finds FILE_LST.
-std::optional<ResourceBytes> FindResourceBytes(HMODULE module, const wchar_t* name, const wchar_t* type);
+// (GetLastError() then says why); the Failure when it exists but cannot be
+// loaded. Resource names are stored upper-case and the lookup upper-cases
+// the name it is given, so "file_lst" finds FILE_LST.
+Result<std::optional<ResourceBytes>> FindResourceBytes(HMODULE module, const wchar_t* name, const wchar_t* type);
 
 // Whether the bytes lie wholly inside one section of the module, as its
 // section headers place the sections in memory, so that reading them cannot

@@ -24,46 +24,38 @@ bool Is64BitWindows() {
 }  // namespace
 
 std::wstring WindowsDescription() {
-    try {
-        // GetVersionEx answers what the manifest and shims allow; ntdll tells
-        // the truth, and ntdll is in every process.
-        OSVERSIONINFOW info{};
-        info.dwOSVersionInfoSize = sizeof(info);
-        const auto rtlGetVersion = GetProc<RtlGetVersionFn>(::GetModuleHandleW(L"ntdll.dll"), "RtlGetVersion");
-        std::wstring text = L"Windows ";
-        if (rtlGetVersion && rtlGetVersion(&info) == 0) {
-            text += core::DecimalText(info.dwMajorVersion) + L"." + core::DecimalText(info.dwMinorVersion) + L"." +
-                    core::DecimalText(info.dwBuildNumber);
-            if (info.szCSDVersion[0]) text += std::wstring(L" ") + info.szCSDVersion;
-        } else {
-            text += L"(version unknown)";
-        }
-        return text + (Is64BitWindows() ? L", 64-bit" : L", 32-bit");
-    } catch (...) {
-        return L"Windows (unknown)";
+    // GetVersionEx answers what the manifest and shims allow; ntdll tells
+    // the truth, and ntdll is in every process.
+    OSVERSIONINFOW info{};
+    info.dwOSVersionInfoSize = sizeof(info);
+    const auto rtlGetVersion = GetProc<RtlGetVersionFn>(::GetModuleHandleW(L"ntdll.dll"), "RtlGetVersion");
+    std::wstring text = L"Windows ";
+    if (rtlGetVersion && rtlGetVersion(&info) == 0) {
+        text += core::DecimalText(info.dwMajorVersion) + L"." + core::DecimalText(info.dwMinorVersion) + L"." +
+                core::DecimalText(info.dwBuildNumber);
+        if (info.szCSDVersion[0]) text += std::wstring(L" ") + info.szCSDVersion;
+    } else {
+        text += L"(version unknown)";
     }
+    return text + (Is64BitWindows() ? L", 64-bit" : L", 32-bit");
 }
 
 std::wstring AccountName() {
-    try {
-        HANDLE token = nullptr;
-        if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token)) return L"unknown";
-        const UniqueHandle owned(token);
-        DWORD size = 0;
-        ::GetTokenInformation(token, TokenUser, nullptr, 0, &size);
-        if (size == 0) return L"unknown";
-        std::wstring buffer((size + sizeof(wchar_t) - 1) / sizeof(wchar_t), L'\0');
-        if (!::GetTokenInformation(token, TokenUser, buffer.data(), size, &size)) return L"unknown";
-        const PSID sid = reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid;
-        wchar_t name[256], domain[256];
-        DWORD nameSize = 256, domainSize = 256;
-        SID_NAME_USE use;
-        if (::LookupAccountSidW(nullptr, sid, name, &nameSize, domain, &domainSize, &use))
-            return domain[0] ? std::wstring(domain) + L"\\" + name : std::wstring(name);
-        return L"unknown";
-    } catch (...) {
-        return L"unknown";
-    }
+    HANDLE token = nullptr;
+    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token)) return L"unknown";
+    const UniqueHandle owned(token);
+    DWORD size = 0;
+    ::GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+    if (size == 0) return L"unknown";
+    std::wstring buffer((size + sizeof(wchar_t) - 1) / sizeof(wchar_t), L'\0');
+    if (!::GetTokenInformation(token, TokenUser, buffer.data(), size, &size)) return L"unknown";
+    const PSID sid = reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid;
+    wchar_t name[256], domain[256];
+    DWORD nameSize = 256, domainSize = 256;
+    SID_NAME_USE use;
+    if (::LookupAccountSidW(nullptr, sid, name, &nameSize, domain, &domainSize, &use))
+        return domain[0] ? std::wstring(domain) + L"\\" + name : std::wstring(name);
+    return L"unknown";
 }
 
 }  // namespace win

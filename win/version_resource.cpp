@@ -26,45 +26,36 @@ WORD WordAt(const BYTE* bytes, std::size_t offset) {
 }  // namespace
 
 std::optional<std::wstring> FileVersionInBlock(const void* block, std::size_t size) noexcept {
-    try {
-        const auto* bytes = static_cast<const BYTE*>(block);
-        constexpr std::size_t kHeader = 3 * sizeof(WORD);
-        if (!bytes || size < kHeader) return std::nullopt;
-        const std::size_t length = WordAt(bytes, 0);
-        const std::size_t valueLength = WordAt(bytes, 2);
-        if (length > size || length < kHeader) return std::nullopt;
-        // The key, with its end, must lie within the block's own length.
-        const std::size_t keyEnd = kHeader + (kKey.size() + 1) * sizeof(wchar_t);
-        if (keyEnd > length) return std::nullopt;
-        for (std::size_t i = 0; i <= kKey.size(); ++i) {
-            const wchar_t expected = i < kKey.size() ? kKey[i] : L'\0';
-            if (WordAt(bytes, kHeader + i * sizeof(wchar_t)) != expected) return std::nullopt;
-        }
-        const std::size_t fixedAt = AlignedToFour(keyEnd);
-        if (valueLength != sizeof(VS_FIXEDFILEINFO) || fixedAt + sizeof(VS_FIXEDFILEINFO) > length)
-            return std::nullopt;
-        VS_FIXEDFILEINFO fixed;
-        std::memcpy(&fixed, bytes + fixedAt, sizeof fixed);
-        if (fixed.dwSignature != kFixedSignature) return std::nullopt;
-        return core::DecimalText(HIWORD(fixed.dwFileVersionMS)) + L"." + core::DecimalText(LOWORD(fixed.dwFileVersionMS)) +
-               L"." + core::DecimalText(HIWORD(fixed.dwFileVersionLS)) + L"." +
-               core::DecimalText(LOWORD(fixed.dwFileVersionLS));
-    } catch (...) {
-        return std::nullopt;
+    const auto* bytes = static_cast<const BYTE*>(block);
+    constexpr std::size_t kHeader = 3 * sizeof(WORD);
+    if (!bytes || size < kHeader) return std::nullopt;
+    const std::size_t length = WordAt(bytes, 0);
+    const std::size_t valueLength = WordAt(bytes, 2);
+    if (length > size || length < kHeader) return std::nullopt;
+    // The key, with its end, must lie within the block's own length.
+    const std::size_t keyEnd = kHeader + (kKey.size() + 1) * sizeof(wchar_t);
+    if (keyEnd > length) return std::nullopt;
+    for (std::size_t i = 0; i <= kKey.size(); ++i) {
+        const wchar_t expected = i < kKey.size() ? kKey[i] : L'\0';
+        if (WordAt(bytes, kHeader + i * sizeof(wchar_t)) != expected) return std::nullopt;
     }
+    const std::size_t fixedAt = AlignedToFour(keyEnd);
+    if (valueLength != sizeof(VS_FIXEDFILEINFO) || fixedAt + sizeof(VS_FIXEDFILEINFO) > length) return std::nullopt;
+    VS_FIXEDFILEINFO fixed;
+    std::memcpy(&fixed, bytes + fixedAt, sizeof fixed);
+    if (fixed.dwSignature != kFixedSignature) return std::nullopt;
+    return core::DecimalText(HIWORD(fixed.dwFileVersionMS)) + L"." + core::DecimalText(LOWORD(fixed.dwFileVersionMS)) +
+           L"." + core::DecimalText(HIWORD(fixed.dwFileVersionLS)) + L"." +
+           core::DecimalText(LOWORD(fixed.dwFileVersionLS));
 }
 
 std::optional<std::wstring> ModuleFileVersion(HMODULE module) noexcept {
-    try {
-        // The bounds are read from the module's headers, which need its address.
-        if (!module) module = ::GetModuleHandleW(nullptr);
-        const std::optional<ResourceBytes> resource =
-            FindResourceBytes(module, MAKEINTRESOURCEW(VS_VERSION_INFO), MAKEINTRESOURCEW(16) /* RT_VERSION */);
-        if (!resource || !LiesInImage(module, *resource)) return std::nullopt;
-        return FileVersionInBlock(resource->data, resource->size);
-    } catch (...) {
-        return std::nullopt;
-    }
+    // The bounds are read from the module's headers, which need its address.
+    if (!module) module = ::GetModuleHandleW(nullptr);
+    const Result<std::optional<ResourceBytes>> resource =
+        FindResourceBytes(module, MAKEINTRESOURCEW(VS_VERSION_INFO), MAKEINTRESOURCEW(16) /* RT_VERSION */);
+    if (!resource || !*resource || !LiesInImage(module, **resource)) return std::nullopt;
+    return FileVersionInBlock((*resource)->data, (*resource)->size);
 }
 
 }  // namespace win

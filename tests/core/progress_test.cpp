@@ -47,9 +47,9 @@ TEST(Progress, PositionIsClampedIntoTheRange) {
 
 TEST(Progress, MaximumBelowTheMinimumIsRefusedAndChangesNothing) {
     RecordingProgress p;
-    p.SetMax(10);
+    EXPECT_TRUE(p.SetMax(10));
     p.SetPosition(5);
-    EXPECT_THROW(p.SetMax(-1), core::RangeError);
+    EXPECT_FALSE(p.SetMax(-1));
     EXPECT_EQ(p.Max(), 10);
     EXPECT_EQ(p.Position(), 5);
 }

@@ -225,14 +225,11 @@ TEST_P(WriteWholeFileFailure, LeavesTheEarlierFileAndNoTemporaryFile) {
     // Larger than one piece of the writer.
     const std::string replacement(3000000, 'n');
     g_writeCalls = 0;
-    try {
-        MyTools::WriteWholeFile(file.wstring(), replacement.data(), static_cast<DWORD>(replacement.size()),
-                               GetParam().write);
-        FAIL() << "no error raised";
-    } catch (const core::OsError& error) {
-        EXPECT_EQ(error.Code(), GetParam().code);
-        EXPECT_EQ(error.Message().rfind(L"Unable to write " + file.wstring() + L": ", 0), 0u);
-    }
+    const std::optional<win::Failure> failed = MyTools::WriteWholeFile(
+        file.wstring(), replacement.data(), static_cast<DWORD>(replacement.size()), GetParam().write);
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->code, GetParam().code);
+    EXPECT_EQ(failed->text, L"Unable to write " + file.wstring());
     EXPECT_EQ(ReadBytes(file), kOld);
     EXPECT_EQ(FilesBelow(target.Path()), std::vector<std::wstring>{L"Tarvo.exe"});
 }
@@ -287,7 +284,8 @@ TEST_P(WriteWholeFileNearTheLimit, UsesATemporaryNameNoLongerThanNeeded) {
     g_watchedFolder = folder;
     const std::string bytes = "new content";
 
-    MyTools::WriteWholeFile(folder + L"\\" + name, bytes.data(), static_cast<DWORD>(bytes.size()), WriteAndLook);
+    EXPECT_FALSE(
+        MyTools::WriteWholeFile(folder + L"\\" + name, bytes.data(), static_cast<DWORD>(bytes.size()), WriteAndLook));
 
     std::vector<std::wstring> expected = {c.fresh ? c.fresh : UsualTemporaryName()};
     if (c.taken) expected.insert(expected.begin(), c.taken);
@@ -325,7 +323,7 @@ TEST(WriteWholeFile, WritesALargeEntryWholeInPieces) {
         SCOPED_TRACE(size);
         g_pieces.clear();
         const fs::path file = target.Path() / L"Tarvo.hlp";
-        MyTools::WriteWholeFile(file.wstring(), bytes.data(), static_cast<DWORD>(size), WriteAndCount);
+        EXPECT_FALSE(MyTools::WriteWholeFile(file.wstring(), bytes.data(), static_cast<DWORD>(size), WriteAndCount));
         EXPECT_EQ(ReadBytes(file), bytes.substr(0, size));
         EXPECT_EQ(FilesBelow(target.Path()), std::vector<std::wstring>{L"Tarvo.hlp"});
         DWORD total = 0;
@@ -344,7 +342,8 @@ TEST(WriteWholeFile, NeverTouchesAFileThatCarriesTheTemporaryName) {
     const std::wstring taken = UsualTemporaryName();
     WriteBytes(target.Path() / taken, kOld);
     const std::string bytes = "new content";
-    MyTools::WriteWholeFile((target.Path() / L"a.txt").wstring(), bytes.data(), static_cast<DWORD>(bytes.size()));
+    EXPECT_FALSE(
+        MyTools::WriteWholeFile((target.Path() / L"a.txt").wstring(), bytes.data(), static_cast<DWORD>(bytes.size())));
     EXPECT_EQ(ReadBytes(target.Path() / L"a.txt"), bytes);
     EXPECT_EQ(ReadBytes(target.Path() / taken), kOld);
     EXPECT_EQ(FilesBelow(target.Path()).size(), 2u);

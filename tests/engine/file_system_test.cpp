@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ForceDirectories, EmptyPathIsAnError) {
-    EXPECT_THROW(MyTools::ForceDirectories(L""), core::Error);
+    EXPECT_FALSE(MyTools::ForceDirectories(L""));
 }
 
 TEST(CreateDir, CreatesOneLevelOnly) {

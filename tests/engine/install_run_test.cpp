@@ -142,7 +142,8 @@ TEST(PrepareTargetFolder, CreatesTheFolderWithItsParents) {
     EXPECT_TRUE(MyTools::PrepareTargetFolder(folder.Text() + L"\\Morvik\\Tarvo"));
     EXPECT_TRUE(fs::is_directory(folder.Path() / L"Morvik" / L"Tarvo"));
     EXPECT_FALSE(MyTools::PrepareTargetFolder(folder.Text() + L"\\afile\\Tarvo"));
-    EXPECT_THROW(MyTools::PrepareTargetFolder(L""), core::Error);
+    // The empty folder names none: no flag but false, nothing made.
+    EXPECT_FALSE(MyTools::PrepareTargetFolder(L""));
 }
 
 }  // namespace

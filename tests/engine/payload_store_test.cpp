@@ -1,6 +1,8 @@
 // The catalogue read back from real resource modules.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "core/errors.h"
 #include "engine/MyTools.h"
 #include "test_support.h"
@@ -24,6 +26,9 @@ TEST_P(LoadResourceListTest, SplitsTheEntryIntoLines) {
     // Looked up in lower case; the entry is stored as FILE_LST.
     MyTools::LoadResourceList(module.Get(), L"file_lst", list);
     EXPECT_EQ(list, GetParam().lines);
+    const win::Result<std::vector<std::wstring>> read = MyTools::ReadResourceList(module.Get(), L"file_lst");
+    ASSERT_TRUE(read);
+    EXPECT_EQ(*read, GetParam().lines);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -50,6 +55,43 @@ TEST(LoadResourceList, MissingEntryRaisesResourceNotFoundAfterClearingTheList) {
         EXPECT_EQ(error.Message(), L"Resource file_lst not found");
     }
     EXPECT_TRUE(list.empty());
+}
+
+TEST(ReadResourceList, AMissingEntryIsAFailureOfTheProgramsOwn) {
+    const auto module = LoadFixture(L"fixture_no_catalogue");
+    const win::Result<std::vector<std::wstring>> read = MyTools::ReadResourceList(module.Get(), L"file_lst");
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.Why().code, 0u);
+    EXPECT_EQ(read.Why().text, L"Resource file_lst not found");
+}
+
+// The main window's start and the unattended run read the version through
+// it; a catalogue it cannot read leaves the version as it was.
+TEST(LoadPackageVersion, ReadsTheLastLineOrTellsWhyNot) {
+    struct Case {
+        const wchar_t* fixture;
+        std::optional<std::wstring> failure;
+        std::wstring version;
+    };
+    const Case cases[] = {
+        {L"fixture_full", std::nullopt, L"1.05.001"},
+        {L"fixture_version_only", std::nullopt, L"2.00.000"},
+        {L"fixture_empty_catalogue", L"List index out of bounds (-1)", L"_____"},
+        {L"fixture_no_catalogue", L"Resource file_lst not found", L"_____"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.fixture)));
+        const auto module = LoadFixture(c.fixture);
+        MyTools::PackageVersion = L"_____";
+        const std::optional<win::Failure> failed = MyTools::LoadPackageVersion(module.Get());
+        ASSERT_EQ(failed.has_value(), c.failure.has_value());
+        if (failed) {
+            EXPECT_EQ(failed->code, 0u);
+            EXPECT_EQ(failed->text, *c.failure);
+        }
+        EXPECT_EQ(MyTools::PackageVersion, c.version);
+    }
+    MyTools::PackageVersion = L"_____";  // as at program start, for the other cases
 }
 
 TEST(LoadResourceList, DefaultModuleIsTheRunningProgram) {

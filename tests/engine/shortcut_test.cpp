@@ -7,10 +7,11 @@
 #include <shobjidl.h>
 
 #include <functional>
+#include <optional>
 
-#include "core/errors.h"
 #include "engine/MyTools.h"
 #include "test_support.h"
+#include "win/os_error.h"
 #include "win/unique.h"
 
 namespace {
@@ -58,9 +59,14 @@ protected:
         SetShellFolder(L"Programs", m_programs.wstring());
     }
 
-    // As the shortcut dialog calls it.
-    void CreateFor(const std::wstring& exe, bool onDesktop) {
-        MyTools::CreateShortcut((m_app / exe).wstring(), L" ", m_app.wstring(), L"Morvik", onDesktop);
+    // As the shortcut dialog calls it; a success is expected unless the
+    // caller looks at the result.
+    std::optional<win::Failure> CreateFor(const std::wstring& exe, bool onDesktop) {
+        return MyTools::CreateShortcut((m_app / exe).wstring(), L" ", m_app.wstring(), L"Morvik", onDesktop);
+    }
+    void Create(const std::wstring& exe, bool onDesktop) {
+        const std::optional<win::Failure> failed = CreateFor(exe, onDesktop);
+        EXPECT_FALSE(failed) << testing::PrintToString(failed->text);
     }
 
     void ExpectLinkToApp(const fs::path& file, const std::wstring& exe = L"Tarvo.exe") {
@@ -79,59 +85,54 @@ protected:
 
 TEST_F(CreateShortcutTest, OnTheDesktop) {
     PointShellFoldersAtTheTestFolder();
-    CreateFor(L"Tarvo.exe", true);
+    Create(L"Tarvo.exe", true);
     ExpectLinkToApp(m_desktop / L"Tarvo.lnk");
     EXPECT_FALSE(fs::exists(m_programs / L"Morvik"));
 }
 
 TEST_F(CreateShortcutTest, InTheStartMenuGroup) {
     PointShellFoldersAtTheTestFolder();
-    CreateFor(L"Tarvo.exe", false);
+    Create(L"Tarvo.exe", false);
     ExpectLinkToApp(m_programs / L"Morvik" / L"Tarvo.lnk");
     EXPECT_FALSE(fs::exists(m_desktop / L"Tarvo.lnk"));
     // Again, with the group folder there and a link to replace.
-    CreateFor(L"Tarvo.exe", false);
+    Create(L"Tarvo.exe", false);
     ExpectLinkToApp(m_programs / L"Morvik" / L"Tarvo.lnk");
 }
 
 TEST_F(CreateShortcutTest, ReplacesAnExistingLink) {
     PointShellFoldersAtTheTestFolder();
     WriteBytes(m_desktop / L"Tarvo.lnk", "not a link");
-    CreateFor(L"Tarvo.exe", true);
+    Create(L"Tarvo.exe", true);
     ExpectLinkToApp(m_desktop / L"Tarvo.lnk");
 }
 
 TEST_F(CreateShortcutTest, TargetWithoutExtensionNamesTheLinkAfterTheWholeName) {
     PointShellFoldersAtTheTestFolder();
     WriteBytes(m_app / L"TarvoTool", "MZ");
-    CreateFor(L"TarvoTool", true);
+    Create(L"TarvoTool", true);
     ExpectLinkToApp(m_desktop / L"TarvoTool.lnk", L"TarvoTool");
 }
 
 TEST_F(CreateShortcutTest, AFolderThatCannotTakeTheLinkIsAnError) {
-    SetShellFolder(L"Desktop", (m_folder.Path() / L"gone").wstring());
-    try {
-        CreateFor(L"Tarvo.exe", true);
-        FAIL() << "no error raised";
-    } catch (const core::Error& error) {
-        const std::wstring expected = L"Unable to save the shortcut " + (m_folder.Path() / L"gone").wstring();
-        EXPECT_EQ(error.Message().rfind(expected, 0), 0u) << error.what();
-    }
+    const fs::path gone = m_folder.Path() / L"gone";
+    SetShellFolder(L"Desktop", gone.wstring());
+    const std::optional<win::Failure> failed = CreateFor(L"Tarvo.exe", true);
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->text, L"Unable to save the shortcut " + (gone / L"Tarvo.lnk").wstring());
+    EXPECT_EQ(failed->code, static_cast<unsigned long>(HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND)));
+    EXPECT_EQ(win::FailureText(*failed), failed->text + L": " + win::SystemMessage(failed->code));
 }
 
 TEST_F(CreateShortcutTest, NoShellLinkObjectIsAnError) {
     PointShellFoldersAtTheTestFolder();
     // A thread that never initialised the component library cannot create it.
-    std::wstring message;
-    std::function<void()> attempt = [&] {
-        try {
-            CreateFor(L"Tarvo.exe", true);
-        } catch (const core::Error& error) {
-            message = error.Message();
-        }
-    };
+    std::optional<win::Failure> failed;
+    std::function<void()> attempt = [&] { failed = CreateFor(L"Tarvo.exe", true); };
     test_support::RunOnOwnThread(attempt);
-    EXPECT_EQ(message.rfind(L"Unable to create the shell link object: ", 0), 0u);
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->text, L"Unable to create the shell link object");
+    EXPECT_EQ(failed->code, static_cast<unsigned long>(CO_E_NOTINITIALIZED));
     EXPECT_FALSE(fs::exists(m_desktop / L"Tarvo.lnk"));
 }
 
@@ -156,7 +157,7 @@ TEST_P(ShortcutFallbackTest, AsksTheShell) {
     const fs::path linkFile = folder / (fs::path(exe).stem().wstring() + L".lnk");
     WriteBytes(m_app / exe, "MZ");
 
-    CreateFor(exe, c.onDesktop);
+    Create(exe, c.onDesktop);
 
     ExpectLinkToApp(linkFile, exe);
     EXPECT_FALSE(fs::exists(fs::path(L"\\") / linkFile.filename()));

@@ -4,8 +4,10 @@
 // a gone desktop folder, are covered with the engine.)
 #include <gtest/gtest.h>
 
-#include "core/errors.h"
+#include <optional>
+
 #include "engine/MyTools.h"
+#include "win/os_error.h"
 #include "win/unique.h"
 #include "test_support.h"
 #include "fault_support.h"
@@ -45,17 +47,14 @@ TEST_P(GoneShellFolder, IsAnErrorWithTheReasonAndLeavesNoLinkElsewhere) {
     fs::create_directories(app);
     const fs::path link = GetParam().onDesktop ? gone / L"Tarvo.lnk" : gone / L"Morvik" / L"Tarvo.lnk";
 
-    std::wstring message;
-    try {
+    const std::optional<win::Failure> failed =
         MyTools::CreateShortcut(app + L"\\Tarvo.exe", L" ", app, L"Morvik", GetParam().onDesktop);
-    } catch (const core::Error& error) {
-        message = error.Message();
-    }
 
     // "Unable to save the shortcut <link>: <the system's reason>"
-    const std::wstring start = L"Unable to save the shortcut " + link.wstring() + L": ";
-    EXPECT_EQ(message.rfind(start, 0), 0u) << fs::path(message).string();
-    EXPECT_GT(message.size(), start.size()) << "no reason given";
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->text, L"Unable to save the shortcut " + link.wstring());
+    EXPECT_EQ(failed->code, static_cast<unsigned long>(HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND)));
+    EXPECT_EQ(win::FailureText(*failed), failed->text + L": " + win::SystemMessage(failed->code));
     EXPECT_FALSE(fs::exists(gone));  // not even the group folder
     EXPECT_FALSE(fs::exists(fs::path(L"\\Tarvo.lnk")));
     EXPECT_FALSE(fs::exists(fs::path(L"\\Morvik")));

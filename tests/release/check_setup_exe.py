@@ -6,6 +6,7 @@ Usage: check_setup_exe.py <check> --exe setup.exe --payload <folder>
 Checks: header, layout, runtime, imports, payload, digests, manifest, icon, version.
 """
 import argparse
+import fnmatch
 import hashlib
 import re
 import struct
@@ -120,6 +121,8 @@ REPLACED_RUNTIME = {
     "vterminate.o": "the runtime's verbose terminate handler",
     "cp-demangle.o": "the demangler",
     "mingw_pformatw.o": "the wide printf (swprintf, to_wstring)",
+    "functional.o": "std::function's bad_function_call, raised by an empty one",
+    "new_op*.o": "the runtime's operator new, which raises std::bad_alloc",
     # Not replaced but kept out: the program is built without RTTI.
     "dynamic_cast.o": "dynamic_cast's type walking (the program is built without RTTI)",
     "vmi_class_type_info.o": "type descriptions of classes with several bases (built without RTTI)",
@@ -138,8 +141,10 @@ def check_runtime(pe, args):
     end = text.find("Discarded input sections", start)
     expect(start >= 0 and end > start, f"{args.map} has no list of archive members")
     members = set(re.findall(r"^\S*\(([^()]+\.o)\)$", text[start:end], re.MULTILINE))
+    # A name may stand for several members (new_op.o, new_opv.o, new_opnt.o);
+    # some archives prefix the member's name with its library's.
     back = sorted(f"{m} ({what})" for m in members for name, what in REPLACED_RUNTIME.items()
-                  if m == name or m.endswith("-" + name))
+                  if fnmatch.fnmatchcase(m, name) or fnmatch.fnmatchcase(m, "*-" + name))
     expect(not back, f"the link took back runtime parts the program replaces or keeps out: {back}")
     texts = sorted(what for marker, what in REPLACED_RUNTIME_TEXTS.items() if marker in pe.data)
     expect(not texts, f"the executable carries texts of replaced runtime parts: {texts}")

@@ -62,8 +62,8 @@ win::UniqueModule LoadFixture(const std::wstring& name) {
 
 std::string EntryBytes(HMODULE module, const std::wstring& entryName) {
     const auto entry = win::FindResourceBytes(module, entryName.c_str(), RT_RCDATA);
-    if (!entry) return "<no entry>";
-    return std::string(static_cast<const char*>(entry->data), entry->size);
+    if (!entry || !*entry) return "<no entry>";
+    return std::string(static_cast<const char*>((*entry)->data), (*entry)->size);
 }
 
 ::testing::AssertionResult HasEntryBytes(const fs::path& file, HMODULE module, const std::wstring& entryName) {

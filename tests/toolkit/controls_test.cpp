@@ -404,7 +404,7 @@ TEST(Picture, ShowsAJpegUnscaledAtTheTopLeft) {
     Form form({L"Picture", 214, 316});
     Picture picture{form, {0, 0, 214, 316}};
     picture.SetColor(clSkyBlue);
-    picture.SetImageResource(::GetModuleHandleW(nullptr), L"TWO_COLOURS");
+    EXPECT_FALSE(picture.SetImageResource(::GetModuleHandleW(nullptr), L"TWO_COLOURS"));
     EXPECT_EQ(picture.ImageSize().cx, 40);
     EXPECT_EQ(picture.ImageSize().cy, 30);
     const SIZE size = ClientSize(picture.Handle());
@@ -422,7 +422,7 @@ TEST(Picture, ASourceDrawnForAnotherDpiShowsAtItsDesignSize) {
     Form form({L"Picture", 214, 316});
     Picture picture{form, {0, 0, 214, 316}};
     picture.SetColor(clSkyBlue);
-    picture.SetImageResource(::GetModuleHandleW(nullptr), L"GREEN_200", 192);
+    EXPECT_FALSE(picture.SetImageResource(::GetModuleHandleW(nullptr), L"GREEN_200", 192));
     EXPECT_EQ(picture.ImageSize().cx, 40);
     EXPECT_EQ(picture.ImageSize().cy, 30);
     const SIZE drawn = picture.DrawnSize();
@@ -437,16 +437,23 @@ TEST(Picture, ASourceDrawnForAnotherDpiShowsAtItsDesignSize) {
     EXPECT_EQ(canvas.Pixel(drawn.cx / 2, drawn.cy + 1), clSkyBlue);
 }
 
-TEST(Picture, BytesThatAreNoImageRaise) {
+TEST(Picture, BytesThatAreNoImageAreAFailure) {
     Form form({L"Picture", 50, 50});
     Picture picture{form, {0, 0, 50, 50}};
     const char junk[] = "this is not a JPEG file at all";
-    EXPECT_THROW(picture.SetImage(junk, sizeof junk), core::OsError);
-    EXPECT_THROW(picture.SetImageResource(::GetModuleHandleW(nullptr), L"NO_SUCH_PICTURE"), core::OsError);
+    std::optional<win::Failure> failed = picture.SetImage(junk, sizeof junk);
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->text, L"Cannot load the picture");
+    // The decoder's own HRESULT, which differs between its versions.
+    EXPECT_TRUE(FAILED(static_cast<HRESULT>(failed->code))) << failed->code;
+    failed = picture.SetImageResource(::GetModuleHandleW(nullptr), L"NO_SUCH_PICTURE");
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->text, L"Cannot find the picture");
+    EXPECT_EQ(failed->code, static_cast<unsigned long>(ERROR_RESOURCE_NAME_NOT_FOUND));
     EXPECT_EQ(picture.ImageSize().cx, 0);
     // A failed load keeps the picture shown before.
-    picture.SetImageResource(::GetModuleHandleW(nullptr), L"TWO_COLOURS");
-    EXPECT_THROW(picture.SetImage(junk, sizeof junk), core::OsError);
+    EXPECT_FALSE(picture.SetImageResource(::GetModuleHandleW(nullptr), L"TWO_COLOURS"));
+    EXPECT_TRUE(picture.SetImage(junk, sizeof junk));
     EXPECT_EQ(picture.ImageSize().cx, 40);
 }
 

@@ -6,6 +6,7 @@
 #include "core/errors.h"
 #include "driver.h"
 #include "toolkit/toolkit.h"
+#include "win/os_error.h"
 
 using namespace toolkit;
 
@@ -273,6 +274,40 @@ TEST(ErrorReport, AnEscapingExceptionIsShownAndTheProgramGoesOn) {
     }
 }
 
+// A handler that cannot do its work returns why; the box shows what
+// win::FailureText makes of it, as it did for the error raised before.
+TEST(ErrorReport, AReturnedFailureIsShownAndTheProgramGoesOn) {
+    struct Case {
+        const char* name;
+        win::Failure failure;
+        std::wstring text;
+    };
+    const std::wstring denied = win::SystemMessage(ERROR_ACCESS_DENIED);
+    const Case cases[] = {
+        {"the program's own", {0, L"Resource file_lst not found"}, L"Resource file_lst not found"},
+        {"a Win32 code", {ERROR_ACCESS_DENIED, L"Unable to open registry key X"}, L"Unable to open registry key X: " + denied},
+        {"an HRESULT", win::HrFailure(E_ACCESSDENIED, L"Unable to save the shortcut C:\\T.lnk"),
+         L"Unable to save the shortcut C:\\T.lnk: " + win::SystemMessage(static_cast<DWORD>(E_ACCESSDENIED))},
+        {"the system's text already there", {ERROR_ACCESS_DENIED, L"Cannot write: " + denied}, L"Cannot write: " + denied},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Dialog dialog;
+        dialog.Yes.OnClick = [&dialog, &c]() -> Outcome {
+            ++dialog.yesClicks;
+            return c.failure;
+        };
+        std::wstring text;
+        std::wstring caption;
+        const int result = ShowWith(dialog, {Do([&] { ::PostMessageW(dialog.Yes.Handle(), BM_CLICK, 0, 0); }),
+                                             driver::AnswerMessageBox(IDOK, &caption, &text)});
+        EXPECT_EQ(result, mrYes);
+        EXPECT_EQ(dialog.yesClicks, 1);
+        EXPECT_EQ(text, c.text);
+        EXPECT_EQ(caption, L"toolkit_tests");
+    }
+}
+
 TEST(ErrorReport, GuardedReportsWhatEscapes) {
     std::wstring text;
     driver::Script script({driver::AnswerMessageBox(IDOK, nullptr, &text)});
@@ -298,11 +333,13 @@ TEST(ErrorReport, ARedirectTakesTheReportInsteadOfTheBoxWhileItLasts) {
         {
             ErrorReportRedirect inner(take);
             Guarded([] { throw core::Error(L"Cannot find the picture"); });
+            Guarded([]() -> Outcome { return win::Failure{0, L"Cannot read the catalogue"}; });
         }
         Guarded([] { throw 42; });
         EXPECT_FALSE(boxShown);
     }
-    EXPECT_EQ(taken, (std::vector<std::wstring>{L"Cannot find the picture", kGenericErrorText}));
+    EXPECT_EQ(taken, (std::vector<std::wstring>{L"Cannot find the picture", L"Cannot read the catalogue",
+                                                kGenericErrorText}));
 
     // Gone again: the box is back.
     std::wstring text;
