@@ -8,6 +8,7 @@
 #include "core/file_name.h"
 #include "core/text.h"
 #include "win/os_error.h"
+#include "win/paths.h"
 
 namespace win {
 
@@ -85,15 +86,6 @@ std::wstring ReadRegistryPath(const wchar_t* value) {
     }
     while (path.size() > 3 && path.back() == L'\\') path.pop_back();
     return path;
-}
-
-std::wstring FullPath(const std::wstring& path) {
-    const DWORD needed = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-    if (needed == 0) return path;
-    std::wstring full(needed, L'\0');
-    const DWORD length = ::GetFullPathNameW(path.c_str(), needed, full.data(), nullptr);
-    full.resize(length < needed ? length : 0);
-    return full.empty() ? path : full;
 }
 
 bool StartsWithFolder(const std::wstring& path, const std::wstring& folder) {
@@ -231,7 +223,7 @@ std::vector<std::wstring> ProgramFilesFolders() {
 }
 
 bool IsInProgramFiles(const std::wstring& folder) {
-    const std::wstring full = FullPath(folder);
+    const std::wstring full = FullFolderPath(folder);
     for (const std::wstring& programFiles : ProgramFilesFolders()) {
         if (StartsWithFolder(full, programFiles)) return true;
     }
