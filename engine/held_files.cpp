@@ -1,5 +1,7 @@
 #include "engine/held_files.h"
 
+#include "engine/installation.h"
+
 #include <iterator>
 #include <vector>
 
@@ -36,15 +38,10 @@ bool IsHeld(const std::wstring& path) {
 }  // namespace
 
 HeldFile FindHeldFile(HMODULE module, const std::wstring& folder) {
-    std::vector<std::wstring> names = CatalogueFileLines(module);
-    names.insert(names.end(), std::begin(core::kObsoleteFiles), std::end(core::kObsoleteFiles));
-    for (const core::LanguageModule& languageModule : core::kLanguageModules)
-        names.emplace_back(languageModule.installed);
-
-    std::vector<std::wstring> paths;
-    paths.reserve(names.size());
-    for (const std::wstring& name : names) paths.push_back(core::JoinPath(folder, name));
-    return FirstHeldFile(paths);
+    // The uninstaller is left out: run from the folder it is this program.
+    const Installation installation{.folder = folder};
+    return FirstHeldFile(PathsOf(installation.Names(CatalogueFileLines(module)),
+                                 {NameRole::Installed, NameRole::Unrenamed, NameRole::Catalogue, NameRole::Obsolete}));
 }
 
 HeldFile FirstHeldFile(const std::vector<std::wstring>& paths) {

@@ -113,7 +113,7 @@ core::ExitCode InstallSequence::Register(const InstallOptions& options) {
     // an installation of it writes. Run from the folder it installs into,
     // it is already where it belongs.
     const std::wstring self = win::ModulePath(m_payload);
-    if (!core::EqualsIgnoringCase(self, uninstaller) && !::CopyFileW(self.c_str(), uninstaller.c_str(), FALSE)) {
+    if (!win::SamePath(self, uninstaller) && !::CopyFileW(self.c_str(), uninstaller.c_str(), FALSE)) {
         m_observer.RegistrationFailed({::GetLastError(), L"The uninstaller " + uninstaller + L" could not be written"});
         return core::ExitCode::RegistryFailed;
     }

@@ -141,7 +141,7 @@ std::optional<EntryScope> FindEntryScope(const std::wstring& folder) {
     for (const EntryScope scope : {EntryScope::Machine, EntryScope::User}) {
         const HKEY root = scope == EntryScope::Machine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
         const std::wstring location = ReadStringValue(root, core::kUninstallKey, L"InstallLocation");
-        if (!location.empty() && core::EqualsIgnoringCase(core::TargetFolderText(location), folder)) return scope;
+        if (!location.empty() && win::SamePath(core::TargetFolderText(location), folder)) return scope;
     }
     return std::nullopt;
 }

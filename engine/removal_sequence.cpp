@@ -13,10 +13,12 @@
 #include "core/locale_value.h"
 #include "core/uninstall_entry.h"
 #include "engine/active_setup.h"
+#include "engine/installation.h"
 #include "engine/payload_store.h"
 #include "engine/shortcut.h"
 #include "win/file_system.h"
 #include "win/held_folders.h"
+#include "win/paths.h"
 #include "win/registry_key.h"
 #include "win/unique.h"
 
@@ -25,25 +27,20 @@ namespace MyTools {
 namespace {
 
 // A file that a run which failed half way may leave, but a complete one does
-// not, is no news when it is missing.
+// not, is no news when it is missing. The uninstaller goes last, by
+// RemoveUninstaller, and the earlier versions' files went with the
+// installation.
 struct InstalledFile {
     std::wstring path;
     bool expected = true;
 };
 
-// What an installation of the catalogue's lines leaves in folder: each line
-// under its installed name; a language module still under its written name
-// and the catalogue itself only after a run that stopped before renaming or
-// deleting them.
 std::vector<InstalledFile> InstalledFiles(const std::vector<std::wstring>& lines, const std::wstring& folder) {
     std::vector<InstalledFile> files;
-    for (const std::wstring& line : lines) {
-        if (core::EqualsIgnoringCase(line, core::kCatalogueFile)) continue;
-        const std::wstring_view installed = core::InstalledNameOf(line);
-        files.push_back({core::JoinPath(folder, installed), true});
-        if (installed != line) files.push_back({core::JoinPath(folder, line), false});
+    for (const InstalledName& name : Installation{.folder = folder}.Names(lines)) {
+        if (name.role == NameRole::Obsolete || name.role == NameRole::Uninstaller) continue;
+        files.push_back({name.path, name.role == NameRole::Installed});
     }
-    files.push_back({core::JoinPath(folder, core::kCatalogueFile), false});
     return files;
 }
 
@@ -67,11 +64,6 @@ std::vector<std::wstring> SubFolders(const std::vector<std::wstring>& lines, con
               [](const std::wstring& a, const std::wstring& b) { return a.size() > b.size() || (a.size() == b.size() && a < b); });
     folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
     return folders;
-}
-
-bool SamePath(const std::wstring& a, const std::wstring& b) {
-    return ::CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()),
-                                  TRUE) == CSTR_EQUAL;
 }
 
 // The link places of scope: an elevated administrator's installation without
@@ -252,7 +244,7 @@ core::ExitCode RemovalSequence::Remove(const RemovalOptions& options) {
                 const std::wstring link = core::JoinPath(LinkPlace(core::kLinkGroup, place.onDesktop, place.allUsers),
                                                          LinkFileName(core::kApplicationFile));
                 if (::GetFileAttributesW(link.c_str()) == INVALID_FILE_ATTRIBUTES) continue;
-                if (!SamePath(LinkTarget(link), application)) {
+                if (!win::SamePath(LinkTarget(link), application)) {
                     m_observer.LinkKept(link);
                 } else if (::DeleteFileW(link.c_str())) {
                     m_observer.LinkRemoved(link);

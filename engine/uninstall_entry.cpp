@@ -78,6 +78,20 @@ unsigned long WriteUninstallEntry(EntryScope scope, const UninstallEntry& entry)
     return ERROR_SUCCESS;
 }
 
+win::Result<std::optional<RecordedEntry>> ReadUninstallEntry(EntryScope scope) {
+    const std::wstring key = std::wstring(scope == EntryScope::Machine ? L"HKLM\\" : L"HKCU\\") + core::kUninstallKey;
+    win::RegistryKey entry;
+    const LSTATUS status = entry.Open(RootOf(scope), core::kUninstallKey, KEY_QUERY_VALUE);
+    if (status == ERROR_FILE_NOT_FOUND) return std::optional<RecordedEntry>{};
+    if (status != ERROR_SUCCESS) return win::StatusFailure(static_cast<unsigned long>(status), L"Unable to open " + key);
+    const win::Result<std::optional<std::wstring>> folder = entry.QueryString(L"InstallLocation");
+    if (!folder) return folder.Why();
+    if (!*folder || (*folder)->empty()) return std::optional<RecordedEntry>{};
+    const win::Result<std::optional<std::wstring>> version = entry.QueryString(L"DisplayVersion");
+    if (!version) return version.Why();
+    return std::optional<RecordedEntry>{RecordedEntry{**folder, version->value_or(L"")}};
+}
+
 unsigned long RemoveUninstallEntry(EntryScope scope) {
     const LSTATUS status = ::RegDeleteTreeW(RootOf(scope), core::kUninstallKey);
     if (status == ERROR_FILE_NOT_FOUND) return ERROR_SUCCESS;

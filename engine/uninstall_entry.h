@@ -4,7 +4,10 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
+
+#include "win/failure.h"
 
 namespace MyTools {
 
@@ -37,6 +40,19 @@ std::wstring TodayAsInstallDate();
 // value cannot be written. Returns the system's error code, ERROR_SUCCESS
 // when done; never raises.
 unsigned long WriteUninstallEntry(EntryScope scope, const UninstallEntry& entry);
+
+// What an entry found in the registry names: the folder it was installed
+// into, as written, and its version.
+struct RecordedEntry {
+    std::wstring folder;   // InstallLocation
+    std::wstring version;  // DisplayVersion; empty when it has none
+};
+
+// The entry of scope as it stands: nothing when there is none, or when it
+// names no folder (an entry without InstallLocation is not one this program
+// wrote, and names no installation to upgrade or remove); the failure when
+// it cannot be read.
+win::Result<std::optional<RecordedEntry>> ReadUninstallEntry(EntryScope scope);
 
 // Removes the entry with whatever it holds; an entry that is not there counts
 // as removed. Returns the system's error code, ERROR_SUCCESS when done; never

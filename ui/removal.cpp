@@ -56,7 +56,7 @@ public:
             return ExitCode::Cancelled;
         }
         MyTools::RemovalSequence sequence(MyTools::PayloadModule(), m_log);
-        const bool fromCopy = core::EqualsIgnoringCase(self, m_removal.uninstaller);
+        const bool fromCopy = win::SamePath(self, m_removal.uninstaller);
         // The copy checks again, and holds the folders while it removes; a
         // link or a lost share is refused here before a copy is made.
         if (const ExitCode refused = fromCopy ? sequence.CheckFolder(m_removal.folder) : ExitCode::Success;

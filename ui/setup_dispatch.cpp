@@ -11,6 +11,7 @@
 #include "core/text.h"
 #include "core/uninstall_entry.h"
 #include "engine/install_log.h"
+#include "engine/installation.h"
 #include "engine/payload_check.h"
 #include "engine/payload_store.h"
 #include "toolkit/toolkit.h"
@@ -40,17 +41,12 @@ std::wstring LogProblem(const std::wstring& path, const core::SetupOptions& opti
     // else the uninstaller's own.
     const std::wstring folder = core::TargetFolderText(options.folder.value_or(
         options.uninstall ? core::ExtractFolderPart(win::ModulePath()) : std::wstring(core::kDefaultTargetFolder)));
-    std::vector<std::wstring> names = MyTools::CatalogueFileLines(MyTools::PayloadModule());
-    names.emplace_back(core::kCatalogueFile);
-    names.emplace_back(core::kUninstallerName);
-    for (const core::LanguageModule& module : core::kLanguageModules) names.emplace_back(module.installed);
-    names.insert(names.end(), std::begin(core::kObsoleteFiles), std::end(core::kObsoleteFiles));
+    const MyTools::Installation installation{.folder = folder};
     // As the system reads the path: "..", forward slashes and the working
     // folder's drive resolved.
     const std::wstring full = win::FullPath(path);
-    for (const std::wstring& name : names) {
-        const std::wstring file = core::JoinPath(folder, name);
-        if (core::EqualsIgnoringCase(file, path) || core::EqualsIgnoringCase(file, full))
+    for (const MyTools::InstalledName& name : installation.Names(MyTools::CatalogueFileLines(MyTools::PayloadModule()))) {
+        if (win::SamePath(name.path, path) || win::SamePath(name.path, full))
             return L"/LOG: \"" + path + L"\" is a file that the installation writes or the removal removes";
     }
     return {};

@@ -41,4 +41,9 @@ std::wstring FullFolderPath(const std::wstring& path) {
     return full;
 }
 
+bool SamePath(const std::wstring& a, const std::wstring& b) {
+    return ::CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()),
+                                  TRUE) == CSTR_EQUAL;
+}
+
 }  // namespace win

@@ -28,4 +28,10 @@ std::wstring FullPath(const std::wstring& path);
 // the system refuses it.
 std::wstring FullFolderPath(const std::wstring& path);
 
+// Whether two paths name the same file by their text, as the file system
+// compares names: case ignored through the system's own uppercase table, so
+// that "æ" and "Æ" match as "a" and "A" do. Spellings of one folder that
+// differ otherwise (a short name, a link) are not the same text.
+bool SamePath(const std::wstring& a, const std::wstring& b);
+
 }  // namespace win

@@ -20,7 +20,7 @@ TEST(ExitCodes, DistinctAndThePlatformsOwnWhereOneFits) {
         EXPECT_STRNE(info.meaning, "") << info.name;
         EXPECT_EQ(&core::InfoOf(info.code), &info) << info.name;
     }
-    EXPECT_EQ(codes.size(), 16u);
+    EXPECT_EQ(codes.size(), 18u);
     const struct {
         ExitCode code;
         unsigned long value;
@@ -29,6 +29,7 @@ TEST(ExitCodes, DistinctAndThePlatformsOwnWhereOneFits) {
         {ExitCode::Cancelled, 1602},   {ExitCode::DiskFull, 112},      {ExitCode::FileInUse, 32},
         {ExitCode::BadFolder, 267},    {ExitCode::DamagedSetup, 1392}, {ExitCode::RegistryFailed, 1013},
         {ExitCode::CopyFailed, 29},    {ExitCode::SetupFault, 1603},   {ExitCode::AnotherSetupRunning, 1618},
+        {ExitCode::UnknownProduct, 1605}, {ExitCode::NewerInstalled, 1638},
     };
     for (const auto& c : platform) EXPECT_EQ(static_cast<unsigned long>(c.code), c.value) << core::InfoOf(c.code).name;
 }

@@ -77,4 +77,27 @@ TEST(ProcessPaths, ModulePathIsThisProgram) {
     EXPECT_EQ(fs::path(win::ModulePath()).filename(), L"engine_tests.exe");
 }
 
+// Folder names are Danish: a comparison that folds ASCII only would take
+// "C:\Værktøj" and "C:\VÆRKTØJ" for two folders, and a removal or an upgrade
+// would miss the installation.
+TEST(SamePath, ComparesAsTheFileSystemDoes) {
+    const struct {
+        const wchar_t* a;
+        const wchar_t* b;
+        bool same;
+    } cases[] = {
+        {L"C:\\Tarvo", L"c:\\TARVO", true},
+        {L"C:\\V\u00e6rkt\u00f8j\\Tarvo", L"C:\\V\u00c6RKT\u00d8J\\tarvo", true},
+        {L"C:\\\u00c5ben", L"C:\\\u00e5BEN", true},
+        {L"C:\\Tarvo", L"C:\\Tarvo\\", false},
+        {L"C:\\Tarvo", L"C:\\Tarv\u00f8", false},
+        {L"C:\\Tarvo", L"C:\\Tarvo2", false},
+        {L"", L"", true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(win::SamePath(c.a, c.b), c.same) << testing::PrintToString(std::wstring(c.a)) << " "
+                                                   << testing::PrintToString(std::wstring(c.b));
+    }
+}
+
 }  // namespace
