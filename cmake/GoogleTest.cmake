@@ -5,6 +5,12 @@ set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
 set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
 add_subdirectory(${SETUP_GOOGLETEST_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+# The sanitizers check our code; the framework itself goes uninstrumented,
+# which they allow, and builds in a third of the time.
+if(NOT WIN32 AND SETUP_SANITIZE)
+    target_compile_options(gtest PRIVATE -fno-sanitize=all)
+    target_compile_options(gtest_main PRIVATE -fno-sanitize=all)
+endif()
 
 # The shipped program's compiler uses the win32 thread model, which has no
 # std::mutex in this GCC. The tests are built by that same compiler, so that

@@ -19,8 +19,11 @@ configure() {  # <dir> [cmake args...]
 }
 
 configure native
-configure win32 -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-i686-w64-mingw32.cmake"
-configure win64 -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-x86_64-w64-mingw32.cmake"
+# The Windows builds pack their payload with the packer just built and tested
+# here, rather than each building it once more.
+paypack=(-DSETUP_PAYPACK="$build/native/tools/paypack/paypack")
+configure win32 -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-i686-w64-mingw32.cmake" "${paypack[@]}"
+configure win64 -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-x86_64-w64-mingw32.cmake" "${paypack[@]}"
 
 status=0
 (cd "$build/native" && ctest --output-on-failure -j "$jobs") || status=1

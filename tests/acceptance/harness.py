@@ -158,6 +158,29 @@ def snapshot(root):
     return seen
 
 
+# The system's program files of a prefix (about 700 MB) are only ever read, so
+# each session's prefix shares them with the template; everything a run may
+# write in place (the registry, ini files, the users' folders) is its own copy.
+# Wine replaces a registry file by renaming a new one over it, never in place.
+_SHARED_SUFFIXES = (".dll", ".exe", ".sys", ".drv", ".acm", ".ocx", ".cpl", ".tlb", ".nls", ".ax", ".ds",
+                    ".com", ".msstyles", ".mui", ".manifest")
+
+
+def _copy_prefix(template, prefix):
+    system = os.path.join(template, "drive_c", "windows") + os.sep
+
+    def link_or_copy(source, target):
+        if source.startswith(system) and source.lower().endswith(_SHARED_SUFFIXES):
+            try:
+                os.link(source, target)
+                return target
+            except OSError:
+                pass  # another file system: a copy of its own
+        return shutil.copy2(source, target)
+
+    shutil.copytree(template, prefix, symlinks=True, copy_function=link_or_copy)
+
+
 class Session:
     """One Wine prefix on one X display, with the program under test in it."""
 
@@ -169,7 +192,7 @@ class Session:
         self.prefix = os.path.join(work, "prefix")
         self.home = os.path.join(work, "home")
         os.makedirs(self.home)
-        subprocess.run(["cp", "-a", template, self.prefix], check=True)
+        _copy_prefix(template, self.prefix)
         self.probe_exe = probe
         self.shots = shots
         # A display given by the caller is the user's own: shown there, not driven.
