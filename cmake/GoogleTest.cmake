@@ -29,3 +29,16 @@ if(NOT SETUP_HAS_STD_MUTEX)
         endforeach()
     endforeach()
 endif()
+
+# setup_test_headers(<suite> [WINDOWS]): the headers every source of a suite
+# starts with, compiled once per suite rather than once per source; WINDOWS
+# adds the system header, which the core's suite must do without.
+function(setup_test_headers target)
+    cmake_parse_arguments(ARG "WINDOWS" "" "" ${ARGN})
+    set(_headers <gtest/gtest.h> <string> <vector>)
+    if(ARG_WINDOWS AND WIN32)
+        list(PREPEND _headers <windows.h>)
+        list(APPEND _headers <filesystem>)
+    endif()
+    target_precompile_headers(${target} PRIVATE ${_headers})
+endfunction()
