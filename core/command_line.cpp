@@ -103,6 +103,7 @@ enum SwitchIndex {
     kDir,
     kShortcuts,
     kAllUsers,
+    kAllowDowngrade,
     kLog,
     kUninstall,
     kRemoving,
@@ -119,6 +120,7 @@ constexpr SwitchForm kSwitches[kSwitchCount] = {
     {L"/SHORTCUTS", nullptr, L"desktop,startmenu", true,
      L"desktop, startmenu, both separated by a comma (the default), or none"},
     {L"/ALLUSERS", nullptr, nullptr, true, L"for every user of the PC; needs an elevated administrator"},
+    {L"/ALLOWDOWNGRADE", nullptr, nullptr, true, L"installs also over a newer version (otherwise: exit code 1638)"},
     {L"/LOG", nullptr, L"\"file\"", false, L"a log in UTF-8, appended to; its folder is made when missing"},
     {L"/UNINSTALL", nullptr, nullptr, false, L"removes the installation (as Apps & features starts it)"},
     {L"/REMOVING", nullptr, L"pipe,process", true, nullptr},
@@ -212,6 +214,7 @@ ParsedCommandLine ParseCommandLine(std::wstring_view commandLine) {
     options.help = given[kHelp];
     options.acceptLicence = given[kAcceptLicence];
     options.allUsers = given[kAllUsers];
+    options.allowDowngrade = given[kAllowDowngrade];
     options.uninstall = given[kUninstall];
     if (given[kRemoving] && !given[kUninstall]) note(L"/REMOVING needs /UNINSTALL");
     if (given[kSilent] && given[kVerySilent]) note(L"/SILENT and /VERYSILENT exclude each other; give one of them");

@@ -22,6 +22,7 @@ struct SetupOptions {
     bool help = false;           // /? or /HELP
     bool acceptLicence = false;  // /ACCEPTLICENCE
     bool allUsers = false;       // /ALLUSERS
+    bool allowDowngrade = false;  // /ALLOWDOWNGRADE: over a newer installed version too
     std::optional<std::wstring> folder;  // /DIR, as given
     bool desktopLink = true;             // /SHORTCUTS; both by default, as the wizard offers
     bool startMenuLink = true;
