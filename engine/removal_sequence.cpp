@@ -76,8 +76,7 @@ struct LinkPlaceOf {
 
 std::vector<LinkPlaceOf> LinkPlaces(EntryScope scope) {
     std::vector<LinkPlaceOf> places;
-    if (scope == EntryScope::Machine) places.insert(places.end(), {{true, true}, {true, false}});
-    places.insert(places.end(), {{false, true}, {false, false}});
+    for (const LinkLocation& place : LinkPlacesOf(scope)) places.push_back({place.common, place.onDesktop});
     return places;
 }
 

@@ -171,10 +171,11 @@ protected:
         MyTools::InstallObserver quiet;
         MyTools::InstallSequence sequence(module, quiet);
         CountingProgress progress;
-        ASSERT_EQ(sequence.PrepareFolder(m_folder), ExitCode::Success);
-        ASSERT_EQ(sequence.Install(m_folder, progress), result);
+        const MyTools::Installation installation{.folder = m_folder, .scope = EntryScope::User};
+        ASSERT_EQ(sequence.PrepareFolder(installation), ExitCode::Success);
+        ASSERT_EQ(sequence.Install(installation, progress), result);
         if (links) {
-            ASSERT_EQ(sequence.MakeLinks({m_folder, true, true, false}, false), ExitCode::Success);
+            ASSERT_EQ(sequence.MakeLinks(installation, true, true, false), ExitCode::Success);
         }
         ASSERT_EQ(MyTools::WriteUninstallEntry(EntryScope::User, MyTools::UninstallEntryFor(module, m_folder, L"1.05.001")),
                   static_cast<unsigned long>(ERROR_SUCCESS));
