@@ -6,6 +6,8 @@
 #include "engine/removal_sequence.h"
 
 #include <algorithm>
+#include <optional>
+#include <span>
 #include <vector>
 
 #include "core/catalogue.h"
@@ -113,6 +115,37 @@ win::Result<HeldPlaces> HoldPlaces(const std::wstring& folder, const std::vector
     return held;
 }
 
+// Deletes a file the installation wrote, the link itself where one stands
+// in its place. A read-only one is the installation's all the same (the
+// installation replaces it without asking, and a copy from a CD or an
+// archive arrives so): the attribute goes through the same handle that
+// deletes it, and comes back when the deletion fails.
+std::optional<Failure> DeleteInstalledFile(const std::wstring& path) {
+    if (::DeleteFileW(path.c_str())) return std::nullopt;
+    Failure why = win::LastFailure(L"Unable to delete " + path);
+    if (why.code != ERROR_ACCESS_DENIED) return why;
+    const win::UniqueFile file(::CreateFileW(path.c_str(), DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
+                                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                             OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!file) return why;
+    FILE_BASIC_INFO basic{};
+    if (!::GetFileInformationByHandleEx(file.Get(), FileBasicInfo, &basic, sizeof(basic)) ||
+        !(basic.FileAttributes & FILE_ATTRIBUTE_READONLY))
+        return why;
+    const DWORD readOnly = basic.FileAttributes;
+    basic.FileAttributes &= ~FILE_ATTRIBUTE_READONLY;
+    if (basic.FileAttributes == 0) basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+    if (!::SetFileInformationByHandle(file.Get(), FileBasicInfo, &basic, sizeof(basic)))
+        return win::LastFailure(L"Unable to make " + path + L" writable");
+    FILE_DISPOSITION_INFO disposition{TRUE};
+    if (::SetFileInformationByHandle(file.Get(), FileDispositionInfo, &disposition, sizeof(disposition)))
+        return std::nullopt;
+    why = win::LastFailure(L"Unable to delete " + path);
+    basic.FileAttributes = readOnly;
+    ::SetFileInformationByHandle(file.Get(), FileBasicInfo, &basic, sizeof(basic));
+    return why;
+}
+
 std::wstring NothingRemovedFrom(const std::wstring& folder) { return L"Nothing was removed from " + folder; }
 
 // Every file below folder and every folder that holds none, as found. A
@@ -168,6 +201,74 @@ core::ExitCode RemovalSequence::CheckFolder(const std::wstring& folder) {
     }
 }
 
+core::ExitCode RemovalSequence::RemoveFiles(const Installation& installation) {
+    return RemoveFilesOf(installation).code;
+}
+
+RemovalSequence::FilesOutcome RemovalSequence::RemoveFilesOf(const Installation& installation) {
+    using core::ExitCode;
+    const std::wstring& folder = installation.folder;
+    // A relative folder would follow the working folder of whatever
+    // started the program, an empty one the root of its drive.
+    if (!core::IsFullPath(folder)) {
+        m_observer.StepFailed(L"The folder", {0, L"\"" + folder + L"\" is not a full path"});
+        return {ExitCode::RemovalFailed, false};
+    }
+    // Without the catalogue nothing is known to be the installation's:
+    // nothing goes.
+    const win::Result<std::vector<std::wstring>> lines = ReadResourceList(m_payload, core::kCatalogueEntry);
+    if (!lines) {
+        m_observer.StepFailed(L"The list of files", lines.Why());
+        return {ExitCode::RemovalFailed, false};
+    }
+    const std::span<const std::wstring> listed = core::FileLines(*lines);
+    const std::vector<std::wstring> fileLines(listed.begin(), listed.end());
+    const std::vector<InstalledFile> files = InstalledFiles(fileLines, folder);
+
+    // Held while the files go: a folder that is held cannot be renamed away
+    // or replaced by a link. Nothing is removed through a link, and the
+    // entry stays (RemovalFailed would say the rest went).
+    win::Result<HeldPlaces> held = HoldPlaces(folder, fileLines);
+    if (!held) {
+        m_observer.StepFailed(NothingRemovedFrom(folder), held.Why());
+        return {ExitCode::BadFolder, false};
+    }
+    if (const HeldFile inUse = FirstHeldFile(PathsOf(files)); !inUse.path.empty()) {
+        m_observer.Held(inUse);
+        return {ExitCode::FileInUse, false};
+    }
+
+    bool failed = false;
+    for (const InstalledFile& file : files) {
+        const std::optional<Failure> why = DeleteInstalledFile(file.path);
+        if (!why) {
+            m_observer.FileRemoved(file.path);
+        } else if (why->code == ERROR_FILE_NOT_FOUND || why->code == ERROR_PATH_NOT_FOUND) {
+            if (file.expected) m_observer.FileAbsent(file.path);
+        } else {
+            m_observer.FileNotRemoved(file.path, *why);
+            failed = true;
+        }
+    }
+    // A sub-folder with anything else in it stays, and says so with the
+    // product's folder in RemoveUninstaller. A held folder cannot be
+    // removed, so the sub-folders are let go now; RemoveDirectoryW takes
+    // a link that appears in their place, not what it points to.
+    held->subFolders.clear();
+    for (const std::wstring& subFolder : SubFolders(fileLines, folder)) {
+        if (::RemoveDirectoryW(subFolder.c_str())) {
+            m_observer.FolderRemoved(subFolder);
+            continue;
+        }
+        const Failure why = win::LastFailure(L"Unable to remove the folder " + subFolder);
+        if (why.code == ERROR_DIR_NOT_EMPTY || why.code == ERROR_FILE_NOT_FOUND || why.code == ERROR_PATH_NOT_FOUND)
+            continue;
+        m_observer.StepFailed(subFolder, why);
+        failed = true;
+    }
+    return {failed ? ExitCode::RemovalFailed : ExitCode::Success, true};
+}
+
 core::ExitCode RemovalSequence::Remove(const RemovalOptions& options) {
     using core::ExitCode;
     bool failed = false;
@@ -176,66 +277,11 @@ core::ExitCode RemovalSequence::Remove(const RemovalOptions& options) {
         failed = true;
     };
     try {
-        // A relative folder would follow the working folder of whatever
-        // started the program, an empty one the root of its drive.
-        if (!core::IsFullPath(options.folder)) {
-            fail(L"The folder", {0, L"\"" + options.folder + L"\" is not a full path"});
-            return ExitCode::RemovalFailed;
-        }
-        // Without the catalogue nothing is known to be the installation's:
-        // nothing goes.
-        std::vector<std::wstring> lines;
-        try {
-            LoadResourceList(m_payload, core::kCatalogueEntry, lines);
-        } catch (...) {
-            fail(L"The list of files", CurrentFailure());
-            return ExitCode::RemovalFailed;
-        }
-        const std::span<const std::wstring> listed = core::FileLines(lines);
-        const std::vector<std::wstring> fileLines(listed.begin(), listed.end());
-        const std::vector<InstalledFile> files = InstalledFiles(fileLines, options.folder);
-
-        // Held until the end: a folder that is held cannot be renamed away or
-        // replaced by a link while its files go. Nothing is removed through
-        // a link, and the entry stays (RemovalFailed would say the rest went).
-        win::Result<HeldPlaces> held = HoldPlaces(options.folder, fileLines);
-        if (!held) {
-            m_observer.StepFailed(NothingRemovedFrom(options.folder), held.Why());
-            return ExitCode::BadFolder;
-        }
-        if (const HeldFile held = FirstHeldFile(PathsOf(files)); !held.path.empty()) {
-            m_observer.Held(held);
-            return ExitCode::FileInUse;
-        }
-
-        for (const InstalledFile& file : files) {
-            if (::DeleteFileW(file.path.c_str())) {
-                m_observer.FileRemoved(file.path);
-                continue;
-            }
-            const Failure why = win::LastFailure(L"Unable to delete " + file.path);
-            if (why.code == ERROR_FILE_NOT_FOUND || why.code == ERROR_PATH_NOT_FOUND) {
-                if (file.expected) m_observer.FileAbsent(file.path);
-                continue;
-            }
-            m_observer.FileNotRemoved(file.path, why);
-            failed = true;
-        }
-        // A sub-folder with anything else in it stays, and says so with the
-        // product's folder in RemoveUninstaller. A held folder cannot be
-        // removed, so the sub-folders are let go now; RemoveDirectoryW takes
-        // a link that appears in their place, not what it points to.
-        held->subFolders.clear();
-        for (const std::wstring& subFolder : SubFolders(fileLines, options.folder)) {
-            if (::RemoveDirectoryW(subFolder.c_str())) {
-                m_observer.FolderRemoved(subFolder);
-                continue;
-            }
-            const Failure why = win::LastFailure(L"Unable to remove the folder " + subFolder);
-            if (why.code == ERROR_DIR_NOT_EMPTY || why.code == ERROR_FILE_NOT_FOUND || why.code == ERROR_PATH_NOT_FOUND)
-                continue;
-            fail(subFolder, why);
-        }
+        // Nothing else goes when the files could not be told apart or
+        // reached; past a file that stayed the links and values still go.
+        const FilesOutcome files = RemoveFilesOf({.folder = options.folder, .scope = options.scope, .version = {}});
+        if (!files.wentOn) return files.code;
+        failed = files.code != ExitCode::Success;
 
         const std::wstring application = core::JoinPath(options.folder, core::kApplicationFile);
         for (const LinkPlaceOf& place : LinkPlaces(options.scope)) {

@@ -9,6 +9,7 @@
 #include "core/exit_code.h"
 #include "engine/held_files.h"
 #include "engine/install_observer.h"
+#include "engine/installation.h"
 #include "engine/uninstall_entry.h"
 
 namespace MyTools {
@@ -63,6 +64,16 @@ public:
     // (Remove says why). Never raises.
     core::ExitCode CheckFolder(const std::wstring& folder);
 
+    // The installation's files under the names it gives them (its catalogue,
+    // the uninstaller excepted) and the catalogue's sub-folders once empty;
+    // whatever else the folder holds stays. Returns BadFolder (a link on the
+    // way, or a drive or share out of reach) or FileInUse before anything
+    // goes, RemovalFailed when a file or sub-folder stayed (each told), else
+    // Success. The folders stay held open while the files go. An upgrade
+    // into another folder removes the earlier folder's files by this.
+    // Never raises.
+    core::ExitCode RemoveFiles(const Installation& installation);
+
     // Everything but the uninstaller itself and the folder: the catalogue's
     // files under the names the installation gives them, the links it made
     // (only those that start the installed application), the locale value of
@@ -80,6 +91,12 @@ public:
     core::ExitCode RemoveUninstaller(const RemovalOptions& options);
 
 private:
+    struct FilesOutcome {
+        core::ExitCode code;
+        bool wentOn;  // whether removing began, so the links and values may follow
+    };
+    FilesOutcome RemoveFilesOf(const Installation& installation);
+
     HMODULE m_payload;
     RemovalObserver& m_observer;
 };

@@ -252,6 +252,29 @@ TEST_F(RemovalTest, RemovesWhatTheInstallationMadeAndKeepsTheUsers) {
     EXPECT_FALSE(fs::exists(m_hive.Programs() / L"Morvik"));
 }
 
+// The files alone, as an upgrade into another folder removes the earlier
+// folder's: the catalogue's files and sub-folders go, and the uninstaller,
+// the person's file, the links, the value and the entry stay.
+TEST_F(RemovalTest, TheFilesAloneLeaveTheRestStanding) {
+    const auto module = LoadFixture(L"fixture_sub_folder");
+    ASSERT_NO_FATAL_FAILURE(Install(module.Get(), true, core::InstallResult::RenameFailed));
+    WriteBytes(fs::path(m_folder) / L"notes.txt", "the user's");
+    WriteBytes(fs::path(m_folder) / L"uninstall.exe", "MZ");
+
+    EXPECT_EQ(MyTools::RemovalSequence(module.Get(), m_heard)
+                  .RemoveFiles({.folder = m_folder, .scope = EntryScope::User, .version = L"1.05.001"}),
+              ExitCode::Success);
+
+    EXPECT_EQ(m_heard.lines, (std::vector<std::wstring>{L"removed sub\\x.dat", L"removed docs\\old manuals\\read-me.txt",
+                                                        L"folder removed docs\\old manuals", L"folder removed docs",
+                                                        L"folder removed sub"}))
+        << Narrow(m_heard.lines);
+    EXPECT_EQ(FilesBelow(m_folder), (std::vector<std::wstring>{L"notes.txt", L"uninstall.exe"}));
+    EXPECT_TRUE(fs::exists(m_desktopLink));
+    EXPECT_EQ(Locale(m_folder), L"DLL");
+    EXPECT_TRUE(HasEntry());
+}
+
 // A file of the installation held open by another program: told, and not
 // one thing removed, the files before it in the catalogue included.
 TEST_F(RemovalTest, AHeldFileStopsItBeforeAnythingGoes) {
@@ -298,11 +321,23 @@ TEST_F(RemovalTest, TheFilesAsFound) {
              WriteBytes(folder / L"file.lst", "list");
          },
          ExitCode::Success, {L"absent Sekvo.dll", L"removed Sekvo.DK", L"removed file.lst"}, {}},
-        {"a read-only file",
+        // The installation replaces a read-only file of its own without
+        // asking, and so does the removal.
+        {"read-only files",
          [](const fs::path& folder) {
              ::SetFileAttributesW((folder / L"PA.def").c_str(), FILE_ATTRIBUTE_READONLY);
+             ::SetFileAttributesW((folder / L"Tarvo.exe").c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE);
          },
-         ExitCode::RemovalFailed, {L"not removed PA.def (5)", L"removed PB.def"}, {L"PA.def"}},
+         ExitCode::Success, {L"removed Tarvo.exe", L"removed PA.def", L"removed PB.def"}, {}},
+        // A folder where a file of the catalogue belongs is not the
+        // installation's: it stays, and the rest goes past it.
+        {"a folder in a file's place",
+         [](const fs::path& folder) {
+             fs::remove(folder / L"PA.def");
+             fs::create_directory(folder / L"PA.def");
+             WriteBytes(folder / L"PA.def" / L"mine.txt", "mine");
+         },
+         ExitCode::RemovalFailed, {L"not removed PA.def (5)", L"removed PB.def"}, {L"PA.def\\mine.txt"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -324,10 +359,7 @@ TEST_F(RemovalTest, TheFilesAsFound) {
         EXPECT_EQ(Contains(m_heard.lines, L"entry removed HKCU"), c.code == ExitCode::Success)
             << Narrow(m_heard.lines);
         EXPECT_EQ(Locale(m_folder), L"<absent>");
-        for (const std::wstring& name : c.left) {
-            ::SetFileAttributesW((fs::path(m_folder) / name).c_str(), FILE_ATTRIBUTE_NORMAL);
-            fs::remove(fs::path(m_folder) / name);
-        }
+        fs::remove_all(fs::path(m_folder) / L"PA.def");
     }
 }
 
