@@ -1074,6 +1074,166 @@ def uninstall_wizard(ctx):
     check_removed(s, DEFAULT_FOLDER, [])
 
 
+def set_entry_version(s, version):
+    """DisplayVersion of the machine's entry, as another setup would have
+    left it; written in both registry views, of which the program reads its
+    own (a 32-bit build's entry is in the 32-bit view)."""
+    for view in ("/reg:32", "/reg:64"):
+        s.wine("reg", "add", "HKLM\\" + UNINSTALL_KEY, "/v", "DisplayVersion", "/d", version, "/f", view)
+
+
+def entry_value(s, name):
+    return text_of(values_of(s, "HKLM\\" + UNINSTALL_KEY)[name])
+
+
+def unattended_downgrade(ctx):
+    """An older setup over a newer installation, as the Group Policy script
+    starts it at every boot: 1638, and nothing written (files, entry, Active
+    Setup key); a version with letters is not compared and the run goes on;
+    /ALLOWDOWNGRADE installs this version."""
+    s = ctx.session()
+    deploy(s, ctx.args.exe)
+    folder = r"C:\Kunder\Tarvo"
+    equal(s.run(f'"{SETUP}" /VERYSILENT /ACCEPTLICENCE /ALLUSERS /DIR="{folder}"'), 0, "exit code of the first run")
+    set_entry_version(s, "1.06.000")
+    with open(os.path.join(s.unix_path(folder), "Tarvo.exe"), "wb") as f:
+        f.write(b"MZ the application of a newer version")
+    files = snapshot(s.unix_path(folder))
+    active_setup = values_of(s, ACTIVE_SETUP)
+
+    equal(s.run(f'"{SETUP}" /VERYSILENT /ACCEPTLICENCE /ALLUSERS /LOG="{LOG}"'), EXIT["NewerInstalled"],
+          "exit code over a newer version")
+    equal(snapshot(s.unix_path(folder)), files, "the newer installation's files")
+    equal(entry_value(s, "DisplayVersion"), "1.06.000", "the entry's version")
+    equal(values_of(s, ACTIVE_SETUP), active_setup, "the Active Setup key")
+    check(not os.path.exists(s.unix_path(DEFAULT_FOLDER)), "the default folder was made")
+    check_log(s, [f"Installed: version 1.06.000 in {folder} (HKLM\\{UNINSTALL_KEY})",
+                  f"No /DIR: installing into the installed version's folder {folder}",
+                  f"A newer version is installed: 1.06.000, this setup has {ctx.payload.version}; nothing was "
+                  "installed (/ALLOWDOWNGRADE installs it)"], EXIT["NewerInstalled"])
+
+    set_entry_version(s, "1.06b")
+    os.remove(s.unix_path(LOG))
+    equal(s.run(f'"{SETUP}" /VERYSILENT /ACCEPTLICENCE /ALLUSERS /LOG="{LOG}"'), 0, "exit code over 1.06b")
+    check_installed(s, ctx.payload, folder)
+    check_log(s, [f"Versions not compared: 1.06b (installed) and {ctx.payload.version} (this setup) are not both "
+                  "numbers separated by dots, at most four"], 0)
+
+    set_entry_version(s, "1.06.000")
+    os.remove(s.unix_path(LOG))
+    equal(s.run(f'"{SETUP}" /VERYSILENT /ACCEPTLICENCE /ALLUSERS /ALLOWDOWNGRADE /LOG="{LOG}"'), 0,
+          "exit code with /ALLOWDOWNGRADE")
+    check_installed(s, ctx.payload, folder)
+    equal(entry_value(s, "DisplayVersion"), ctx.payload.version, "the entry's version after /ALLOWDOWNGRADE")
+    check_log(s, [f"A newer version is installed: 1.06.000, this setup has {ctx.payload.version}; installing it "
+                  "all the same"], 0)
+
+
+def unattended_upgrade_in_place(ctx):
+    """Upgrades as winget, Intune and the Group Policy script start them,
+    without /DIR: into the folder the entry names, never a second copy in the
+    default folder. The same folder spelled otherwise (another letter case,
+    æ for Æ, a trailing backslash) is no move; another folder moves the
+    installation: the earlier folder keeps only the person's file, and one
+    entry names the new folder."""
+    s = ctx.session()
+    deploy(s, ctx.args.exe)
+    folder = ODD_FOLDER
+    equal(s.run(f'"{SETUP}" /VERYSILENT /ACCEPTLICENCE /ALLUSERS /DIR="{folder}"'), 0, "exit code of the first run")
+
+    equal(s.run(f'"{SETUP}" /VERYSILENT /ACCEPTLICENCE /ALLUSERS /LOG="{LOG}"'), 0, "exit code without /DIR")
+    check_installed(s, ctx.payload, folder)
+    check(not os.path.exists(s.unix_path(DEFAULT_FOLDER)), "a second copy in the default folder")
+    equal(entry_value(s, "InstallLocation"), folder, "the entry's folder")
+    check_log(s, [f"No /DIR: installing into the installed version's folder {folder}"], 0)
+
+    other_spelling = folder.lower() + "\\"
+    os.remove(s.unix_path(LOG))
+    equal(s.run(f'"{SETUP}" /VERYSILENT /ACCEPTLICENCE /ALLUSERS /DIR="{other_spelling}" /LOG="{LOG}"'), 0,
+          "exit code of the same folder spelled otherwise")
+    check_installed(s, ctx.payload, folder)
+    equal(entry_value(s, "InstallLocation"), folder, "the entry's folder after another spelling")
+    lines = log_lines(s)
+    check(not any(line.startswith("Moving") for line in lines), "a move into the same folder:\n  " +
+          "\n  ".join(lines))
+
+    with open(os.path.join(s.unix_path(folder), "kunde.cfg"), "wb") as f:
+        f.write(b"the technician's own settings")
+    moved = r"C:\Tarvo Ny"
+    os.remove(s.unix_path(LOG))
+    equal(s.run(f'"{SETUP}" /VERYSILENT /ACCEPTLICENCE /ALLUSERS /DIR="{moved}" /LOG="{LOG}"'), 0,
+          "exit code of a move")
+    check_installed(s, ctx.payload, moved)
+    equal(sorted(os.listdir(s.unix_path(folder))), ["kunde.cfg"], f"files left in {folder}")
+    equal(entry_value(s, "InstallLocation"), moved, "the entry's folder after the move")
+    equal(values_of(s, "HKCU\\" + UNINSTALL_KEY), {}, "an entry under HKCU beside the machine's")
+    check_common_links(s, moved, True)
+    check_log(s, [f"Moving the installation from {folder} to {moved}",
+                  f"Removed {folder}\\Tarvo.exe", f"Removed {folder}\\uninstall.exe",
+                  f"Moved: nothing of the installation is left in {folder}"], 0)
+
+    # A folder inside the installed one: refused before anything is written.
+    inside = moved + r"\Sub"
+    os.remove(s.unix_path(LOG))
+    equal(s.run(f'"{SETUP}" /VERYSILENT /ACCEPTLICENCE /ALLUSERS /DIR="{inside}" /LOG="{LOG}"'), EXIT["BadFolder"],
+          "exit code of a folder inside the installed one")
+    check(not os.path.exists(s.unix_path(inside)), "the folder inside was made")
+    check_log(s, [f'"{inside}" and "{moved}", where version {ctx.payload.version} is installed, lie one inside '
+                  "the other"], EXIT["BadFolder"])
+
+
+def wizard_upgrade(ctx):
+    """The wizard over an earlier installation: its folder field starts at the
+    entry's folder; after the licence it asks before a downgrade (No: 1638)
+    and before a move (No: the window stays ready); nothing written either way."""
+    s = ctx.session()
+    deploy(s, ctx.args.exe)
+    folder = r"C:\Kunder\Tarvo"
+    equal(s.run(f'"{SETUP}" /VERYSILENT /ACCEPTLICENCE /DIR="{folder}"'), 0, "exit code of the first run")
+    set_entry_version(s, "1.06.000")
+    files = snapshot(s.unix_path(folder))
+    wiz = Wizard(s, ctx.args.exe, ctx.payload)
+    wiz.title = "setup"
+
+    def ask(command_line, title, text):
+        s.start(SETUP, wiz.title, command_line=command_line)
+        wiz.wait_message(WELCOME + [f"version {ctx.payload.version}"])
+        wiz.next()
+        wiz.accept_licence()
+        wiz.licence_next()
+        s.wait_window(title)
+        texts = [c["text"] for c in s.controls(title) if c["visible"] and c["text"]]
+        check(text in texts, f"the question: {texts!r}")
+        s.key(title, "n")
+        s.wait_gone(title)
+
+    ask(f'"{SETUP}"', "\u00c6ldre version",
+        "En nyere version af Tarvo er installeret: version 1.06.000.\r\rVil du erstatte den med den \u00e6ldre "
+        f"version {ctx.payload.version}?")
+    equal(s.wait_exit(), EXIT["NewerInstalled"], "exit code after No to a downgrade")
+    equal(snapshot(s.unix_path(folder)), files, "the installation after No")
+    equal(entry_value(s, "DisplayVersion"), "1.06.000", "the entry's version after No")
+
+    set_entry_version(s, "1.05.000")
+    s.start(SETUP, wiz.title, command_line=f'"{SETUP}"')
+    wiz.wait_message(WELCOME + [f"version {ctx.payload.version}"])
+    equal(wiz.folder_text(), folder, "the folder field from the entry")
+    s.key(wiz.title, "Escape")
+    equal(s.wait_exit(), EXIT["Cancelled"], "exit code after Esc")
+
+    other = r"C:\Andet"
+    ask(f'"{SETUP}" /DIR="{other}"', "Flyt installationen",
+        f"Tarvo version 1.05.000 er installeret i {folder}.\r\rVil du flytte installationen til {other}?\r"
+        f"Programmets filer fjernes fra {folder}; dine egne filer bliver.")
+    wiz.wait_message(WELCOME + [f"version {ctx.payload.version}"])
+    check(wiz.control(BTN_DALEJ)["enabled"], '"N\u00e6ste" disabled after No to a move')
+    s.key(wiz.title, "Escape")
+    equal(s.wait_exit(), EXIT["Cancelled"], "exit code after No to a move and Esc")
+    check(not os.path.exists(s.unix_path(other)), "the folder of the declined move was made")
+    equal(snapshot(s.unix_path(folder)), files, "the installation after No to a move")
+    equal(entry_value(s, "InstallLocation"), folder, "the entry's folder after No to a move")
+
+
 def elevated_product_folder(ctx):
     """A run for the whole PC into a folder outside Program Files makes it
     with Program Files' protection and says so; into an existing folder that
@@ -1292,7 +1452,8 @@ UNATTENDED = (unattended_silent, unattended_verysilent_dir, unattended_shortcuts
               unattended_registry_refused, unattended_upgrade, exit_codes, unattended_log_reasons,
               wizard_command_line, unattended_uninstall, uninstall_standard_user, uninstall_wizard,
               elevated_product_folder, unattended_log_links, unattended_lock_squatted,
-              uninstall_planted_temp, uninstall_through_link)
+              uninstall_planted_temp, uninstall_through_link, unattended_downgrade, unattended_upgrade_in_place,
+              wizard_upgrade)
 
 ROLE_PROGRESSBAR = 0x30
 LICENCE_TEXT = (0, 0, 476, 426)

@@ -52,6 +52,7 @@ EXIT = {
     "AnotherSetupRunning": 1618,
     "LicenceNotAccepted": 0x20000001, "LanguageFailed": 0x20000002, "LinkFailed": 0x20000003,
     "RemovalFailed": 0x20000004,
+    "NewerInstalled": 1638,
 }
 # The code of each failed run's line.
 RUN_EXIT = {-333: EXIT["CopyFailed"], -444: EXIT["LanguageFailed"], -222: EXIT["RegistryFailed"]}
