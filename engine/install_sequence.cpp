@@ -73,14 +73,13 @@ core::ExitCode InstallSequence::Weigh(const Installation& run, const Installatio
     if (*relation == FolderRelation::Nested) {
         // Moving would remove the new installation's files with the old
         // ones, or leave the old ones inside the new.
-        m_observer.FolderRefused(run.folder, {0, L"\"" + run.folder + L"\" and \"" + earlier.folder +
-                                                    L"\", where version " + earlier.version +
-                                                    L" is installed, lie one inside the other"});
+        m_observer.FolderRefused(run.folder,
+                                 {0, L"\"" + run.folder + L"\" and \"" + earlier.folder + L"\", where version " +
+                                         earlier.version + L" is installed, lie one inside the other"});
         return core::ExitCode::BadFolder;
     }
     weighed.moves = *relation == FolderRelation::Apart;
     weighed.sameFolder = *relation == FolderRelation::Same;
-    if (weighed.moves) m_observer.Moving(earlier, run);
     found = std::move(weighed);
     return core::ExitCode::Success;
 }
@@ -234,8 +233,9 @@ core::ExitCode InstallSequence::MakeLinks(const Installation& installation, bool
     bool failed = false;
     for (const LinkLocation& place : installation.LinkPlaces()) {
         if (!(place.onDesktop ? desktopLink : startMenuLink)) continue;
-        const std::wstring name = std::wstring(place.common ? L"common " : L"") +
-                                  (place.onDesktop ? L"desktop" : L"Start menu, group " + std::wstring(core::kLinkGroup));
+        const std::wstring name =
+            std::wstring(place.common ? L"common " : L"") +
+            (place.onDesktop ? L"desktop" : L"Start menu, group " + std::wstring(core::kLinkGroup));
         const win::Result<std::wstring> link =
             SaveLink(target, L" ", installation.folder, core::kLinkGroup, place.onDesktop, place.common);
         if (link) {
@@ -269,6 +269,7 @@ core::ExitCode InstallSequence::Run(const InstallOptions& options, core::Progres
             m_observer.NewerInstalled(**earlier, run, options.allowDowngrade);
             if (!options.allowDowngrade) return ExitCode::NewerInstalled;
         }
+        if (found.moves) m_observer.Moving(**earlier, run);
     }
     if (const ExitCode code = PrepareFolder(run); code != ExitCode::Success) return code;
     const core::InstallResult result = Install(run, progress);

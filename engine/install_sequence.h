@@ -27,7 +27,7 @@ struct InstallOptions {
     // Its folder as the program holds it (core::TargetFolderText), or the
     // default when folderGiven is false.
     Installation installation;
-    bool folderGiven = true;  // /DIR: wins over the folder of an earlier installation
+    bool folderGiven = true;      // /DIR: wins over the folder of an earlier installation
     bool allowDowngrade = false;  // /ALLOWDOWNGRADE
     bool desktopLink = true;
     bool startMenuLink = true;
@@ -36,8 +36,8 @@ struct InstallOptions {
 // How the run stands to the earlier installation its scope's entry names.
 struct Earlier {
     Installation installation;  // its folder and version as the entry names them
-    bool newer = false;  // its version is greater than the run's
-    bool moves = false;  // its folder exists and is another than the run's
+    bool newer = false;         // its version is greater than the run's
+    bool moves = false;         // its folder exists and is another than the run's
     // The run's folder is its folder under another spelling (a short name,
     // \\?\): the run keeps the entry's, which the value name and the links
     // were made with.
@@ -64,9 +64,10 @@ public:
 
     // How run stands to earlier: the versions (told when they cannot be
     // compared), and a move when run's folder is another existing folder
-    // than earlier's (told). Returns BadFolder when one folder lies inside
-    // the other or a folder's identity cannot be read (told as refused),
-    // else Success with found filled in. Writes nothing. Never raises.
+    // than earlier's (the caller tells Moving once it goes on). Returns
+    // BadFolder when one folder lies inside the other or a folder's identity
+    // cannot be read (told as refused), else Success with found filled in.
+    // Writes nothing. Never raises.
     core::ExitCode Weigh(const Installation& run, const Installation& earlier, Earlier& found);
 
     // The folder rules, the room and the files in use, then the folder made
@@ -98,8 +99,7 @@ public:
     // unattempted (the wizard's default error report shows the failure its
     // observer was told); otherwise every link is tried. LinkFailed if any
     // failed.
-    core::ExitCode MakeLinks(const Installation& installation, bool desktopLink, bool startMenuLink,
-                             bool stopAtFirst);
+    core::ExitCode MakeLinks(const Installation& installation, bool desktopLink, bool startMenuLink, bool stopAtFirst);
 
     // Every step in order, for a run without a person; the version of
     // options' installation is the payload's. Ends at the first step that

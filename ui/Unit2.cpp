@@ -137,7 +137,8 @@ void TForm2::Button1Click() {
     std::wstring chosen = start;
     // An elevated run installs for the whole PC: a folder made here gets the
     // protection the installation would give it.
-    const MyTools::FolderProtection protection = MyTools::ProtectionForChosenFolders(win::IsElevated());
+    const MyTools::FolderProtection protection =
+        MyTools::ProtectionForChosenFolders(ThisRun().scope == MyTools::EntryScope::Machine);
     const SECURITY_ATTRIBUTES security = protection.descriptor.Attributes();
     if (toolkit::SelectDirectory(chosen, protection.descriptor ? &security : nullptr)) Edit1.SetCaption(chosen);
 }
@@ -213,12 +214,14 @@ bool TForm2::Confirmed(const MyTools::Earlier& found, const MyTools::Installatio
         }
     }
     if (found.moves) {
-        return toolkit::ShowMessageBox(Handle(),
-                                       L"Tarvo version " + earlier.version + L" er installeret i " + earlier.folder +
-                                           L".\r\rVil du flytte installationen til " + run.folder +
-                                           L"?\rProgrammets filer fjernes fra " + earlier.folder +
-                                           L"; dine egne filer bliver.",
-                                       L"Flyt installationen", question) == IDYES;
+        const bool yes = toolkit::ShowMessageBox(Handle(),
+                                                 L"Tarvo version " + earlier.version + L" er installeret i " +
+                                                     earlier.folder + L".\r\rVil du flytte installationen til " +
+                                                     run.folder + L"?\rProgrammets filer fjernes fra " +
+                                                     earlier.folder + L"; dine egne filer bliver.",
+                                                 L"Flyt installationen", question) == IDYES;
+        if (!yes) return false;
+        Moving(earlier, run);
     }
     return true;
 }

@@ -60,8 +60,8 @@ void LogPresenter::Ending(core::ExitCode code, bool removal) {
 }
 
 void LogPresenter::EarlierFound(const MyTools::Installation& earlier) {
-    m_log.Line(L"Installed: version " + earlier.version + L" in " + earlier.folder + L" (" +
-               EntryKey(earlier.scope) + L")");
+    m_log.Line(L"Installed: version " + earlier.version + L" in " + earlier.folder + L" (" + EntryKey(earlier.scope) +
+               L")");
 }
 
 void LogPresenter::EntryUnreadable(const MyTools::Failure& why) {
@@ -77,8 +77,7 @@ void LogPresenter::VersionsNotCompared(const MyTools::Installation& earlier, con
                L" (this setup) are not both numbers separated by dots, at most four");
 }
 
-void LogPresenter::NewerInstalled(const MyTools::Installation& earlier, const MyTools::Installation& run,
-                                  bool goesOn) {
+void LogPresenter::NewerInstalled(const MyTools::Installation& earlier, const MyTools::Installation& run, bool goesOn) {
     m_log.Line(L"A newer version is installed: " + earlier.version + L", this setup has " + run.version +
                (goesOn ? L"; installing it all the same" : L"; nothing was installed (/ALLOWDOWNGRADE installs it)"));
 }
@@ -94,8 +93,8 @@ void LogPresenter::EarlierFileKept(const std::wstring& path, const MyTools::Fail
 
 void LogPresenter::Moved(const MyTools::Installation& earlier, bool complete) {
     m_log.Line(complete ? L"Moved: nothing of the installation is left in " + earlier.folder
-                        : L"Moved, but files of the installation stay in " + earlier.folder + L", with its uninstaller " +
-                              earlier.Uninstaller());
+                        : L"Moved, but files of the installation stay in " + earlier.folder +
+                              L", with its uninstaller " + earlier.Uninstaller());
 }
 
 void LogPresenter::FolderRefused(const std::wstring& folder, const MyTools::Failure& why) {
