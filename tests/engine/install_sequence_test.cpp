@@ -12,6 +12,7 @@
 #include "engine/install_sequence.h"
 #include "engine/uninstall_entry.h"
 #include "test_support.h"
+#include "win/unique.h"
 
 namespace {
 
@@ -304,6 +305,29 @@ TEST_F(RunOverEarlier, AnotherFolderMovesTheInstallation) {
     EXPECT_EQ(ReadBytes(fs::path(m_earlier) / L"notes.txt"), "the person's");
     EXPECT_TRUE(fs::exists(fs::path(moved) / L"Tarvo.exe"));
     EXPECT_TRUE(fs::exists(fs::path(moved) / L"uninstall.exe"));
+    EXPECT_EQ(Entry(), moved + L" 1.05.001");
+}
+
+// A file of the earlier folder that another program holds: the removal of
+// the earlier files stops before any goes, which is told; the earlier folder
+// keeps its uninstaller, so the files that stayed can still be removed, and
+// the run's code is the installation's.
+TEST_F(RunOverEarlier, WhatStaysInTheEarlierFolderKeepsItsUninstaller) {
+    ASSERT_EQ(Run(m_earlier), ExitCode::Success);
+    const fs::path held = fs::path(m_earlier) / L"Tarvo.exe";
+    win::UniqueFile handle(::CreateFileW(held.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                         FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(handle);
+    const std::vector<std::wstring> before = FilesBelow(m_earlier);
+    const std::wstring moved = m_place.Text() + L"\\Moved";
+    m_heard.lines.clear();
+
+    EXPECT_EQ(Run(moved), ExitCode::Success) << Narrow(m_heard.lines);
+
+    EXPECT_TRUE(Heard(L"kept Tarvo.exe (32)")) << Narrow(m_heard.lines);
+    EXPECT_TRUE(Heard(L"moved incompletely")) << Narrow(m_heard.lines);
+    EXPECT_EQ(FilesBelow(m_earlier), before);
+    EXPECT_TRUE(fs::exists(fs::path(m_earlier) / L"uninstall.exe"));
     EXPECT_EQ(Entry(), moved + L" 1.05.001");
 }
 
