@@ -65,6 +65,12 @@ core::ExitCode InstallSequence::Weigh(const Installation& run, const Installatio
     } else {
         m_observer.VersionsNotCompared(earlier, run);
     }
+    // A folder text that PrepareFolder refuses is refused there, with its
+    // own reason; made absolute here it could pass for a folder inside.
+    if (!core::FolderTextProblem(run.folder).empty() || !core::IsFullPath(run.folder)) {
+        found = std::move(weighed);
+        return core::ExitCode::Success;
+    }
     const win::Result<FolderRelation> relation = RelationOf(run.folder, earlier.folder);
     if (!relation) {
         m_observer.FolderRefused(run.folder, relation.Why());

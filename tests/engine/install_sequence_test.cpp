@@ -347,7 +347,7 @@ TEST_F(RunOverEarlier, FoldersThatCannotBeUsedAreRefused) {
         {"around the earlier folder", m_earlier, m_place.Text(),
          L"\"" + m_place.Text() + L"\" and \"" + m_earlier +
              L"\", where version 1.05.000 is installed, lie one inside the other"},
-        {"a relative entry folder", L"Kunder\\Tarvo", std::nullopt, L""},
+        {"a relative entry folder", L"Kunder\\Tarvo", std::nullopt, L"\"Kunder\\Tarvo\" is not a full path"},
         {"an entry folder on a share out of reach", L"\\\\no-such-server.invalid\\share\\Tarvo", std::nullopt,
          L""},
     };
