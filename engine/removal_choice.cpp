@@ -48,7 +48,9 @@ RemovalChoice ChooseRemoval(const std::wstring& program, const std::optional<std
     if (folder) {
         const std::wstring chosen = core::TargetFolderText(*folder);
         std::vector<EntryScope> naming = EntriesNaming(chosen, entries);
-        if (naming.empty() && !win::IsFolder(chosen)) {
+        // A folder on a drive or share out of reach is not "no
+        // installation": the removal says why it cannot go there (267).
+        if (naming.empty() && !win::IsFolder(chosen) && !win::NearestExistingFolder(chosen).empty()) {
             RemovalChoice none;
             none.code = core::ExitCode::UnknownProduct;
             return none;

@@ -30,8 +30,9 @@ struct EntriesFound {
 EntriesFound ReadEntries();
 
 struct RemovalChoice {
-    // Success: target is what goes. UnknownProduct: no entry names a folder
-    // and /DIR names none that exists. BadCommandLine: the entries name two
+    // Success: target is what goes. UnknownProduct: no entry names a folder,
+    // or /DIR names a folder that no entry names and that is not there (on
+    // a drive or share that is: one out of reach is the removal's to refuse). BadCommandLine: the entries name two
     // folders and no /DIR chooses (folders names them). SetupFault: an entry
     // cannot be read (failure says why); nothing can be told to be whose.
     core::ExitCode code = core::ExitCode::Success;

@@ -83,6 +83,11 @@ TEST(RemovalChoice, WhichInstallationGoes) {
          existing, {}},
         {"/DIR of no folder at all", downloaded, missing, Entry(L"C:\\A"), NoEntry(), ExitCode::UnknownProduct, L"",
          {}},
+        // Windows answers ERROR_BAD_NETPATH for a host that does not answer,
+        // Wine ERROR_BAD_DEV_TYPE: either way the removal refuses it with
+        // its reason, which "not installed" would hide.
+        {"/DIR on a share out of reach", downloaded, L"\\\\nohost\\share\\Tarvo", NoEntry(), NoEntry(),
+         ExitCode::Success, L"\\\\nohost\\share\\Tarvo", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
