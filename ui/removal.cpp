@@ -193,8 +193,17 @@ std::optional<ExitCode> BeforeRemoval(const core::SetupOptions& options, const s
         log.Line(L"The removal of a machine-wide installation needs an elevated administrator; nothing was removed");
         return ExitCode::NotElevated;
     }
+    // Where User Account Control is off, the prompt starts a standard
+    // user's program without elevation: asking again would never end.
+    if (options.elevated) {
+        log.Line(L"Started again through the administrator prompt, but without elevation (User Account Control is "
+                 L"off, or no administrator was given); nothing was removed");
+        toolkit::ShowErrorBox(nullptr, L"The removal needs an administrator. Nothing was removed.");
+        return ExitCode::NotElevated;
+    }
     log.Line(L"A machine-wide installation: the removal asks for an administrator (the administrator prompt)");
-    const win::Result<unsigned long> started = elevate(win::ModulePath(), MyTools::ArgumentsOf(commandLine));
+    const win::Result<unsigned long> started =
+        elevate(win::ModulePath(), MyTools::ArgumentsOf(commandLine) + L" /ELEVATED");
     const MyTools::ElevatedEnding ending = MyTools::EndingOfElevated(started);
     if (started) {
         log.Line(L"The elevated removal ended with exit code " + CodeText(*started));

@@ -23,7 +23,7 @@ std::wstring RemovalLogTag(const core::SetupOptions& options, unsigned long proc
 // Before the one-setup lock is taken: the choice told (log, and a box for a
 // person where nothing goes), and the administrator prompt where a
 // machine-wide installation needs one (this program again, elevated, with
-// commandLine's arguments; the code it ends with). The code to end with, or
+// commandLine's arguments and /ELEVATED; the code it ends with). The code to end with, or
 // nothing when this run goes on to RunRemoval.
 std::optional<core::ExitCode> BeforeRemoval(const core::SetupOptions& options, const std::wstring& commandLine,
                                             const MyTools::RemovalChoice& choice, LogPresenter& log,

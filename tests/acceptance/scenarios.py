@@ -1444,13 +1444,64 @@ def uninstall_failure_box(ctx):
     check_removed(s, OWN_FOLDER, [])
 
 
+def uninstall_administrator_prompt(ctx):
+    """A standard user removes a machine-wide installation from Apps &
+    features: the removal starts itself again through the administrator
+    prompt (ShellExecuteExW, "runas") with the same arguments and
+    /ELEVATED, before the one-setup lock, and ends with that run's code.
+    Wine's "runas" starts the program without elevation, as Windows does
+    with User Account Control off: the restart asks no second time (no
+    endless chain of restarts), shows that the removal needs an
+    administrator, and both end with 740, nothing removed. On Windows with
+    User Account Control on, the restart runs elevated and removes; a
+    declined prompt ends with 1602 (the mapping is the engine tests')."""
+    s = ctx.session()
+    deploy(s, ctx.args.exe)
+    equal(s.run(f'"{SETUP}" /VERYSILENT /ACCEPTLICENCE /ALLUSERS'), 0, "exit code of the installation")
+    entry = values_of(s, "HKLM\\" + UNINSTALL_KEY)
+    command = text_of(entry["UninstallString"]) + f' /LOG="{LOG}"'
+    before = snapshot(s.unix_path(DEFAULT_FOLDER))
+
+    first = subprocess.Popen(["wine", s.probe_exe, "exec-limited", command], env=s.env, stdout=subprocess.PIPE,
+                             stderr=s.log)
+    try:
+        s.wait_window(ERROR_BOX, timeout=30)
+        texts = [c["text"] for c in s.controls(ERROR_BOX) if c["visible"] and c["text"]]
+        check("The removal needs an administrator. Nothing was removed." in texts, f"the box: {texts!r}")
+        s.key(ERROR_BOX, "Return")
+        out, _ = first.communicate(timeout=30)
+    finally:
+        if first.poll() is None:
+            first.kill()
+    equal(s.exec_result(out), EXIT["NotElevated"], "exit code of the standard user's removal")
+    equal(snapshot(s.unix_path(DEFAULT_FOLDER)), before, "the installation after the refused removal")
+    equal(values_of(s, "HKLM\\" + UNINSTALL_KEY), entry, "the entry after the refused removal")
+
+    parts = {}
+    for line in log_lines(s, tagged=True):
+        match = REMOVAL_TAG.match(line)
+        check(match is not None and match.group(1) == "first part", f"a line of no first part: {line!r}")
+        parts.setdefault(match.group(2), []).append(line[match.end():])
+    equal(len(parts), 2, f"processes in the log: {sorted(parts)!r}")
+    asking, restarted = parts.values()
+    equal(asking[-4:], ["A machine-wide installation: the removal asks for an administrator (the administrator "
+                        "prompt)", "The elevated removal ended with exit code 740",
+                        "Outcome: a machine-wide installation without an elevated administrator; nothing removed",
+                        "Exit code 740"], "the asking process's end")
+    check(restarted[0].endswith(f'/UNINSTALL /LOG="{LOG}" /ELEVATED'), f"the restart's command line: {restarted[0]!r}")
+    equal(restarted[-3:], ["Started again through the administrator prompt, but without elevation (User Account "
+                           "Control is off, or no administrator was given); nothing was removed",
+                           "Outcome: a machine-wide installation without an elevated administrator; nothing removed",
+                           "Exit code 740"], "the restart's end")
+
+
 UNATTENDED = (unattended_silent, unattended_verysilent_dir, unattended_shortcuts_none, unattended_allusers,
               unattended_nothing_written, unattended_damaged, unattended_disk_full, unattended_file_in_use,
               unattended_registry_refused, unattended_upgrade, exit_codes, unattended_log_reasons,
               wizard_command_line, unattended_uninstall, uninstall_standard_user, uninstall_wizard,
               elevated_product_folder, unattended_log_links, unattended_lock_squatted,
               uninstall_planted_temp, uninstall_through_link, uninstall_from_download_folder,
-              uninstall_failure_box)
+              uninstall_failure_box, uninstall_administrator_prompt)
 
 ROLE_PROGRESSBAR = 0x30
 LICENCE_TEXT = (0, 0, 476, 426)
