@@ -57,18 +57,27 @@ RemovalChoice ChooseRemoval(const std::wstring& program, const std::optional<std
         }
         return Chosen(chosen, std::move(naming));
     }
-    const std::wstring own = core::TargetFolderText(core::ExtractFolderPart(program));
-    if (win::SamePath(program, Installation{.folder = own, .scope = {}, .version = {}}.Uninstaller())) {
-        if (std::vector<EntryScope> naming = EntriesNaming(own, entries); !naming.empty())
-            return Chosen(own, std::move(naming));
+    std::vector<FolderFound> folders;
+    const Installation own{.folder = core::TargetFolderText(core::ExtractFolderPart(program)), .scope = {}, .version = {}};
+    if (win::SamePath(program, own.Uninstaller())) {
+        if (std::vector<EntryScope> naming = EntriesNaming(own.folder, entries); !naming.empty())
+            return Chosen(own.folder, std::move(naming));
+        // The uninstaller of an installation whose entry names another
+        // folder (edited by hand): which of the two the person means, only
+        // /DIR can say.
+        if (win::IsFile(own.Application())) folders.push_back({own.folder, std::nullopt});
     }
-    std::vector<std::wstring> folders;
-    for (const win::Result<std::optional<RecordedEntry>>* found : {&entries.machine, &entries.user}) {
+    for (const auto& [scope, found] : {std::pair{EntryScope::Machine, &entries.machine},
+                                       std::pair{EntryScope::User, &entries.user}}) {
         if (!**found) continue;
         const std::wstring named = core::TargetFolderText((**found)->folder);
-        if (folders.empty() || !win::SamePath(folders.front(), named)) folders.push_back(named);
+        if (folders.empty() || !win::SamePath(folders.back().folder, named)) folders.push_back({named, scope});
     }
-    if (folders.size() == 1) return Chosen(folders.front(), EntriesNaming(folders.front(), entries));
+    // The uninstaller's own installation alone, with no entry at all, is
+    // not found: no entry names it.
+    if (folders.size() == 1 && folders.front().entry)
+        return Chosen(folders.front().folder, EntriesNaming(folders.front().folder, entries));
+    if (folders.size() == 1) folders.clear();
     RemovalChoice refused;
     refused.code = folders.empty() ? core::ExitCode::UnknownProduct : core::ExitCode::BadCommandLine;
     refused.folders = std::move(folders);

@@ -29,15 +29,25 @@ struct EntriesFound {
 
 EntriesFound ReadEntries();
 
+// A folder that holds an installation, and what says so: an entry, or (no
+// entry) that this program is the uninstaller in it, beside Tarvo.exe.
+struct FolderFound {
+    std::wstring folder;
+    std::optional<EntryScope> entry;
+};
+
 struct RemovalChoice {
     // Success: target is what goes. UnknownProduct: no entry names a folder,
     // or /DIR names a folder that no entry names and that is not there (on
-    // a drive or share that is: one out of reach is the removal's to refuse). BadCommandLine: the entries name two
-    // folders and no /DIR chooses (folders names them). SetupFault: an entry
-    // cannot be read (failure says why); nothing can be told to be whose.
+    // a drive or share that is: one out of reach is the removal's to refuse).
+    // BadCommandLine: no /DIR, and there are installations in two folders
+    // (folders names them): the entries name two, or they name another than
+    // the uninstaller's own, which holds an installation (an entry edited by
+    // hand). SetupFault: an entry cannot be read (failure says why); nothing
+    // can be told to be whose.
     core::ExitCode code = core::ExitCode::Success;
     RemovalTarget target;
-    std::vector<std::wstring> folders;
+    std::vector<FolderFound> folders;
     std::optional<Failure> failure;
 };
 

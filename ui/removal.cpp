@@ -66,14 +66,20 @@ ExitCode TellRefusal(const core::SetupOptions& options, const MyTools::RemovalCh
                 toolkit::ShowMessageBox(nullptr, kNotFound, toolkit::ApplicationTitle(), MB_ICONINFORMATION | MB_OK);
             break;
         case ExitCode::BadCommandLine: {
-            std::wstring folders;
-            for (const std::wstring& folder : choice.folders) folders += L"\r" + folder;
-            log.Line(L"Two installations: the HKLM entry names " + choice.folders.front() + L", the HKCU entry " +
-                     choice.folders.back() + L"; /DIR=\"folder\" chooses the one to remove; nothing was removed");
+            std::wstring listed, shown;
+            for (const MyTools::FolderFound& found : choice.folders) {
+                listed += (listed.empty() ? L"" : L", ") + found.folder + L" (" +
+                          (found.entry ? EntryName(*found.entry).substr(0, 4) + L" entry"
+                                       : std::wstring(L"this uninstaller's, which no entry names")) +
+                          L")";
+                shown += L"\r" + found.folder;
+            }
+            log.Line(L"Installations in more than one folder: " + listed +
+                     L"; /DIR=\"folder\" chooses the one to remove; nothing was removed");
             if (person)
-                toolkit::ShowErrorBox(nullptr, L"TARVO er installeret i to mapper:\r" + folders +
-                                                   L"\r\rStart fjernelsen med uninstall.exe i den mappe, der skal "
-                                                   L"fjernes, eller med /DIR=\"mappe\". Intet blev fjernet.");
+                toolkit::ShowErrorBox(nullptr, L"TARVO findes i flere mapper:" + shown +
+                                                   L"\r\rStart fjernelsen med /DIR=\"mappe\" for den mappe, der skal "
+                                                   L"fjernes. Intet blev fjernet.");
             break;
         }
         default:

@@ -1351,6 +1351,12 @@ def uninstall_from_download_folder(ctx):
     before = snapshot(os.path.join(s.prefix, "drive_c"))
     lines = removal("", "UnknownProduct", "with no entry")
     unchanged_but_the_log(s, before, "a removal with no entry")
+    s.start(SETUP, "setup", command_line=f'"{SETUP}" /UNINSTALL')
+    texts = [c["text"] for c in s.controls("setup") if c["visible"] and c["text"]]
+    check("TARVO blev ikke fundet på denne computer. Intet blev fjernet." in texts, f"the box: {texts!r}")
+    s.key("setup", "Return")
+    equal(s.wait_exit(), EXIT["UnknownProduct"], "exit code of the wizard's removal with no entry")
+    unchanged_but_the_log(s, before, "the wizard's removal with no entry")
     equal(lines[-3:], ["No installation found: no Apps & features entry names a folder; nothing was removed",
                        "Outcome: no installation was found; nothing removed", "Exit code 1605"], "the log's end")
 
@@ -1362,10 +1368,19 @@ def uninstall_from_download_folder(ctx):
     unchanged_but_the_log(s, before, "a removal with two installations")
     equal((values_of(s, "HKLM\\" + UNINSTALL_KEY), values_of(s, "HKCU\\" + UNINSTALL_KEY)), entries,
           "the entries after a removal with two installations")
-    equal(lines[-3:], ['Two installations: the HKLM entry names C:\\A, the HKCU entry C:\\B; /DIR="folder" chooses '
-                       'the one to remove; nothing was removed',
-                       "Outcome: unknown switch or bad value, or the entries name two folders and no /DIR chooses "
+    equal(lines[-3:], ['Installations in more than one folder: C:\\A (HKLM entry), C:\\B (HKCU entry); '
+                       '/DIR="folder" chooses the one to remove; nothing was removed',
+                       "Outcome: unknown switch or bad value, or installations in two folders and no /DIR chooses "
                        "one; nothing removed", "Exit code 87"], "the log's end")
+
+    # In the wizard a box names both folders.
+    s.start(SETUP, ERROR_BOX, command_line=f'"{SETUP}" /UNINSTALL')
+    texts = [c["text"] for c in s.controls(ERROR_BOX) if c["visible"] and c["text"]]
+    check(any(t.replace("\r\n", "\r").startswith("TARVO findes i flere mapper:\rC:\\A\rC:\\B\r\r") for t in texts),
+          f"the box: {texts!r}")
+    s.key(ERROR_BOX, "Return")
+    equal(s.wait_exit(), EXIT["BadCommandLine"], "exit code of the wizard's removal with two installations")
+    unchanged_but_the_log(s, before, "the wizard's removal with two installations")
 
     lines = removal("/DIR=c:\\b ", "Success", "with /DIR=c:\\b")
     wait_removed(s, r"C:\B\uninstall.exe")

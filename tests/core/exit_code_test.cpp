@@ -48,7 +48,7 @@ TEST(ExitCodes, TheRemovalsOwnTexts) {
         {ExitCode::Success, "removed"},
         {ExitCode::FileInUse, "a file of the installation is in use (close Tarvo, then try again); nothing removed"},
         {ExitCode::BadCommandLine,
-         "unknown switch or bad value, or the entries name two folders and no /DIR chooses one; nothing removed"},
+         "unknown switch or bad value, or installations in two folders and no /DIR chooses one; nothing removed"},
         {ExitCode::BadFolder,
          "the installation's folder cannot be reached, or it or a folder of it is a link; nothing removed"},
         {ExitCode::NotElevated, "a machine-wide installation without an elevated administrator; nothing removed"},

@@ -35,6 +35,10 @@ TEST(RemovalChoice, WhichInstallationGoes) {
     const std::wstring downloaded = download.Text() + L"\\setup.exe";
     const std::wstring existing = download.Text();
     const std::wstring missing = download.Text() + L"\\Nowhere";
+    // An installation whose entry was edited to name another folder.
+    const TempFolder place;
+    const std::wstring installed = place.Text();
+    test_support::WriteBytes(place.Path() / L"Tarvo.exe", "MZ");
     const struct {
         const char* name;
         std::wstring program;
@@ -45,7 +49,7 @@ TEST(RemovalChoice, WhichInstallationGoes) {
         std::wstring folder;  // the folder removed, or the two named
         std::vector<EntryScope> entries;
         EntryScope scope = EntryScope::User;
-        std::vector<std::wstring> folders = {};
+        std::vector<MyTools::FolderFound> folders = {};
     } cases[] = {
         // Started from a download folder that holds files of the catalogue's
         // names: the entry's folder goes, never the download folder.
@@ -55,7 +59,7 @@ TEST(RemovalChoice, WhichInstallationGoes) {
          ExitCode::Success, L"C:\\Kunder\\Tarvo", {EntryScope::User}},
         {"from a download folder, no entry", downloaded, {}, NoEntry(), NoEntry(), ExitCode::UnknownProduct, L"", {}},
         {"from a download folder, two folders", downloaded, {}, Entry(L"C:\\A"), Entry(L"C:\\B"),
-         ExitCode::BadCommandLine, L"", {}, EntryScope::User, {L"C:\\A", L"C:\\B"}},
+         ExitCode::BadCommandLine, L"", {}, EntryScope::User, {{L"C:\\A", EntryScope::Machine}, {L"C:\\B", EntryScope::User}}},
         // One folder, installed for the user and for the whole PC: both
         // entries go with it.
         {"two entries, one folder", downloaded, {}, Entry(L"C:\\Tarvo"), Entry(L"c:\\TARVO\\"), ExitCode::Success,
@@ -66,14 +70,22 @@ TEST(RemovalChoice, WhichInstallationGoes) {
          ExitCode::Success, L"C:\\B", {EntryScope::User}},
         {"the uninstaller, æ for Æ", L"C:\\KUNDER\\ærø\\UNINSTALL.EXE", {}, NoEntry(), Entry(L"C:\\Kunder\\ÆRØ"),
          ExitCode::Success, L"C:\\KUNDER\\ærø", {EntryScope::User}},
-        // An entry edited to another folder: the uninstaller's folder is no
-        // installation any entry knows, and stays; the entry's folder goes.
+        // An uninstaller in a folder no entry names and that holds no
+        // installation (a copy on the desktop) is started from elsewhere.
         {"the uninstaller of a folder no entry names", L"C:\\Tarvo\\uninstall.exe", {}, Entry(L"C:\\Andet"),
          NoEntry(), ExitCode::Success, L"C:\\Andet", {EntryScope::Machine}, EntryScope::Machine},
+        // An entry edited by hand to another folder: the uninstaller's own
+        // folder holds an installation too, and neither is taken for the
+        // other.
+        {"an edited InstallLocation", installed + L"\\uninstall.exe", {}, Entry(L"C:\\Andet"), NoEntry(),
+         ExitCode::BadCommandLine, L"", {}, EntryScope::User, {{installed, std::nullopt}, {L"C:\\Andet", EntryScope::Machine}}},
+        {"an installation no entry names", installed + L"\\uninstall.exe", {}, NoEntry(), NoEntry(),
+         ExitCode::UnknownProduct, L"", {}},
         // A setup program that happens to lie in the installation's folder
         // is not its uninstaller.
         {"setup.exe in the folder", L"C:\\Tarvo\\setup.exe", {}, Entry(L"C:\\Tarvo"), Entry(L"C:\\B"),
-         ExitCode::BadCommandLine, L"", {}, EntryScope::User, {L"C:\\Tarvo", L"C:\\B"}},
+         ExitCode::BadCommandLine, L"", {}, EntryScope::User,
+         {{L"C:\\Tarvo", EntryScope::Machine}, {L"C:\\B", EntryScope::User}}},
         // /DIR chooses, from anywhere.
         {"/DIR one of two", downloaded, L"C:\\B\\", Entry(L"C:\\A"), Entry(L"c:\\b"), ExitCode::Success, L"C:\\B",
          {EntryScope::User}},
@@ -93,7 +105,11 @@ TEST(RemovalChoice, WhichInstallationGoes) {
         SCOPED_TRACE(c.name);
         const MyTools::RemovalChoice choice = MyTools::ChooseRemoval(c.program, c.dir, {c.machine, c.user});
         EXPECT_EQ(choice.code, c.code);
-        EXPECT_EQ(choice.folders, c.folders);
+        ASSERT_EQ(choice.folders.size(), c.folders.size());
+        for (std::size_t i = 0; i < c.folders.size(); ++i) {
+            EXPECT_EQ(choice.folders[i].folder, c.folders[i].folder);
+            EXPECT_EQ(choice.folders[i].entry, c.folders[i].entry);
+        }
         if (c.code != ExitCode::Success) continue;
         EXPECT_EQ(choice.target.installation.folder, c.folder);
         EXPECT_EQ(choice.target.entries, c.entries);
