@@ -107,6 +107,7 @@ enum SwitchIndex {
     kLog,
     kUninstall,
     kRemoving,
+    kElevated,
     kSwitchCount
 };
 
@@ -124,6 +125,7 @@ constexpr SwitchForm kSwitches[kSwitchCount] = {
     {L"/LOG", nullptr, L"\"file\"", false, L"a log in UTF-8, appended to; its folder is made when missing"},
     {L"/UNINSTALL", nullptr, nullptr, false, L"removes the installation (as Apps & features starts it)"},
     {L"/REMOVING", nullptr, L"pipe,process", true, nullptr},
+    {L"/ELEVATED", nullptr, nullptr, false, nullptr},
 };
 
 bool Names(const SwitchForm& form, std::wstring_view name) {
@@ -216,7 +218,9 @@ ParsedCommandLine ParseCommandLine(std::wstring_view commandLine) {
     options.allUsers = given[kAllUsers];
     options.allowDowngrade = given[kAllowDowngrade];
     options.uninstall = given[kUninstall];
+    options.elevated = given[kElevated];
     if (given[kRemoving] && !given[kUninstall]) note(L"/REMOVING needs /UNINSTALL");
+    if (given[kElevated] && !given[kUninstall]) note(L"/ELEVATED needs /UNINSTALL");
     if (given[kSilent] && given[kVerySilent]) note(L"/SILENT and /VERYSILENT exclude each other; give one of them");
     options.visibility = given[kVerySilent] ? Visibility::VerySilent
                          : given[kSilent]   ? Visibility::Silent

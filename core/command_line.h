@@ -32,6 +32,10 @@ struct SetupOptions {
     // folder: the pipe that takes its result and the process of the first
     // part, as inherited handle values. Never written by a person.
     std::optional<std::wstring> removing;
+    // /ELEVATED: a removal started again through the administrator prompt,
+    // which must not ask again where the system gave no elevation (User
+    // Account Control off). Never written by a person.
+    bool elevated = false;
 
     bool Unattended() const { return visibility != Visibility::Interactive; }
 };

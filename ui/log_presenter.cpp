@@ -50,12 +50,8 @@ void LogPresenter::Header(const std::wstring& commandLine) {
 }
 
 void LogPresenter::Ending(core::ExitCode code, bool removal) {
-    const core::ExitCodeInfo& info = core::InfoOf(code);
-    if (removal && code == core::ExitCode::Success)
-        m_log.Line(L"Outcome: removed");
-    else
-        m_log.Line(L"Outcome: " +
-                   std::wstring(info.meaning, info.meaning + std::char_traits<char>::length(info.meaning)));
+    const char* meaning = core::MeaningOf(code, removal);
+    m_log.Line(L"Outcome: " + std::wstring(meaning, meaning + std::char_traits<char>::length(meaning)));
     m_log.Line(L"Exit code " + core::DecimalText(static_cast<long long>(code)));
 }
 

@@ -19,7 +19,7 @@ public:
     // What the log opens with: the command line, this program and its
     // version, Windows and the account.
     void Header(const std::wstring& commandLine);
-    // The log's last two lines; removal tells what success means there.
+    // The log's last two lines; a removal's in its own words (core::MeaningOf).
     void Ending(core::ExitCode code, bool removal = false);
     void Line(const std::wstring& text) { m_log.Line(text); }
 

@@ -159,8 +159,21 @@ TEST(ParseCommandLine, BadCommandLinesNameTheProblem) {
         {L"/SILENT /ACCEPTLICENCE /ALLOWDOWNGRADE=yes",
          L"/ALLOWDOWNGRADE takes no value: \"/ALLOWDOWNGRADE=yes\""},
         {L"/QUIET /DIR=C:\\x", L"Unknown switch /QUIET"},
+        {L"/ELEVATED", L"/ELEVATED needs /UNINSTALL"},
     };
     for (const auto& c : cases) EXPECT_EQ(Parse(c.arguments).problem, c.problem) << Narrow(c.arguments);
+}
+
+// The removal's restart through the administrator prompt carries /ELEVATED
+// beside the person's own switches, in the wizard as without a window.
+TEST(ParseCommandLine, TheRemovalsRestartAsAnAdministrator) {
+    for (const wchar_t* arguments : {L"/UNINSTALL /ELEVATED", L"/UNINSTALL /VERYSILENT /LOG=x.log /ELEVATED"}) {
+        const core::ParsedCommandLine parsed = Parse(arguments);
+        EXPECT_EQ(parsed.problem, L"") << Narrow(arguments);
+        EXPECT_TRUE(parsed.options.elevated) << Narrow(arguments);
+        EXPECT_TRUE(parsed.options.uninstall) << Narrow(arguments);
+    }
+    EXPECT_FALSE(Parse(L"/UNINSTALL").options.elevated);
 }
 
 }  // namespace
