@@ -146,9 +146,4 @@ private:
     InstallObserver m_quiet;
 };
 
-// The failure being handled: call it only inside a catch block. Windows'
-// code where the error carries one, the error's own text. Its last user is
-// the removal sequence, which still catches what the throwing forms raise.
-Failure CurrentFailure() noexcept;
-
 }  // namespace MyTools

@@ -1,9 +1,6 @@
 #include "engine/install_sequence.h"
 
-#include <new>
-
 #include "core/catalogue.h"
-#include "core/errors.h"
 #include "core/file_name.h"
 #include "core/locale_value.h"
 #include "core/text.h"
@@ -16,30 +13,11 @@
 #include "engine/removal_sequence.h"
 #include "engine/shortcut.h"
 #include "engine/uninstall_entry.h"
-#include "win/elevation.h"
 #include "win/file_system.h"
 #include "win/paths.h"
 #include "win/security.h"
 
 namespace MyTools {
-
-Failure CurrentFailure() noexcept {
-    try {
-        try {
-            throw;
-        } catch (const core::OsError& error) {
-            return {error.Code(), error.Message()};
-        } catch (const core::Error& error) {
-            return {0, error.Message()};
-        } catch (const std::bad_alloc&) {
-            return {ERROR_NOT_ENOUGH_MEMORY, L"Out of memory"};
-        } catch (...) {
-            return {0, L"An unexpected error"};
-        }
-    } catch (...) {
-        return {};
-    }
-}
 
 core::ExitCode RunExitCode(core::InstallResult installed, core::ExitCode registered, core::ExitCode linked) {
     if (!core::Succeeded(installed)) return core::ExitCodeOf(installed);
