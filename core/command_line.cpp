@@ -103,9 +103,11 @@ enum SwitchIndex {
     kDir,
     kShortcuts,
     kAllUsers,
+    kAllowDowngrade,
     kLog,
     kUninstall,
     kRemoving,
+    kElevated,
     kSwitchCount
 };
 
@@ -119,9 +121,11 @@ constexpr SwitchForm kSwitches[kSwitchCount] = {
     {L"/SHORTCUTS", nullptr, L"desktop,startmenu", true,
      L"desktop, startmenu, both separated by a comma (the default), or none"},
     {L"/ALLUSERS", nullptr, nullptr, true, L"for every user of the PC; needs an elevated administrator"},
+    {L"/ALLOWDOWNGRADE", nullptr, nullptr, true, L"installs also over a newer version (otherwise: exit code 1638)"},
     {L"/LOG", nullptr, L"\"file\"", false, L"a log in UTF-8, appended to; its folder is made when missing"},
     {L"/UNINSTALL", nullptr, nullptr, false, L"removes the installation (as Apps & features starts it)"},
     {L"/REMOVING", nullptr, L"pipe,process", true, nullptr},
+    {L"/ELEVATED", nullptr, nullptr, false, nullptr},
 };
 
 bool Names(const SwitchForm& form, std::wstring_view name) {
@@ -212,8 +216,11 @@ ParsedCommandLine ParseCommandLine(std::wstring_view commandLine) {
     options.help = given[kHelp];
     options.acceptLicence = given[kAcceptLicence];
     options.allUsers = given[kAllUsers];
+    options.allowDowngrade = given[kAllowDowngrade];
     options.uninstall = given[kUninstall];
+    options.elevated = given[kElevated];
     if (given[kRemoving] && !given[kUninstall]) note(L"/REMOVING needs /UNINSTALL");
+    if (given[kElevated] && !given[kUninstall]) note(L"/ELEVATED needs /UNINSTALL");
     if (given[kSilent] && given[kVerySilent]) note(L"/SILENT and /VERYSILENT exclude each other; give one of them");
     options.visibility = given[kVerySilent] ? Visibility::VerySilent
                          : given[kSilent]   ? Visibility::Silent

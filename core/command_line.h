@@ -22,6 +22,7 @@ struct SetupOptions {
     bool help = false;           // /? or /HELP
     bool acceptLicence = false;  // /ACCEPTLICENCE
     bool allUsers = false;       // /ALLUSERS
+    bool allowDowngrade = false;  // /ALLOWDOWNGRADE: over a newer installed version too
     std::optional<std::wstring> folder;  // /DIR, as given
     bool desktopLink = true;             // /SHORTCUTS; both by default, as the wizard offers
     bool startMenuLink = true;
@@ -31,6 +32,10 @@ struct SetupOptions {
     // folder: the pipe that takes its result and the process of the first
     // part, as inherited handle values. Never written by a person.
     std::optional<std::wstring> removing;
+    // /ELEVATED: a removal started again through the administrator prompt,
+    // which must not ask again where the system gave no elevation (User
+    // Account Control off). Never written by a person.
+    bool elevated = false;
 
     bool Unattended() const { return visibility != Visibility::Interactive; }
 };

@@ -5,7 +5,7 @@ namespace core {
 namespace {
 
 constexpr ExitCodeInfo kExitCodes[] = {
-#define SETUP_EXIT_CODE(name, code, winget, meaning) {ExitCode::name, #name, winget, meaning},
+#define SETUP_EXIT_CODE(name, code, winget, meaning, removal) {ExitCode::name, #name, winget, meaning, removal},
 #include "core/exit_codes.inc"
 #undef SETUP_EXIT_CODE
 };
@@ -19,6 +19,11 @@ const ExitCodeInfo& InfoOf(ExitCode code) {
         if (info.code == code) return info;
     }
     return kExitCodes[0];  // unreachable: every enumerator comes from the table
+}
+
+const char* MeaningOf(ExitCode code, bool removal) {
+    const ExitCodeInfo& info = InfoOf(code);
+    return removal && *info.removal ? info.removal : info.meaning;
 }
 
 ExitCode ExitCodeOf(InstallResult result) {

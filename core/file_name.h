@@ -10,6 +10,9 @@ namespace core {
 // Where the service software goes unless the person or the command line says
 // otherwise.
 inline constexpr wchar_t kDefaultTargetFolder[] = L"c:\\Program Files\\Morvik\\ORBANT";
+// The maker's folder above it, which the installation makes and the
+// removal takes again once nothing else is in it.
+inline constexpr wchar_t kMakerFolder[] = L"Morvik";
 
 // The file-name part of a path without its extension: C:\x\a.b.c gives a.b,
 // C:\x\.cfg gives the empty string.

@@ -29,6 +29,37 @@ std::array<unsigned, 4> VersionNumbers(std::wstring_view version) {
     return numbers;
 }
 
+namespace {
+
+bool Comparable(std::wstring_view version) {
+    if (std::count(version.begin(), version.end(), L'.') > 3) return false;
+    std::size_t start = 0;
+    while (true) {
+        std::size_t end = version.find(L'.', start);
+        if (end == std::wstring_view::npos) end = version.size();
+        const std::wstring_view part = version.substr(start, end - start);
+        if (part.empty() || part.size() > 5) return false;
+        unsigned long value = 0;
+        for (wchar_t c : part) {
+            if (c < L'0' || c > L'9') return false;
+            value = value * 10 + static_cast<unsigned long>(c - L'0');
+        }
+        if (value > 0xFFFF) return false;
+        if (end == version.size()) return true;
+        start = end + 1;
+    }
+}
+
+}  // namespace
+
+std::optional<int> CompareVersions(std::wstring_view a, std::wstring_view b) {
+    if (!Comparable(a) || !Comparable(b)) return std::nullopt;
+    const std::array<unsigned, 4> left = VersionNumbers(a);
+    const std::array<unsigned, 4> right = VersionNumbers(b);
+    if (left == right) return 0;
+    return left < right ? -1 : 1;
+}
+
 std::wstring ActiveSetupVersion(std::wstring_view version) {
     const std::array<unsigned, 4> numbers = VersionNumbers(version);
     const std::size_t parts = std::min<std::size_t>(4, 1 + std::count(version.begin(), version.end(), L'.'));

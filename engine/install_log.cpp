@@ -123,7 +123,7 @@ InstallLog::InstallLog(const std::wstring& path, bool elevated, const FolderMake
 
 void InstallLog::Line(const std::wstring& text) noexcept {
     if (!m_file || m_givenUp) return;
-    std::string bytes = Utf8(Now() + L"  " + text);
+    std::string bytes = Utf8(Now() + L"  " + m_tag + text);
     bytes += "\r\n";
     DWORD written = 0;
     // Given up: a log must not slow or change the run. The file stays open,

@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "win/failure.h"
 #include "win/unique.h"
@@ -36,6 +37,11 @@ public:
     // A write that fails gives the log up for the rest of the run.
     void Line(const std::wstring& text) noexcept;
 
+    // Written after the time on every line from here on: the two processes
+    // of a removal write one log, and an administrator must tell whose a
+    // line is.
+    void Tag(std::wstring tag) { m_tag = std::move(tag); }
+
     bool Open() const { return static_cast<bool>(m_file); }
     // For win::LastWordsLog: the run's last words go to the same file.
     HANDLE File() const noexcept { return m_file.Get(); }
@@ -50,6 +56,7 @@ private:
     win::UniqueFile m_file;
     bool m_givenUp = false;
     std::optional<win::Failure> m_refusal;
+    std::wstring m_tag;
 };
 
 }  // namespace MyTools

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/outcome.h"
+#include "engine/installation.h"
 #include "engine/run_check.h"
 #include "win/failure.h"
 
@@ -20,6 +21,26 @@ using win::Failure;
 class InstallObserver {
 public:
     virtual ~InstallObserver() = default;
+
+    // The entry of the run's own scope names an earlier installation.
+    virtual void EarlierFound(const Installation& /*earlier*/) {}
+    // The entry of the run's own scope cannot be read: nothing was made.
+    virtual void EntryUnreadable(const Failure& /*why*/) {}
+    // A run without /DIR goes into the folder the entry names.
+    virtual void FolderFromEntry(const std::wstring& /*folder*/) {}
+    // A version that is not numbers (or has more than four parts) is not
+    // compared; the run goes on.
+    virtual void VersionsNotCompared(const Installation& /*earlier*/, const Installation& /*run*/) {}
+    // The entry names a newer version than the run's; goesOn when the run
+    // installs all the same (/ALLOWDOWNGRADE, or the person said yes).
+    virtual void NewerInstalled(const Installation& /*earlier*/, const Installation& /*run*/, bool /*goesOn*/) {}
+    // The run installs into another folder than the earlier installation's;
+    // the earlier folder's files go once the run's entry is written.
+    virtual void Moving(const Installation& /*earlier*/, const Installation& /*run*/) {}
+    // A file of the earlier folder that stays after a move, and why.
+    virtual void EarlierFileKept(const std::wstring& /*path*/, const Failure& /*why*/) {}
+    // The move ended: complete when nothing of the earlier installation stayed.
+    virtual void Moved(const Installation& /*earlier*/, bool /*complete*/) {}
 
     // The folder cannot be the target: a name Windows would not keep, not a
     // full path, or a volume or share that cannot be reached (then with its
@@ -54,9 +75,9 @@ public:
     virtual void ValueWritten(const std::wstring& /*value*/) {}
     virtual void ValueFailed(const std::wstring& /*value*/, const Failure& /*why*/) {}
 
-    // The Apps & features entry (under HKLM or HKCU) and the uninstaller it
-    // starts, written.
-    virtual void Registered(bool /*machineWide*/, const std::wstring& /*uninstaller*/) {}
+    // The Apps & features entry of installation's scope and the uninstaller
+    // it starts, written.
+    virtual void Registered(const Installation& /*installation*/) {}
     virtual void RegistrationFailed(const Failure& /*why*/) {}
     virtual void ActiveSetupWritten(const std::wstring& /*version*/, const std::wstring& /*command*/) {}
     virtual void ActiveSetupFailed(const Failure& /*why*/) {}
@@ -72,6 +93,18 @@ public:
     explicit ForwardingObserver(InstallObserver* next) : m_next(next) {}
     void SetNext(InstallObserver* next) { m_next = next; }
 
+    void EarlierFound(const Installation& earlier) override { Next().EarlierFound(earlier); }
+    void EntryUnreadable(const Failure& why) override { Next().EntryUnreadable(why); }
+    void FolderFromEntry(const std::wstring& folder) override { Next().FolderFromEntry(folder); }
+    void VersionsNotCompared(const Installation& earlier, const Installation& run) override {
+        Next().VersionsNotCompared(earlier, run);
+    }
+    void NewerInstalled(const Installation& earlier, const Installation& run, bool goesOn) override {
+        Next().NewerInstalled(earlier, run, goesOn);
+    }
+    void Moving(const Installation& earlier, const Installation& run) override { Next().Moving(earlier, run); }
+    void EarlierFileKept(const std::wstring& path, const Failure& why) override { Next().EarlierFileKept(path, why); }
+    void Moved(const Installation& earlier, bool complete) override { Next().Moved(earlier, complete); }
     void FolderRefused(const std::wstring& folder, const Failure& why) override { Next().FolderRefused(folder, why); }
     void Blocked(const std::wstring& folder, const RunBlocker& blocker) override { Next().Blocked(folder, blocker); }
     void Cleared(const std::wstring& folder, const Room& room) override { Next().Cleared(folder, room); }
@@ -99,9 +132,7 @@ public:
         Next().ActiveSetupWritten(version, command);
     }
     void ActiveSetupFailed(const Failure& why) override { Next().ActiveSetupFailed(why); }
-    void Registered(bool machineWide, const std::wstring& uninstaller) override {
-        Next().Registered(machineWide, uninstaller);
-    }
+    void Registered(const Installation& installation) override { Next().Registered(installation); }
     void RegistrationFailed(const Failure& why) override { Next().RegistrationFailed(why); }
     void LinkMade(const std::wstring& place, const std::wstring& linkPath) override {
         Next().LinkMade(place, linkPath);
@@ -114,10 +145,5 @@ private:
     InstallObserver* m_next;
     InstallObserver m_quiet;
 };
-
-// The failure being handled: call it only inside a catch block. Windows'
-// code where the error carries one, the error's own text. Its last user is
-// the removal sequence, which still catches what the throwing forms raise.
-Failure CurrentFailure() noexcept;
 
 }  // namespace MyTools

@@ -4,7 +4,10 @@
 // RtlGenRandom (advapi32's SystemFunction036), which advapi32 exports on
 // every Windows this program runs on.
 #include <ntsecapi.h>
+#include <objbase.h>
+#include <shellapi.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cwchar>
 #include <vector>
@@ -14,7 +17,6 @@
 #include "core/security_text.h"
 #include "core/text.h"
 #include "core/uninstall_entry.h"
-#include "engine/registry.h"
 #include "win/elevation.h"
 #include "win/os_error.h"
 #include "win/paths.h"
@@ -72,7 +74,64 @@ win::Result<win::UniqueFile> WriteHeldCopy(const std::wstring& source, const std
     return held;
 }
 
+// The outcome on the pipe: the code, then whether a failure follows, then
+// its code and its two texts, each as a count of characters and the
+// characters. The pipe is this run's own and inherited by the copy alone.
+bool WriteAll(HANDLE pipe, const void* data, DWORD size) {
+    DWORD written = 0;
+    return ::WriteFile(pipe, data, size, &written, nullptr) && written == size;
+}
+
+bool WriteText(HANDLE pipe, const std::wstring& text) {
+    const DWORD count = static_cast<DWORD>(text.size());
+    return WriteAll(pipe, &count, sizeof(count)) &&
+           WriteAll(pipe, text.data(), static_cast<DWORD>(count * sizeof(wchar_t)));
+}
+
+void WriteOutcome(HANDLE pipe, const RemovalOutcome& outcome) {
+    const DWORD words[] = {static_cast<DWORD>(outcome.code), outcome.notRemoved ? 1u : 0u};
+    if (!WriteAll(pipe, words, sizeof(words)) || !outcome.notRemoved) return;
+    const DWORD code = outcome.notRemoved->why.code;
+    if (WriteAll(pipe, &code, sizeof(code)) && WriteText(pipe, outcome.notRemoved->what))
+        WriteText(pipe, outcome.notRemoved->why.text);
+}
+
+bool ReadAll(HANDLE pipe, void* data, DWORD size) {
+    auto* bytes = static_cast<char*>(data);
+    while (size > 0) {
+        DWORD read = 0;
+        if (!::ReadFile(pipe, bytes, size, &read, nullptr) || read == 0) return false;
+        bytes += read;
+        size -= read;
+    }
+    return true;
+}
+
+// A removal's path and Windows' text: far below this.
+constexpr DWORD kLongestText = 65536;
+
+bool ReadText(HANDLE pipe, std::wstring& text) {
+    DWORD count = 0;
+    if (!ReadAll(pipe, &count, sizeof(count)) || count > kLongestText) return false;
+    text.resize(count);
+    return ReadAll(pipe, text.data(), static_cast<DWORD>(count * sizeof(wchar_t)));
+}
+
 }  // namespace
+
+// A failure the copy began to tell but did not finish is told as far as it
+// came.
+std::optional<RemovalOutcome> ReadRemovalOutcome(HANDLE pipe) {
+    DWORD words[2] = {};
+    if (!ReadAll(pipe, words, sizeof(words))) return std::nullopt;
+    RemovalOutcome outcome{static_cast<core::ExitCode>(words[0]), std::nullopt};
+    if (words[1] == 0) return outcome;
+    NotRemoved notRemoved;
+    if (ReadAll(pipe, &notRemoved.why.code, sizeof(DWORD)) && ReadText(pipe, notRemoved.what))
+        ReadText(pipe, notRemoved.why.text);
+    outcome.notRemoved = std::move(notRemoved);
+    return outcome;
+}
 
 win::Result<std::wstring> TemporaryFolder() {
     using TempPathFunction = DWORD(WINAPI*)(DWORD, LPWSTR);
@@ -137,41 +196,25 @@ win::Result<TemporaryCopy> MakeTemporaryCopy(const std::wstring& source, const C
     return made;
 }
 
-std::optional<EntryScope> FindEntryScope(const std::wstring& folder) {
-    for (const EntryScope scope : {EntryScope::Machine, EntryScope::User}) {
-        const HKEY root = scope == EntryScope::Machine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
-        const std::wstring location = ReadStringValue(root, core::kUninstallKey, L"InstallLocation");
-        if (!location.empty() && win::SamePath(core::TargetFolderText(location), folder)) return scope;
-    }
-    return std::nullopt;
-}
-
-core::ExitCode RunRemovalFromCopy(const std::wstring& arguments, Failure& failure) {
+RemovalOutcome RunRemovalFromCopy(const std::wstring& arguments) {
+    const auto failed = [](const std::wstring& what, const Failure& why) {
+        return RemovalOutcome{core::ExitCode::RemovalFailed, NotRemoved{what, why}};
+    };
     const win::Result<std::wstring> temp = TemporaryFolder();
-    if (!temp) {
-        failure = temp.Why();
-        return core::ExitCode::RemovalFailed;
-    }
+    if (!temp) return failed(L"The removal's copy", temp.Why());
     win::Result<TemporaryCopy> made = MakeTemporaryCopy(win::ModulePath(), {*temp, win::IsElevated()});
-    if (!made) {
-        failure = made.Why();
-        return core::ExitCode::RemovalFailed;
-    }
+    if (!made) return failed(L"The removal's copy", made.Why());
     const std::wstring& copy = made->copy;
 
     SECURITY_ATTRIBUTES inherited{sizeof(inherited), nullptr, TRUE};
     win::UniqueHandle readEnd, writeEnd;
-    if (!::CreatePipe(readEnd.Put(), writeEnd.Put(), &inherited, 0)) {
-        failure = {::GetLastError(), L"Unable to start the removal"};
-        return core::ExitCode::RemovalFailed;
-    }
+    if (!::CreatePipe(readEnd.Put(), writeEnd.Put(), &inherited, 0))
+        return failed(copy, win::LastFailure(L"Unable to start the removal"));
     ::SetHandleInformation(readEnd.Get(), HANDLE_FLAG_INHERIT, 0);
     win::UniqueHandle self;
     if (!::DuplicateHandle(::GetCurrentProcess(), ::GetCurrentProcess(), ::GetCurrentProcess(), self.Put(),
-                           SYNCHRONIZE, TRUE, 0)) {
-        failure = {::GetLastError(), L"Unable to start the removal"};
-        return core::ExitCode::RemovalFailed;
-    }
+                           SYNCHRONIZE, TRUE, 0))
+        return failed(copy, win::LastFailure(L"Unable to start the removal"));
     std::wstring command = core::QuotedArgument(copy) + L" " + arguments + L" /REMOVING=" +
                            HandleText(writeEnd.Get()) + L"," + HandleText(self.Get());
     STARTUPINFOW startup{};
@@ -181,24 +224,19 @@ core::ExitCode RunRemovalFromCopy(const std::wstring& arguments, Failure& failur
     // free to go.
     const std::wstring workingFolder = core::ExtractFolderPart(copy);
     if (!::CreateProcessW(copy.c_str(), command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
-                          workingFolder.c_str(), &startup, &process)) {
-        failure = {::GetLastError(), L"Unable to start " + copy};
-        return core::ExitCode::RemovalFailed;
-    }
+                          workingFolder.c_str(), &startup, &process))
+        return failed(copy, win::LastFailure(L"Unable to start " + copy));
     // Started: the image is mapped, and the copy may be let go.
     made->held.Reset();
     const win::UniqueHandle thread(process.hThread), child(process.hProcess);
     writeEnd.Reset();  // so that the read ends when the copy ends without a word
 
-    DWORD code = 0, read = 0;
-    if (::ReadFile(readEnd.Get(), &code, sizeof(code), &read, nullptr) && read == sizeof(code))
-        return static_cast<core::ExitCode>(code);
+    if (std::optional<RemovalOutcome> told = ReadRemovalOutcome(readEnd.Get())) return *told;
     ::WaitForSingleObject(child.Get(), INFINITE);
     DWORD ended = static_cast<DWORD>(core::ExitCode::RemovalFailed);
     ::GetExitCodeProcess(child.Get(), &ended);
-    failure = {0, L"The removal ended without a result (exit code " +
-                      core::DecimalText(static_cast<long long>(ended)) + L")"};
-    return core::ExitCode::RemovalFailed;
+    return failed(copy, {0, L"The removal ended without a result (exit code " +
+                                core::DecimalText(static_cast<long long>(ended)) + L")"});
 }
 
 RemovalHandoff::RemovalHandoff(const std::wstring& text) {
@@ -208,11 +246,9 @@ RemovalHandoff::RemovalHandoff(const std::wstring& text) {
     m_first.Reset(HandleOf(text.substr(comma + 1)));
 }
 
-void RemovalHandoff::Report(core::ExitCode code) noexcept {
+void RemovalHandoff::Report(const RemovalOutcome& outcome) noexcept {
     if (!m_pipe) return;
-    const DWORD value = static_cast<DWORD>(code);
-    DWORD written = 0;
-    ::WriteFile(m_pipe.Get(), &value, sizeof(value), &written, nullptr);
+    WriteOutcome(m_pipe.Get(), outcome);
     m_pipe.Reset();
 }
 
@@ -221,17 +257,60 @@ void RemovalHandoff::WaitForFirstPart() noexcept {
     m_first.Reset();
 }
 
+std::wstring ArgumentsOf(std::wstring_view commandLine) {
+    // As the runtime reads argv[0]: up to the closing quote when it opens
+    // with one, else up to the first blank; no escapes in it.
+    std::size_t at = 0;
+    if (!commandLine.empty() && commandLine[0] == L'"') {
+        const std::size_t close = commandLine.find(L'"', 1);
+        at = close == std::wstring_view::npos ? commandLine.size() : close + 1;
+    } else {
+        at = std::min(commandLine.find_first_of(L" \t"), commandLine.size());
+    }
+    const std::size_t rest = commandLine.find_first_not_of(L" \t", at);
+    return rest == std::wstring_view::npos ? std::wstring() : std::wstring(commandLine.substr(rest));
+}
+
+win::Result<unsigned long> StartElevated(const std::wstring& program, const std::wstring& arguments) {
+    // The shell may hand the verb to an extension that needs COM on this
+    // thread.
+    const HRESULT com = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+    const win::ScopeExit uninitialise([com] {
+        if (SUCCEEDED(com)) ::CoUninitialize();
+    });
+    SHELLEXECUTEINFOW start{};
+    start.cbSize = sizeof(start);
+    // No box of the shell's: the failure goes back to the removal, which
+    // logs it and shows its own.
+    start.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI | SEE_MASK_NOASYNC;
+    start.lpVerb = L"runas";
+    start.lpFile = program.c_str();
+    start.lpParameters = arguments.c_str();
+    start.nShow = SW_SHOWNORMAL;
+    if (!::ShellExecuteExW(&start)) return win::LastFailure(L"Unable to start " + program + L" as an administrator");
+    const win::UniqueHandle elevated(start.hProcess);
+    if (!elevated) return win::Failure{0, L"The shell started " + program + L" without a process to wait for"};
+    ::WaitForSingleObject(elevated.Get(), INFINITE);
+    DWORD code = 0;
+    if (!::GetExitCodeProcess(elevated.Get(), &code))
+        return win::LastFailure(L"The exit code of the elevated removal cannot be read");
+    return static_cast<unsigned long>(code);
+}
+
+ElevatedEnding EndingOfElevated(const win::Result<unsigned long>& started) {
+    if (started) return {static_cast<core::ExitCode>(*started), std::nullopt};
+    if (started.Why().code == ERROR_CANCELLED) return {core::ExitCode::Cancelled, std::nullopt};
+    return {core::ExitCode::NotElevated, started.Why()};
+}
+
 void ScheduleOwnRemoval() noexcept {
-    try {
-        const std::wstring self = win::ModulePath();
-        if (self.empty()) return;
-        // Only an administrator may ask; a standard user's copy stays in
-        // his temporary folder, which Windows cleans.
-        if (::MoveFileExW(self.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT)) {
-            const std::wstring folder = core::ExtractFolderPart(self);
-            ::MoveFileExW(folder.substr(0, folder.size() - 1).c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
-        }
-    } catch (...) {
+    const std::wstring self = win::ModulePath();
+    if (self.empty()) return;
+    // Only an administrator may ask; a standard user's copy stays in his
+    // temporary folder, which Windows cleans.
+    if (::MoveFileExW(self.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT)) {
+        const std::wstring folder = core::ExtractFolderPart(self);
+        ::MoveFileExW(folder.substr(0, folder.size() - 1).c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
     }
 }
 

@@ -10,10 +10,11 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/exit_code.h"
 #include "engine/install_observer.h"
-#include "engine/uninstall_entry.h"
+#include "engine/removal_sequence.h"
 #include "win/failure.h"
 #include "win/unique.h"
 
@@ -69,23 +70,25 @@ struct TemporaryCopy {
 // a new file. On failure nothing of this run is left.
 win::Result<TemporaryCopy> MakeTemporaryCopy(const std::wstring& source, const CopyPlace& place);
 
-// The scope of the entry whose InstallLocation is folder: HKLM (the
-// program's own view) first, then HKCU; nothing when neither names it.
-std::optional<EntryScope> FindEntryScope(const std::wstring& folder);
+// What a removal ended with, and the first thing it could not remove.
+struct RemovalOutcome {
+    core::ExitCode code = core::ExitCode::Success;
+    std::optional<NotRemoved> notRemoved;
+};
 
 // Starts the copy with arguments (after its own name) and an inherited pipe
 // and handle to this process, appended as /REMOVING=<pipe>,<process>. Waits
-// for the copy's result and returns it; a copy that cannot be started or
-// ends without one gives RemovalFailed with the reason in failure.
-core::ExitCode RunRemovalFromCopy(const std::wstring& arguments, Failure& failure);
+// for the copy's outcome and returns it; a copy that cannot be started or
+// ends without one gives RemovalFailed with the reason.
+RemovalOutcome RunRemovalFromCopy(const std::wstring& arguments);
 
 // The copy's side: what /REMOVING passed. Invalid handles when the text is
 // not two handle values.
 class RemovalHandoff {
 public:
     explicit RemovalHandoff(const std::wstring& text);
-    // The result the first process ends with; the pipe is closed after it.
-    void Report(core::ExitCode code) noexcept;
+    // The outcome the first process ends with; the pipe is closed after it.
+    void Report(const RemovalOutcome& outcome) noexcept;
     // Returns once the first process has ended (its file can go then).
     void WaitForFirstPart() noexcept;
 
@@ -94,9 +97,34 @@ private:
     win::UniqueHandle m_first;
 };
 
+// The first part's side of the pipe: the outcome the copy reported, or
+// nothing when it ended before it told its code.
+std::optional<RemovalOutcome> ReadRemovalOutcome(HANDLE pipe);
+
+// The arguments of a whole command line, after the program's name, as
+// written: quoted or not, the program's name ends where Windows ends it.
+std::wstring ArgumentsOf(std::wstring_view commandLine);
+
+// Starts program with arguments through the administrator prompt (the
+// "runas" verb), waits for it and gives its exit code; the failure of
+// ShellExecuteExW when it does not start (ERROR_CANCELLED when the person
+// declined the prompt).
+win::Result<unsigned long> StartElevated(const std::wstring& program, const std::wstring& arguments);
+using ElevatedStarter = std::function<win::Result<unsigned long>(const std::wstring&, const std::wstring&)>;
+
+// What a run that asked for elevation ends with: the elevated run's code
+// when it ran; Cancelled when the person declined; else NotElevated, as
+// without the prompt, with the reason (a policy that refuses elevation, no
+// administrator account to give).
+struct ElevatedEnding {
+    core::ExitCode code;
+    std::optional<Failure> refused;
+};
+ElevatedEnding EndingOfElevated(const win::Result<unsigned long>& started);
+
 // This program's copy and its folder in the temporary folder go at the next
 // start of Windows where this account may ask for that; else the temporary
-// folder keeps them until it is cleaned. Never raises.
+// folder keeps them until it is cleaned.
 void ScheduleOwnRemoval() noexcept;
 
 }  // namespace MyTools

@@ -6,6 +6,8 @@
 #include "engine/removal_sequence.h"
 
 #include <algorithm>
+#include <optional>
+#include <span>
 #include <vector>
 
 #include "core/catalogue.h"
@@ -76,8 +78,7 @@ struct LinkPlaceOf {
 
 std::vector<LinkPlaceOf> LinkPlaces(EntryScope scope) {
     std::vector<LinkPlaceOf> places;
-    if (scope == EntryScope::Machine) places.insert(places.end(), {{true, true}, {true, false}});
-    places.insert(places.end(), {{false, true}, {false, false}});
+    for (const LinkLocation& place : LinkPlacesOf(scope)) places.push_back({place.common, place.onDesktop});
     return places;
 }
 
@@ -114,6 +115,37 @@ win::Result<HeldPlaces> HoldPlaces(const std::wstring& folder, const std::vector
     return held;
 }
 
+// Deletes a file the installation wrote, the link itself where one stands
+// in its place. A read-only one is the installation's all the same (the
+// installation replaces it without asking, and a copy from a CD or an
+// archive arrives so): the attribute goes through the same handle that
+// deletes it, and comes back when the deletion fails.
+std::optional<Failure> DeleteInstalledFile(const std::wstring& path) {
+    if (::DeleteFileW(path.c_str())) return std::nullopt;
+    Failure why = win::LastFailure(L"Unable to delete " + path);
+    if (why.code != ERROR_ACCESS_DENIED) return why;
+    const win::UniqueFile file(::CreateFileW(path.c_str(), DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
+                                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                             OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!file) return why;
+    FILE_BASIC_INFO basic{};
+    if (!::GetFileInformationByHandleEx(file.Get(), FileBasicInfo, &basic, sizeof(basic)) ||
+        !(basic.FileAttributes & FILE_ATTRIBUTE_READONLY))
+        return why;
+    const DWORD readOnly = basic.FileAttributes;
+    basic.FileAttributes &= ~FILE_ATTRIBUTE_READONLY;
+    if (basic.FileAttributes == 0) basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+    if (!::SetFileInformationByHandle(file.Get(), FileBasicInfo, &basic, sizeof(basic)))
+        return win::LastFailure(L"Unable to make " + path + L" writable");
+    FILE_DISPOSITION_INFO disposition{TRUE};
+    if (::SetFileInformationByHandle(file.Get(), FileDispositionInfo, &disposition, sizeof(disposition)))
+        return std::nullopt;
+    why = win::LastFailure(L"Unable to delete " + path);
+    basic.FileAttributes = readOnly;
+    ::SetFileInformationByHandle(file.Get(), FileBasicInfo, &basic, sizeof(basic));
+    return why;
+}
+
 std::wstring NothingRemovedFrom(const std::wstring& folder) { return L"Nothing was removed from " + folder; }
 
 // Every file below folder and every folder that holds none, as found. A
@@ -140,215 +172,239 @@ void LeftBelow(const std::wstring& folder, std::vector<std::wstring>& left) {
 
 }  // namespace
 
+void RemovalSequence::Failed(const std::wstring& what, const Failure& why) {
+    if (!m_first) m_first = NotRemoved{what, why};
+    m_observer.StepFailed(what, why);
+}
+
+void RemovalSequence::FileFailed(const std::wstring& path, const Failure& why) {
+    if (!m_first) m_first = NotRemoved{path, why};
+    m_observer.FileNotRemoved(path, why);
+}
+
 HeldFile RemovalSequence::FindHeld(const std::wstring& folder) {
-    try {
-        return FirstHeldFile(PathsOf(InstalledFiles(CatalogueFileLines(m_payload), folder)));
-    } catch (...) {
-        return {};
-    }
+    return FirstHeldFile(PathsOf(InstalledFiles(CatalogueFileLines(m_payload), folder)));
 }
 
 core::ExitCode RemovalSequence::CheckFolder(const std::wstring& folder) {
-    try {
-        if (!core::IsFullPath(folder)) return core::ExitCode::Success;
-        // Without the catalogue the folder alone is checked; the removal
-        // itself then says the catalogue is missing.
-        std::vector<std::wstring> lines;
-        try {
-            lines = CatalogueFileLines(m_payload);
-        } catch (...) {
-        }
-        if (const win::Result<HeldPlaces> held = HoldPlaces(folder, lines); !held) {
-            m_observer.StepFailed(NothingRemovedFrom(folder), held.Why());
-            return core::ExitCode::BadFolder;
-        }
-        return core::ExitCode::Success;
-    } catch (...) {
-        m_observer.StepFailed(NothingRemovedFrom(folder), CurrentFailure());
+    if (!core::IsFullPath(folder)) return core::ExitCode::Success;
+    // Without the catalogue the folder alone is checked; the removal itself
+    // then says the catalogue is missing.
+    if (const win::Result<HeldPlaces> held = HoldPlaces(folder, CatalogueFileLines(m_payload)); !held) {
+        Failed(NothingRemovedFrom(folder), held.Why());
         return core::ExitCode::BadFolder;
     }
+    return core::ExitCode::Success;
 }
 
-core::ExitCode RemovalSequence::Remove(const RemovalOptions& options) {
+core::ExitCode RemovalSequence::RemoveFiles(const Installation& installation) {
+    return RemoveFilesOf(installation).code;
+}
+
+RemovalSequence::FilesOutcome RemovalSequence::RemoveFilesOf(const Installation& installation) {
     using core::ExitCode;
+    const std::wstring& folder = installation.folder;
+    // A relative folder would follow the working folder of whatever
+    // started the program, an empty one the root of its drive.
+    if (!core::IsFullPath(folder)) {
+        Failed(L"The folder", {0, L"\"" + folder + L"\" is not a full path"});
+        return {ExitCode::RemovalFailed, false};
+    }
+    // Without the catalogue nothing is known to be the installation's:
+    // nothing goes.
+    const win::Result<std::vector<std::wstring>> lines = ReadResourceList(m_payload, core::kCatalogueEntry);
+    if (!lines) {
+        Failed(L"The list of files", lines.Why());
+        return {ExitCode::RemovalFailed, false};
+    }
+    const std::span<const std::wstring> listed = core::FileLines(*lines);
+    const std::vector<std::wstring> fileLines(listed.begin(), listed.end());
+    const std::vector<InstalledFile> files = InstalledFiles(fileLines, folder);
+
+    // Held while the files go: a folder that is held cannot be renamed away
+    // or replaced by a link. Nothing is removed through a link, and the
+    // entry stays (RemovalFailed would say the rest went).
+    win::Result<HeldPlaces> held = HoldPlaces(folder, fileLines);
+    if (!held) {
+        Failed(NothingRemovedFrom(folder), held.Why());
+        return {ExitCode::BadFolder, false};
+    }
+    if (const HeldFile inUse = FirstHeldFile(PathsOf(files)); !inUse.path.empty()) {
+        m_observer.Held(inUse);
+        return {ExitCode::FileInUse, false};
+    }
+
     bool failed = false;
-    const auto fail = [&](const std::wstring& what, const Failure& why) {
-        m_observer.StepFailed(what, why);
-        failed = true;
-    };
-    try {
-        // A relative folder would follow the working folder of whatever
-        // started the program, an empty one the root of its drive.
-        if (!core::IsFullPath(options.folder)) {
-            fail(L"The folder", {0, L"\"" + options.folder + L"\" is not a full path"});
-            return ExitCode::RemovalFailed;
-        }
-        // Without the catalogue nothing is known to be the installation's:
-        // nothing goes.
-        std::vector<std::wstring> lines;
-        try {
-            LoadResourceList(m_payload, core::kCatalogueEntry, lines);
-        } catch (...) {
-            fail(L"The list of files", CurrentFailure());
-            return ExitCode::RemovalFailed;
-        }
-        const std::span<const std::wstring> listed = core::FileLines(lines);
-        const std::vector<std::wstring> fileLines(listed.begin(), listed.end());
-        const std::vector<InstalledFile> files = InstalledFiles(fileLines, options.folder);
-
-        // Held until the end: a folder that is held cannot be renamed away or
-        // replaced by a link while its files go. Nothing is removed through
-        // a link, and the entry stays (RemovalFailed would say the rest went).
-        win::Result<HeldPlaces> held = HoldPlaces(options.folder, fileLines);
-        if (!held) {
-            m_observer.StepFailed(NothingRemovedFrom(options.folder), held.Why());
-            return ExitCode::BadFolder;
-        }
-        if (const HeldFile held = FirstHeldFile(PathsOf(files)); !held.path.empty()) {
-            m_observer.Held(held);
-            return ExitCode::FileInUse;
-        }
-
-        for (const InstalledFile& file : files) {
-            if (::DeleteFileW(file.path.c_str())) {
-                m_observer.FileRemoved(file.path);
-                continue;
-            }
-            const Failure why = win::LastFailure(L"Unable to delete " + file.path);
-            if (why.code == ERROR_FILE_NOT_FOUND || why.code == ERROR_PATH_NOT_FOUND) {
-                if (file.expected) m_observer.FileAbsent(file.path);
-                continue;
-            }
-            m_observer.FileNotRemoved(file.path, why);
+    for (const InstalledFile& file : files) {
+        const std::optional<Failure> why = DeleteInstalledFile(file.path);
+        if (!why) {
+            m_observer.FileRemoved(file.path);
+        } else if (why->code == ERROR_FILE_NOT_FOUND || why->code == ERROR_PATH_NOT_FOUND) {
+            if (file.expected) m_observer.FileAbsent(file.path);
+        } else {
+            FileFailed(file.path, *why);
             failed = true;
         }
-        // A sub-folder with anything else in it stays, and says so with the
-        // product's folder in RemoveUninstaller. A held folder cannot be
-        // removed, so the sub-folders are let go now; RemoveDirectoryW takes
-        // a link that appears in their place, not what it points to.
-        held->subFolders.clear();
-        for (const std::wstring& subFolder : SubFolders(fileLines, options.folder)) {
-            if (::RemoveDirectoryW(subFolder.c_str())) {
-                m_observer.FolderRemoved(subFolder);
-                continue;
-            }
-            const Failure why = win::LastFailure(L"Unable to remove the folder " + subFolder);
-            if (why.code == ERROR_DIR_NOT_EMPTY || why.code == ERROR_FILE_NOT_FOUND || why.code == ERROR_PATH_NOT_FOUND)
-                continue;
-            fail(subFolder, why);
+    }
+    // A sub-folder with anything else in it stays, and says so with the
+    // product's folder in RemoveUninstaller. A held folder cannot be
+    // removed, so the sub-folders are let go now; RemoveDirectoryW takes
+    // a link that appears in their place, not what it points to.
+    held->subFolders.clear();
+    for (const std::wstring& subFolder : SubFolders(fileLines, folder)) {
+        if (::RemoveDirectoryW(subFolder.c_str())) {
+            m_observer.FolderRemoved(subFolder);
+            continue;
         }
+        const Failure why = win::LastFailure(L"Unable to remove the folder " + subFolder);
+        if (why.code == ERROR_DIR_NOT_EMPTY || why.code == ERROR_FILE_NOT_FOUND || why.code == ERROR_PATH_NOT_FOUND)
+            continue;
+        Failed(subFolder, why);
+        failed = true;
+    }
+    return {failed ? ExitCode::RemovalFailed : ExitCode::Success, true};
+}
 
-        const std::wstring application = core::JoinPath(options.folder, core::kApplicationFile);
-        for (const LinkPlaceOf& place : LinkPlaces(options.scope)) {
-            try {
-                const std::wstring link = core::JoinPath(LinkPlace(core::kLinkGroup, place.onDesktop, place.allUsers),
-                                                         LinkFileName(core::kApplicationFile));
-                if (::GetFileAttributesW(link.c_str()) == INVALID_FILE_ATTRIBUTES) continue;
-                if (!win::SamePath(LinkTarget(link), application)) {
-                    m_observer.LinkKept(link);
-                } else if (::DeleteFileW(link.c_str())) {
-                    m_observer.LinkRemoved(link);
-                } else {
-                    m_observer.FileNotRemoved(link, win::LastFailure(L"Unable to delete the link " + link));
-                    failed = true;
-                }
-            } catch (...) {
-                fail(PlaceName(place), CurrentFailure());
-            }
+core::ExitCode RemovalSequence::Remove(const RemovalTarget& target) {
+    using core::ExitCode;
+    const Installation& installation = target.installation;
+    // Nothing else goes when the files could not be told apart or reached;
+    // past a file that stayed the links and values still go.
+    const FilesOutcome files = RemoveFilesOf(installation);
+    if (!files.wentOn) return files.code;
+    bool failed = files.code != ExitCode::Success;
+    const auto fail = [&](const std::wstring& what, const Failure& why) {
+        Failed(what, why);
+        failed = true;
+    };
+
+    const std::wstring application = installation.Application();
+    for (const LinkPlaceOf& place : LinkPlaces(installation.scope)) {
+        const win::Result<std::wstring> folder = FindLinkPlace(core::kLinkGroup, place.onDesktop, place.allUsers);
+        if (!folder) {
+            fail(PlaceName(place), folder.Why());
+            continue;
         }
-
-        // The value of this account only: other users' values name a program
-        // that is gone, which their runtime ignores.
-        const std::wstring valueName = core::LocaleValueName(options.folder);
-        const std::wstring value = L"HKCU\\" + std::wstring(core::kLocalesKey) + L", value " + valueName;
-        win::RegistryKey locales;
-        LSTATUS status = locales.Open(HKEY_CURRENT_USER, core::kLocalesKey, KEY_QUERY_VALUE | KEY_SET_VALUE);
-        if (status == ERROR_SUCCESS) {
-            // Only the installation's own data goes; a value that holds
-            // anything else, or cannot be read, is the user's.
-            const win::Result<std::optional<std::wstring>> data = locales.QueryString(valueName.c_str());
-            if (data && *data && **data == core::kLocaleData) {
-                status = locales.DeleteValue(valueName.c_str());
-                if (status == ERROR_SUCCESS) {
-                    m_observer.ValueRemoved(value);
-                } else {
-                    fail(value, {static_cast<unsigned long>(status), L"Unable to delete the registry value " + value});
-                }
-            } else if (!data || *data) {
-                m_observer.Kept(value);
-            }
-        } else if (status != ERROR_FILE_NOT_FOUND) {
-            fail(value, {static_cast<unsigned long>(status), L"Unable to open HKCU\\" + std::wstring(core::kLocalesKey)});
-        }
-
-        if (options.scope == EntryScope::Machine) {
-            const std::wstring key = L"HKLM\\" + std::wstring(core::kActiveSetupKey);
-            if (const unsigned long code = RemoveActiveSetup(options.folder); code == ERROR_SUCCESS) {
-                m_observer.ActiveSetupRemoved();
-            } else if (code != ERROR_FILE_NOT_FOUND) {
-                fail(key, {code, L"Unable to remove the Active Setup key " + key});
-            }
-        }
-
-        // After a failure the entry stays, and with it the uninstaller: the
-        // person or the deployment tool removes the rest by a second try.
-        if (failed) return ExitCode::RemovalFailed;
-        const std::wstring entry = HiveName(options.scope) + core::kUninstallKey;
-        if (const unsigned long code = RemoveUninstallEntry(options.scope); code == ERROR_SUCCESS) {
-            m_observer.EntryRemoved(options.scope);
+        const std::wstring link = core::JoinPath(*folder, LinkFileName(core::kApplicationFile));
+        if (::GetFileAttributesW(link.c_str()) == INVALID_FILE_ATTRIBUTES) continue;
+        const win::Result<std::wstring> starts = ReadLinkTarget(link);
+        if (!starts) {
+            fail(link, starts.Why());
+        } else if (!win::SamePath(*starts, application)) {
+            m_observer.LinkKept(link);
+        } else if (::DeleteFileW(link.c_str())) {
+            m_observer.LinkRemoved(link);
         } else {
-            fail(entry, {code, L"Unable to remove the entry " + entry});
+            FileFailed(link, win::LastFailure(L"Unable to delete the link " + link));
+            failed = true;
         }
-    } catch (...) {
-        fail(L"The removal", CurrentFailure());
+    }
+
+    // The value of this account only: other users' values name a program
+    // that is gone, which their runtime ignores.
+    const std::wstring valueName = core::LocaleValueName(installation.folder);
+    const std::wstring value = L"HKCU\\" + std::wstring(core::kLocalesKey) + L", value " + valueName;
+    win::RegistryKey locales;
+    if (const LSTATUS status = locales.Open(HKEY_CURRENT_USER, core::kLocalesKey, KEY_QUERY_VALUE | KEY_SET_VALUE);
+        status == ERROR_SUCCESS) {
+        // Only the installation's own data goes; a value that holds
+        // anything else, or cannot be read, is the user's.
+        const win::Result<std::optional<std::wstring>> data = locales.QueryString(valueName.c_str());
+        if (data && *data && **data == core::kLocaleData) {
+            if (const LSTATUS deleted = locales.DeleteValue(valueName.c_str()); deleted == ERROR_SUCCESS)
+                m_observer.ValueRemoved(value);
+            else
+                fail(value, {static_cast<unsigned long>(deleted), L"Unable to delete the registry value " + value});
+        } else if (!data || *data) {
+            m_observer.Kept(value);
+        }
+    } else if (status != ERROR_FILE_NOT_FOUND) {
+        fail(value, {static_cast<unsigned long>(status), L"Unable to open HKCU\\" + std::wstring(core::kLocalesKey)});
+    }
+
+    if (installation.scope == EntryScope::Machine) {
+        const std::wstring key = L"HKLM\\" + std::wstring(core::kActiveSetupKey);
+        if (const unsigned long code = RemoveActiveSetup(installation.folder); code == ERROR_SUCCESS) {
+            m_observer.ActiveSetupRemoved();
+        } else if (code != ERROR_FILE_NOT_FOUND) {
+            fail(key, {code, L"Unable to remove the Active Setup key " + key});
+        }
+    }
+
+    // After a failure the entries stay, and with them the uninstaller: the
+    // person or the deployment tool removes the rest by a second try.
+    if (failed) return ExitCode::RemovalFailed;
+    for (const EntryScope scope : target.entries) {
+        const std::wstring entry = HiveName(scope) + core::kUninstallKey;
+        // Read again just before it goes: an installation into another
+        // folder since the removal began has made the entry its own.
+        const win::Result<std::optional<RecordedEntry>> recorded = ReadUninstallEntry(scope);
+        if (!recorded) {
+            fail(entry, recorded.Why());
+            continue;
+        }
+        if (!*recorded || !win::SamePath(core::TargetFolderText((*recorded)->folder), installation.folder)) continue;
+        if (const unsigned long code = RemoveUninstallEntry(scope); code == ERROR_SUCCESS)
+            m_observer.EntryRemoved(scope);
+        else
+            fail(entry, {code, L"Unable to remove the entry " + entry});
     }
     return failed ? ExitCode::RemovalFailed : ExitCode::Success;
 }
 
-core::ExitCode RemovalSequence::RemoveUninstaller(const RemovalOptions& options) {
+core::ExitCode RemovalSequence::RemoveUninstaller(const RemovalTarget& target) {
     using core::ExitCode;
+    const Installation& installation = target.installation;
     bool failed = false;
-    const auto fail = [&](const std::wstring& what, const Failure& why) {
-        m_observer.StepFailed(what, why);
-        failed = true;
-    };
     // Only an empty folder goes: RemoveDirectoryW removes nothing else.
+    // Whether it went.
     const auto removeIfEmpty = [&](const std::wstring& folder, bool tellWhatIsLeft) {
         if (::RemoveDirectoryW(folder.c_str())) {
             m_observer.FolderRemoved(folder);
-            return;
+            return true;
         }
         const Failure why = win::LastFailure(L"Unable to remove the folder " + folder);
-        if (why.code == ERROR_FILE_NOT_FOUND || why.code == ERROR_PATH_NOT_FOUND) return;
-        if (why.code != ERROR_DIR_NOT_EMPTY) return fail(folder, why);
-        if (!tellWhatIsLeft) return m_observer.Kept(folder);
-        std::vector<std::wstring> left;
-        LeftBelow(folder, left);
-        for (const std::wstring& path : left) m_observer.Kept(path);
+        if (why.code == ERROR_FILE_NOT_FOUND || why.code == ERROR_PATH_NOT_FOUND) return false;
+        if (why.code != ERROR_DIR_NOT_EMPTY) {
+            Failed(folder, why);
+            failed = true;
+        } else if (!tellWhatIsLeft) {
+            m_observer.Kept(folder);
+        } else {
+            std::vector<std::wstring> left;
+            LeftBelow(folder, left);
+            for (const std::wstring& path : left) m_observer.Kept(path);
+        }
+        return false;
     };
-    try {
-        if (!options.uninstaller.empty()) {
-            if (::DeleteFileW(options.uninstaller.c_str())) {
-                m_observer.FileRemoved(options.uninstaller);
-            } else if (const Failure why = win::LastFailure(L"Unable to delete " + options.uninstaller);
-                       why.code == ERROR_FILE_NOT_FOUND || why.code == ERROR_PATH_NOT_FOUND) {
-                m_observer.FileAbsent(options.uninstaller);
-            } else {
-                m_observer.FileNotRemoved(options.uninstaller, why);
-                failed = true;
-            }
+    if (!core::IsFullPath(installation.folder)) return ExitCode::Success;
+    const std::wstring uninstaller = installation.Uninstaller();
+    if (const std::optional<Failure> why = DeleteInstalledFile(uninstaller); !why) {
+        m_observer.FileRemoved(uninstaller);
+    } else if (why->code == ERROR_FILE_NOT_FOUND || why->code == ERROR_PATH_NOT_FOUND) {
+        m_observer.FileAbsent(uninstaller);
+    } else {
+        FileFailed(uninstaller, *why);
+        failed = true;
+    }
+    // The maker's folder was made with the product's (the default folder
+    // is in it) and holds nothing of anyone else's when empty.
+    if (removeIfEmpty(installation.folder, true)) {
+        const std::wstring parent = core::ExtractFolderPart(installation.folder);
+        const std::wstring maker = parent.substr(0, parent.find_last_not_of(L'\\') + 1);
+        if (maker.size() < parent.size() && maker.size() > core::RootOf(maker).size() &&
+            win::SamePath(maker.substr(maker.find_last_of(L'\\') + 1), core::kMakerFolder))
+            removeIfEmpty(maker, false);
+    }
+    for (const LinkPlaceOf& place : LinkPlaces(installation.scope)) {
+        if (place.onDesktop) continue;
+        const win::Result<std::wstring> group = FindLinkPlace(core::kLinkGroup, false, place.allUsers);
+        if (group) {
+            removeIfEmpty(*group, false);
+        } else {
+            Failed(PlaceName(place), group.Why());
+            failed = true;
         }
-        if (core::IsFullPath(options.folder)) removeIfEmpty(options.folder, true);
-        for (const LinkPlaceOf& place : LinkPlaces(options.scope)) {
-            if (place.onDesktop) continue;
-            try {
-                removeIfEmpty(LinkPlace(core::kLinkGroup, false, place.allUsers), false);
-            } catch (...) {
-                fail(PlaceName(place), CurrentFailure());
-            }
-        }
-    } catch (...) {
-        fail(L"The removal", CurrentFailure());
     }
     return failed ? ExitCode::RemovalFailed : ExitCode::Success;
 }

@@ -4,7 +4,7 @@
 
 #include "core/entry_name.h"
 #include "core/file_name.h"
-#include "core/uninstall_entry.h"
+#include "engine/installation.h"
 #include "engine/payload_store.h"
 #include "win/file_system.h"
 #include "win/paths.h"
@@ -61,7 +61,7 @@ Room MeasureRoom(HMODULE module, const std::wstring& folder) {
     // over the one before.
     const long long uninstaller = static_cast<long long>(InClusters(ExistingSize(win::ModulePath(module)), cluster));
     const long long before =
-        static_cast<long long>(InClusters(ExistingSize(core::JoinPath(folder, core::kUninstallerName)), cluster));
+        static_cast<long long>(InClusters(ExistingSize(Installation{folder}.Uninstaller()), cluster));
     peak = std::max(peak, grown + uninstaller - before);
     room.needed = static_cast<ULONGLONG>(peak);
     return room;

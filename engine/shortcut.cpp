@@ -119,14 +119,21 @@ std::optional<win::Failure> CreateShortcutForAllUsers(const std::wstring& target
 std::wstring LinkFileName(const std::wstring& targetPath) { return ExtractFileBaseName(targetPath) + L".lnk"; }
 
 std::wstring LinkTarget(const std::wstring& linkPath) {
+    win::Result<std::wstring> target = ReadLinkTarget(linkPath);
+    if (!target) win::Raise(target.Why());
+    return std::move(*target);
+}
+
+win::Result<std::wstring> ReadLinkTarget(const std::wstring& linkPath) {
     win::ComPtr<IShellLinkW> link;
     win::ComPtr<IPersistFile> file;
-    if (const std::optional<win::Failure> failed = NewShellLink(link, file)) win::Raise(*failed);
-    if (FAILED(file->Load(linkPath.c_str(), STGM_READ))) return {};
+    if (const std::optional<win::Failure> failed = NewShellLink(link, file)) return *failed;
+    if (FAILED(file->Load(linkPath.c_str(), STGM_READ))) return std::wstring();
     // As stored, not resolved: a link that the shell would first have to
     // search for is not the one SaveLink wrote.
     std::wstring target(32768, L'\0');
-    if (link->GetPath(target.data(), static_cast<int>(target.size()), nullptr, SLGP_RAWPATH) != S_OK) return {};
+    if (link->GetPath(target.data(), static_cast<int>(target.size()), nullptr, SLGP_RAWPATH) != S_OK)
+        return std::wstring();
     target.resize(std::char_traits<wchar_t>::length(target.c_str()));
     return target;
 }

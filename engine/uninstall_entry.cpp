@@ -6,6 +6,8 @@
 #include "core/locale_value.h"
 #include "core/uninstall_entry.h"
 #include "engine/payload_store.h"
+#include "win/file_system.h"
+#include "win/paths.h"
 #include "win/scope_exit.h"
 #include "win/registry_key.h"
 
@@ -33,7 +35,10 @@ std::wstring TodayAsInstallDate() {
 }
 
 UninstallEntry UninstallEntryFor(HMODULE module, const std::wstring& folder, const std::wstring& payloadVersion) {
-    return {folder, payloadVersion, core::KilobytesRoundedUp(PayloadBytes(module)), TodayAsInstallDate()};
+    // The uninstaller is the copy of module's file the run writes beside
+    // the payload's files.
+    const std::uint64_t uninstaller = win::FileSize(win::ModulePath(module)).value_or(0);
+    return {folder, payloadVersion, core::KilobytesRoundedUp(PayloadBytes(module) + uninstaller), TodayAsInstallDate()};
 }
 
 unsigned long WriteUninstallEntry(EntryScope scope, const UninstallEntry& entry) {

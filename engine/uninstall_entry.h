@@ -24,7 +24,9 @@ struct UninstallEntry {
     std::wstring installDate;  // YYYYMMDD
 };
 
-// The entry of an installation of module's payload into folder today.
+// The entry of an installation of module's payload into folder today; its
+// size counts the payload's files and the uninstaller, a copy of module's
+// own file.
 UninstallEntry UninstallEntryFor(HMODULE module, const std::wstring& folder, const std::wstring& payloadVersion);
 
 // What the catalogue's files take, summed over their payload entries; an entry

@@ -78,8 +78,19 @@ toolkit::Outcome TForm2::FormCreate() {
 }
 
 void TForm2::UseCommandLine(const std::optional<std::wstring>& folder, MyTools::InstallObserver* log) {
-    if (folder) Edit1.SetCaption(core::TargetFolderText(*folder));
     SetNext(log);
+    if (folder) {
+        Edit1.SetCaption(core::TargetFolderText(*folder));
+        return;
+    }
+    // An upgrade goes where the installed version is; an entry that cannot
+    // be read is told when Next reads it again.
+    const win::Result<std::optional<MyTools::RecordedEntry>> entry = MyTools::ReadUninstallEntry(ThisRun().scope);
+    if (entry && *entry) Edit1.SetCaption(core::TargetFolderText((*entry)->folder));
+}
+
+MyTools::Installation TForm2::ThisRun() const {
+    return MyTools::InstallationOfRun(Edit1.Caption(), MyTools::PackageVersion, false, win::IsElevated());
 }
 
 void TForm2::FormShow() { RG1Click(); }
@@ -126,7 +137,8 @@ void TForm2::Button1Click() {
     std::wstring chosen = start;
     // An elevated run installs for the whole PC: a folder made here gets the
     // protection the installation would give it.
-    const MyTools::FolderProtection protection = MyTools::ProtectionForChosenFolders(win::IsElevated());
+    const MyTools::FolderProtection protection =
+        MyTools::ProtectionForChosenFolders(ThisRun().scope == MyTools::EntryScope::Machine);
     const SECURITY_ATTRIBUTES security = protection.descriptor.Attributes();
     if (toolkit::SelectDirectory(chosen, protection.descriptor ? &security : nullptr)) Edit1.SetCaption(chosen);
 }
@@ -136,32 +148,46 @@ void TForm2::BtnDalejClick() {
     // The folder as the program itself names it: the value name and the links
     // must read as the service application's own path will.
     Edit1.SetCaption(core::NormalisedFolderText(Edit1.Caption()));
+    MyTools::Installation run = ThisRun();
+    MyTools::InstallSequence sequence(m_payload, *this);
+    // Asked before anything is written: an older version over a newer one,
+    // or an installation that moves to another folder.
+    const win::Result<std::optional<MyTools::Installation>> earlier = sequence.FindEarlier(run.scope);
+    if (!earlier) return;
+    MyTools::Earlier found;
+    if (*earlier) {
+        if (sequence.Weigh(run, **earlier, found) != core::ExitCode::Success) return;
+        if (!Confirmed(found, run)) return;
+        if (found.sameFolder) {
+            run.folder = core::TargetFolderText(found.installation.folder);
+            Edit1.SetCaption(run.folder);
+        }
+    }
     // Nothing is made before the checks pass: a bad name, a full disk or a
     // file in use shows its box, and the window stays ready for another try.
-    MyTools::InstallSequence sequence(m_payload, *this);
-    if (sequence.PrepareFolder(Edit1.Caption()) != core::ExitCode::Success) return;
+    if (sequence.PrepareFolder(run) != core::ExitCode::Success) return;
 
     ShowCopying();
-    const core::InstallResult code = sequence.Install(Edit1.Caption(), G1);
+    const core::InstallResult code = sequence.Install(run, G1);
     if (core::Succeeded(code)) {
         // Found and removed by Apps & features; what fails here is told
         // by the exit code and the log, the installation itself stands.
-        const core::ExitCode registered = sequence.Register({.folder = Edit1.Caption()});
+        const core::ExitCode registered = sequence.Register(run);
+        if (found.moves && registered == core::ExitCode::Success) sequence.MoveFrom(found.installation);
         M1.Clear();
         AddBlankLines(M1, 4);
         M1.Add(L"TARVO vellykket installeret.");
         TForm3& form3 = CreatedDialogs().form3;
         form3.ShowModal();  // whatever its result
-        m_exitCode = registered != core::ExitCode::Success ? registered
-                     : form3.LinkFailed()                   ? core::ExitCode::LinkFailed
-                                                            : core::ExitCode::Success;
+        m_exitCode = MyTools::RunExitCode(code, registered,
+                                          form3.LinkFailed() ? core::ExitCode::LinkFailed : core::ExitCode::Success);
         BtnDalej.SetEnabled(false);
         Button1.SetEnabled(false);
         BtnKoniec.SetVisible(false);
         BtnOK.SetVisible(true);
         SetDefaultButton(&BtnOK);
     } else {
-        m_exitCode = core::ExitCodeOf(code);
+        m_exitCode = MyTools::RunExitCode(code, core::ExitCode::Success, core::ExitCode::Success);
         M1.Add(core::OutcomeLine(code));
         M1.Add(L"Setup failed.");
         BtnDalej.SetEnabled(false);
@@ -171,16 +197,49 @@ void TForm2::BtnDalejClick() {
     FocusBottomRight();
 }
 
+bool TForm2::Confirmed(const MyTools::Earlier& found, const MyTools::Installation& run) {
+    const MyTools::Installation& earlier = found.installation;
+    const UINT question = MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2;
+    if (found.newer) {
+        const bool yes =
+            toolkit::ShowMessageBox(Handle(),
+                                    L"En nyere version af Tarvo er installeret: version " + earlier.version +
+                                        L".\r\rVil du erstatte den med den \u00e6ldre version " + run.version + L"?",
+                                    L"\u00c6ldre version", question) == IDYES;
+        NewerInstalled(earlier, run, yes);
+        if (!yes) {
+            m_exitCode = core::ExitCode::NewerInstalled;
+            Close();
+            return false;
+        }
+    }
+    if (found.moves) {
+        const bool yes = toolkit::ShowMessageBox(Handle(),
+                                                 L"Tarvo version " + earlier.version + L" er installeret i " +
+                                                     earlier.folder + L".\r\rVil du flytte installationen til " +
+                                                     run.folder + L"?\rProgrammets filer fjernes fra " +
+                                                     earlier.folder + L"; dine egne filer bliver.",
+                                                 L"Flyt installationen", question) == IDYES;
+        if (!yes) return false;
+        Moving(earlier, run);
+    }
+    return true;
+}
+
 toolkit::Outcome TForm2::MakeChosenLinks(bool onDesktop, bool inStartMenu) {
     m_linkFailure.reset();
-    MyTools::InstallSequence(m_payload, *this)
-        .MakeLinks({.folder = Edit1.Caption(), .desktopLink = onDesktop, .startMenuLink = inStartMenu}, true);
+    MyTools::InstallSequence(m_payload, *this).MakeLinks(ThisRun(), onDesktop, inStartMenu, true);
     return std::exchange(m_linkFailure, std::nullopt);
 }
 
 void TForm2::LinkFailed(const std::wstring& place, const MyTools::Failure& why) {
     ForwardingObserver::LinkFailed(place, why);
     if (!m_linkFailure) m_linkFailure = why;
+}
+
+void TForm2::EntryUnreadable(const MyTools::Failure& why) {
+    ForwardingObserver::EntryUnreadable(why);
+    toolkit::ShowErrorBox(Handle(), win::FailureText(why));
 }
 
 void TForm2::FolderRefused(const std::wstring& folder, const MyTools::Failure& why) {

@@ -9,6 +9,8 @@
 #include "core/exit_code.h"
 #include "core/file_name.h"
 #include "engine/install_observer.h"
+#include "engine/install_sequence.h"
+#include "engine/installation.h"
 #include "engine/payload_store.h"
 #include "toolkit/toolkit.h"
 
@@ -34,7 +36,8 @@ public:
 
     // What the command line gives: the folder of /DIR for the field (the
     // person may still change it; the rules apply when Next is pressed) and
-    // the log that hears the run, or null.
+    // the log that hears the run, or null. Without /DIR the field starts at
+    // the folder the entry of this run's scope names, where there is one.
     void UseCommandLine(const std::optional<std::wstring>& folder, MyTools::InstallObserver* log);
 
     // The links the shortcut dialog's OK asks for, made by the installation
@@ -76,10 +79,19 @@ public:
 private:
     // The boxes of the checks and of the folder, as the person sees them;
     // every step also goes on to the log.
+    void EntryUnreadable(const MyTools::Failure& why) override;
     void FolderRefused(const std::wstring& folder, const MyTools::Failure& why) override;
     void Blocked(const std::wstring& folder, const MyTools::RunBlocker& blocker) override;
     void FolderNotMade(const std::wstring& folder, const MyTools::Failure& why) override;
     void LinkFailed(const std::wstring& place, const MyTools::Failure& why) override;
+
+    // The installation this window's run makes: the field's folder, the
+    // payload's version, the scope of an elevated or a standard run.
+    MyTools::Installation ThisRun() const;
+    // Whether the person goes on over what the sequence found of an earlier
+    // installation; a No to a downgrade ends the program with
+    // NewerInstalled, a No to a move leaves the window ready.
+    bool Confirmed(const MyTools::Earlier& found, const MyTools::Installation& run);
 
     // Ends the current state on the bottom-right button, so Enter and Esc
     // still reach a button after Next lost the focus by being disabled.

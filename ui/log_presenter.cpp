@@ -20,6 +20,10 @@ namespace {
 
 std::wstring FileNameOf(const std::wstring& path) { return path.substr(path.find_last_of(L"\\/") + 1); }
 
+std::wstring EntryKey(MyTools::EntryScope scope) {
+    return (scope == MyTools::EntryScope::Machine ? L"HKLM\\" : L"HKCU\\") + std::wstring(core::kUninstallKey);
+}
+
 std::wstring Bytes(ULONGLONG count) { return core::DecimalText(static_cast<long long>(count)) + L" bytes"; }
 
 }  // namespace
@@ -46,13 +50,47 @@ void LogPresenter::Header(const std::wstring& commandLine) {
 }
 
 void LogPresenter::Ending(core::ExitCode code, bool removal) {
-    const core::ExitCodeInfo& info = core::InfoOf(code);
-    if (removal && code == core::ExitCode::Success)
-        m_log.Line(L"Outcome: removed");
-    else
-        m_log.Line(L"Outcome: " +
-                   std::wstring(info.meaning, info.meaning + std::char_traits<char>::length(info.meaning)));
+    const char* meaning = core::MeaningOf(code, removal);
+    m_log.Line(L"Outcome: " + std::wstring(meaning, meaning + std::char_traits<char>::length(meaning)));
     m_log.Line(L"Exit code " + core::DecimalText(static_cast<long long>(code)));
+}
+
+void LogPresenter::EarlierFound(const MyTools::Installation& earlier) {
+    m_log.Line(L"Installed: version " + earlier.version + L" in " + earlier.folder + L" (" + EntryKey(earlier.scope) +
+               L")");
+}
+
+void LogPresenter::EntryUnreadable(const MyTools::Failure& why) {
+    m_log.Line(FailureLine(why) + L"; nothing was installed");
+}
+
+void LogPresenter::FolderFromEntry(const std::wstring& folder) {
+    m_log.Line(L"No /DIR: installing into the installed version's folder " + folder);
+}
+
+void LogPresenter::VersionsNotCompared(const MyTools::Installation& earlier, const MyTools::Installation& run) {
+    m_log.Line(L"Versions not compared: " + earlier.version + L" (installed) and " + run.version +
+               L" (this setup) are not both numbers separated by dots, at most four");
+}
+
+void LogPresenter::NewerInstalled(const MyTools::Installation& earlier, const MyTools::Installation& run, bool goesOn) {
+    m_log.Line(L"A newer version is installed: " + earlier.version + L", this setup has " + run.version +
+               (goesOn ? L"; installing it all the same" : L"; nothing was installed (/ALLOWDOWNGRADE installs it)"));
+}
+
+void LogPresenter::Moving(const MyTools::Installation& earlier, const MyTools::Installation& run) {
+    m_log.Line(L"Moving the installation from " + earlier.folder + L" to " + run.folder +
+               L"; the earlier folder's files go once the new entry is written");
+}
+
+void LogPresenter::EarlierFileKept(const std::wstring& path, const MyTools::Failure& why) {
+    m_log.Line(L"Not removed from the earlier folder: " + path + L": " + FailureLine(why));
+}
+
+void LogPresenter::Moved(const MyTools::Installation& earlier, bool complete) {
+    m_log.Line(complete ? L"Moved: nothing of the installation is left in " + earlier.folder
+                        : L"Moved, but files of the installation stay in " + earlier.folder +
+                              L", with its uninstaller " + earlier.Uninstaller());
 }
 
 void LogPresenter::FolderRefused(const std::wstring& folder, const MyTools::Failure& why) {
@@ -134,9 +172,9 @@ void LogPresenter::ActiveSetupWritten(const std::wstring& version, const std::ws
                L", StubPath " + command);
 }
 
-void LogPresenter::Registered(bool machineWide, const std::wstring& uninstaller) {
-    m_log.Line(std::wstring(L"Apps & features entry written: ") + (machineWide ? L"HKLM\\" : L"HKCU\\") +
-               core::kUninstallKey + L", version " + MyTools::PackageVersion + L"; uninstaller " + uninstaller);
+void LogPresenter::Registered(const MyTools::Installation& installation) {
+    m_log.Line(L"Apps & features entry written: " + EntryKey(installation.scope) + L", version " +
+               installation.version + L"; uninstaller " + installation.Uninstaller());
 }
 
 void LogPresenter::RegistrationFailed(const MyTools::Failure& why) { m_log.Line(FailureLine(why)); }

@@ -19,10 +19,18 @@ public:
     // What the log opens with: the command line, this program and its
     // version, Windows and the account.
     void Header(const std::wstring& commandLine);
-    // The log's last two lines; removal tells what success means there.
+    // The log's last two lines; a removal's in its own words (core::MeaningOf).
     void Ending(core::ExitCode code, bool removal = false);
     void Line(const std::wstring& text) { m_log.Line(text); }
 
+    void EarlierFound(const MyTools::Installation& earlier) override;
+    void EntryUnreadable(const MyTools::Failure& why) override;
+    void FolderFromEntry(const std::wstring& folder) override;
+    void VersionsNotCompared(const MyTools::Installation& earlier, const MyTools::Installation& run) override;
+    void NewerInstalled(const MyTools::Installation& earlier, const MyTools::Installation& run, bool goesOn) override;
+    void Moving(const MyTools::Installation& earlier, const MyTools::Installation& run) override;
+    void EarlierFileKept(const std::wstring& path, const MyTools::Failure& why) override;
+    void Moved(const MyTools::Installation& earlier, bool complete) override;
     void FolderRefused(const std::wstring& folder, const MyTools::Failure& why) override;
     void Blocked(const std::wstring& folder, const MyTools::RunBlocker& blocker) override;
     void Cleared(const std::wstring& folder, const MyTools::Room& room) override;
@@ -38,7 +46,7 @@ public:
     void RenameFailed(const std::wstring& from, const std::wstring& to, const MyTools::Failure& why) override;
     void ValueWritten(const std::wstring& value) override;
     void ValueFailed(const std::wstring& value, const MyTools::Failure& why) override;
-    void Registered(bool machineWide, const std::wstring& uninstaller) override;
+    void Registered(const MyTools::Installation& installation) override;
     void RegistrationFailed(const MyTools::Failure& why) override;
     void ActiveSetupWritten(const std::wstring& version, const std::wstring& command) override;
     void ActiveSetupFailed(const MyTools::Failure& why) override;

@@ -1,16 +1,15 @@
 #include "ui/removal.h"
 
-#include "core/errors.h"
 #include "core/file_name.h"
 #include "core/locale_value.h"
 #include "core/text.h"
 #include "core/uninstall_entry.h"
 #include "engine/payload_store.h"
-#include "engine/removal_process.h"
 #include "engine/removal_sequence.h"
 #include "toolkit/toolkit.h"
 #include "ui/run_blocker_text.h"
 #include "win/elevation.h"
+#include "win/os_error.h"
 #include "win/paths.h"
 
 namespace ui {
@@ -22,52 +21,105 @@ using core::ExitCode;
 // The person's texts, in the wizard's language.
 constexpr wchar_t kQuestion[] = L"Vil du fjerne TARVO fra denne computer?";
 constexpr wchar_t kRemoved[] = L"TARVO er fjernet.";
+constexpr wchar_t kNotFound[] = L"TARVO blev ikke fundet på denne computer. Intet blev fjernet.";
+constexpr wchar_t kNotRemoved[] = L"TARVO kunne ikke fjernes helt";
+
+std::wstring EntryName(MyTools::EntryScope scope) {
+    return std::wstring(scope == MyTools::EntryScope::Machine ? L"HKLM\\" : L"HKCU\\") + core::kUninstallKey;
+}
+
+std::wstring CodeText(unsigned long code) { return core::DecimalText(static_cast<long long>(code)); }
+
+// The outcome box of a removal that did not end well: the first thing that
+// stayed and Windows' reason, in Windows' own language.
+std::wstring NotRemovedText(ExitCode code, const std::optional<MyTools::NotRemoved>& notRemoved) {
+    if (!notRemoved) return std::wstring(kNotRemoved) + L" (" + CodeText(static_cast<unsigned long>(code)) + L").";
+    const MyTools::Failure& why = notRemoved->why;
+    const std::wstring reason = why.code == 0 ? why.text : win::SystemMessage(why.code) + L" (" + CodeText(why.code) + L")";
+    return std::wstring(kNotRemoved) + L":\r\r" + notRemoved->what + L"\r\r" + reason;
+}
+
+void TellChoice(const MyTools::RemovalTarget& target, LogPresenter& log) {
+    log.Line(L"Removal of the installation in " + target.installation.folder);
+    if (target.entries.empty()) {
+        log.Line(L"No Apps & features entry names this folder");
+        return;
+    }
+    std::wstring entries;
+    for (const MyTools::EntryScope scope : target.entries) entries += (entries.empty() ? L"" : L", ") + EntryName(scope);
+    log.Line((target.installation.scope == MyTools::EntryScope::Machine ? L"Installed for the whole PC; "
+                                                                          : L"Installed for this user; ") +
+             std::wstring(L"the Apps & features entries naming it: ") + entries);
+}
+
+// Where nothing goes: told, and the code.
+ExitCode TellRefusal(const core::SetupOptions& options, const MyTools::RemovalChoice& choice, LogPresenter& log) {
+    const bool person = !options.Unattended();
+    switch (choice.code) {
+        case ExitCode::UnknownProduct:
+            log.Line(options.folder ? L"No installation in " + core::TargetFolderText(*options.folder) +
+                                          L": no Apps & features entry names it and the folder does not exist; "
+                                          L"nothing was removed"
+                                    : std::wstring(L"No installation found: no Apps & features entry names a "
+                                                   L"folder; nothing was removed"));
+            if (person)
+                toolkit::ShowMessageBox(nullptr, kNotFound, toolkit::ApplicationTitle(), MB_ICONINFORMATION | MB_OK);
+            break;
+        case ExitCode::BadCommandLine: {
+            std::wstring listed, shown;
+            for (const MyTools::FolderFound& found : choice.folders) {
+                listed += (listed.empty() ? L"" : L", ") + found.folder + L" (" +
+                          (found.entry ? EntryName(*found.entry).substr(0, 4) + L" entry"
+                                       : std::wstring(L"this uninstaller's, which no entry names")) +
+                          L")";
+                shown += L"\r" + found.folder;
+            }
+            log.Line(L"Installations in more than one folder: " + listed +
+                     L"; /DIR=\"folder\" chooses the one to remove; nothing was removed");
+            if (person)
+                toolkit::ShowErrorBox(nullptr, L"TARVO findes i flere mapper:" + shown +
+                                                   L"\r\rStart fjernelsen med /DIR=\"mappe\" for den mappe, der skal "
+                                                   L"fjernes. Intet blev fjernet.");
+            break;
+        }
+        default:
+            log.Line(FailureLine(choice.failure.value_or(MyTools::Failure{0, L"The removal cannot start"})) +
+                     L"; nothing was removed");
+            if (person)
+                toolkit::ShowErrorBox(nullptr, L"TARVO kan ikke fjernes. Intet blev fjernet.\r\r" +
+                                                   FailureLine(choice.failure.value_or(MyTools::Failure{})));
+            break;
+    }
+    return choice.code;
+}
 
 class Removal {
 public:
-    Removal(const core::SetupOptions& options, LogPresenter& log)
-        : m_options(options), m_log(log), m_person(!options.Unattended()) {}
+    Removal(const core::SetupOptions& options, const MyTools::RemovalTarget& target, LogPresenter& log)
+        : m_options(options), m_target(target), m_log(log), m_person(!options.Unattended()) {}
 
     ExitCode Run() {
-        const std::wstring self = win::ModulePath();
-        // The uninstaller lives in the product's folder; the copy that goes
-        // on with the removal is told the folder by /DIR.
-        m_removal.folder = core::TargetFolderText(m_options.folder.value_or(core::ExtractFolderPart(self)));
-        m_removal.uninstaller = core::JoinPath(m_removal.folder, core::kUninstallerName);
-        m_log.Line(L"Removal of the installation in " + m_removal.folder);
-        const std::optional<MyTools::EntryScope> scope = MyTools::FindEntryScope(m_removal.folder);
-        m_removal.scope = scope.value_or(MyTools::EntryScope::User);
-        m_log.Line(!scope ? std::wstring(L"No Apps & features entry names this folder")
-                   : *scope == MyTools::EntryScope::Machine ? std::wstring(L"Installed for the whole PC (HKLM entry)")
-                                                            : std::wstring(L"Installed for this user (HKCU entry)"));
-
         if (m_options.removing) return SecondPart();
 
-        if (m_removal.scope == MyTools::EntryScope::Machine && !win::IsElevated()) {
-            m_log.Line(
-                L"The removal of a machine-wide installation needs an elevated administrator; nothing was "
-                L"removed");
-            if (m_person) toolkit::ShowErrorBox(nullptr, L"The removal needs an administrator. Nothing was removed.");
-            return ExitCode::NotElevated;
-        }
         if (m_person && toolkit::ShowMessageBox(nullptr, kQuestion, toolkit::ApplicationTitle(),
                                                 MB_ICONQUESTION | MB_YESNO | MB_DEFBUTTON2) != IDYES) {
             m_log.Line(L"The person answered No; nothing was removed");
             return ExitCode::Cancelled;
         }
         MyTools::RemovalSequence sequence(MyTools::PayloadModule(), m_log);
-        const bool fromCopy = win::SamePath(self, m_removal.uninstaller);
+        const bool fromCopy = MyTools::RunsFromFolder(m_target, win::ModulePath());
+        const std::wstring& folder = m_target.installation.folder;
         // The copy checks again, and holds the folders while it removes; a
         // link or a lost share is refused here before a copy is made.
-        if (const ExitCode refused = fromCopy ? sequence.CheckFolder(m_removal.folder) : ExitCode::Success;
+        if (const ExitCode refused = fromCopy ? sequence.CheckFolder(folder) : ExitCode::Success;
             refused != ExitCode::Success) {
             if (m_person) {
-                toolkit::ShowErrorBox(nullptr, L"The removal cannot use the folder " + m_removal.folder +
+                toolkit::ShowErrorBox(nullptr, L"The removal cannot use the folder " + folder +
                                                    L". Nothing was removed.");
             }
             return refused;
         }
-        if (const MyTools::HeldFile held = sequence.FindHeld(m_removal.folder); !held.path.empty()) {
+        if (const MyTools::HeldFile held = sequence.FindHeld(folder); !held.path.empty()) {
             m_log.Held(held);
             if (m_person) {
                 toolkit::ShowErrorBox(nullptr, HeldFileText(held) +
@@ -76,73 +128,104 @@ public:
             }
             return ExitCode::FileInUse;
         }
-        const ExitCode code = fromCopy ? FromCopy() : InPlace(sequence);
+        const MyTools::RemovalOutcome outcome = fromCopy ? FromCopy() : InPlace(sequence);
         if (m_person) {
-            if (code == ExitCode::Success)
+            if (outcome.code == ExitCode::Success)
                 toolkit::ShowMessageBox(nullptr, kRemoved, toolkit::ApplicationTitle(), MB_ICONINFORMATION | MB_OK);
             else
-                toolkit::ShowErrorBox(nullptr, L"TARVO kunne ikke fjernes helt (" +
-                                                   core::DecimalText(static_cast<long long>(code)) + L").");
+                toolkit::ShowErrorBox(nullptr, NotRemovedText(outcome.code, outcome.notRemoved));
         }
-        return code;
+        return outcome.code;
     }
 
 private:
-    // Run from elsewhere (a setup program started with /UNINSTALL /DIR=):
-    // nothing of the folder is running, so all of it goes here.
-    ExitCode InPlace(MyTools::RemovalSequence& sequence) {
-        const ExitCode removed = sequence.Remove(m_removal);
+    // Run from elsewhere (a setup program started with /UNINSTALL): nothing
+    // of the folder is running, so all of it goes here.
+    MyTools::RemovalOutcome InPlace(MyTools::RemovalSequence& sequence) {
+        ExitCode code = sequence.Remove(m_target);
         // After a failure the uninstaller stays for a second try.
-        if (removed != ExitCode::Success) return removed;
-        return sequence.RemoveUninstaller(m_removal);
+        if (code == ExitCode::Success) code = sequence.RemoveUninstaller(m_target);
+        return {code, sequence.FirstFailure()};
     }
 
     // The uninstaller of the folder: a copy of it in the temporary folder
-    // does the removal, and this process ends with its result.
-    ExitCode FromCopy() {
-        std::wstring arguments = L"/UNINSTALL /VERYSILENT /DIR=" + core::QuotedArgument(m_removal.folder);
+    // does the removal, and this process ends with its outcome.
+    MyTools::RemovalOutcome FromCopy() {
+        std::wstring arguments =
+            L"/UNINSTALL /VERYSILENT /DIR=" + core::QuotedArgument(m_target.installation.folder);
         if (m_options.log) arguments += L" /LOG=" + core::QuotedArgument(*m_options.log);
         m_log.Line(L"The removal goes on from a copy in the temporary folder");
-        MyTools::Failure failure;
-        const ExitCode code = MyTools::RunRemovalFromCopy(arguments, failure);
-        if (!failure.text.empty()) m_log.Line(FailureLine(failure));
-        return code;
+        const MyTools::RemovalOutcome outcome = MyTools::RunRemovalFromCopy(arguments);
+        if (outcome.notRemoved)
+            m_log.Line(L"Not removed: " + outcome.notRemoved->what + L": " + FailureLine(outcome.notRemoved->why));
+        return outcome;
     }
 
-    // In the copy: everything, the result told to the first part, then the
+    // In the copy: everything, the outcome told to the first part, then the
     // uninstaller and the folder once the first part has ended.
     ExitCode SecondPart() {
         MyTools::RemovalHandoff handoff(*m_options.removing);
         MyTools::RemovalSequence sequence(MyTools::PayloadModule(), m_log);
-        ExitCode code = sequence.Remove(m_removal);
+        ExitCode code = sequence.Remove(m_target);
         if (code == ExitCode::Success) m_log.Line(L"The installation's files, links and values are removed");
-        handoff.Report(code);
+        handoff.Report({code, sequence.FirstFailure()});
         handoff.WaitForFirstPart();
         // After a failure the uninstaller stays for a second try.
-        if (code == ExitCode::Success) code = sequence.RemoveUninstaller(m_removal);
+        if (code == ExitCode::Success) code = sequence.RemoveUninstaller(m_target);
         MyTools::ScheduleOwnRemoval();
         return code;
     }
 
     const core::SetupOptions& m_options;
+    const MyTools::RemovalTarget& m_target;
     LogPresenter& m_log;
     const bool m_person;
-    MyTools::RemovalOptions m_removal;
 };
 
 }  // namespace
 
-ExitCode RunRemoval(const core::SetupOptions& options, LogPresenter& log) {
-    try {
-        // COM on this thread: the links are read before they are removed.
-        toolkit::Application application;
-        return Removal(options, log).Run();
-    } catch (const core::Error& error) {
-        log.Line(L"Removal failed: " + error.Message());
-    } catch (...) {
-        log.Line(L"Removal failed unexpectedly");
+std::wstring RemovalLogTag(const core::SetupOptions& options, unsigned long processId) {
+    return std::wstring(options.removing ? L"[copy " : L"[first part ") + CodeText(processId) + L"] ";
+}
+
+std::optional<ExitCode> BeforeRemoval(const core::SetupOptions& options, const std::wstring& commandLine,
+                                      const MyTools::RemovalChoice& choice, LogPresenter& log,
+                                      const MyTools::ElevatedStarter& elevate) {
+    if (choice.code != ExitCode::Success) return TellRefusal(options, choice, log);
+    TellChoice(choice.target, log);
+    // The copy runs as its first part does.
+    if (options.removing || !MyTools::NeedsElevation(choice.target, win::IsElevated())) return std::nullopt;
+    if (options.Unattended()) {
+        log.Line(L"The removal of a machine-wide installation needs an elevated administrator; nothing was removed");
+        return ExitCode::NotElevated;
     }
-    return ExitCode::SetupFault;
+    // Where User Account Control is off, the prompt starts a standard
+    // user's program without elevation: asking again would never end.
+    if (options.elevated) {
+        log.Line(L"Started again through the administrator prompt, but without elevation (User Account Control is "
+                 L"off, or no administrator was given); nothing was removed");
+        toolkit::ShowErrorBox(nullptr, L"The removal needs an administrator. Nothing was removed.");
+        return ExitCode::NotElevated;
+    }
+    log.Line(L"A machine-wide installation: the removal asks for an administrator (the administrator prompt)");
+    const win::Result<unsigned long> started =
+        elevate(win::ModulePath(), MyTools::ArgumentsOf(commandLine) + L" /ELEVATED");
+    const MyTools::ElevatedEnding ending = MyTools::EndingOfElevated(started);
+    if (started) {
+        log.Line(L"The elevated removal ended with exit code " + CodeText(*started));
+    } else if (ending.refused) {
+        log.Line(FailureLine(*ending.refused) + L"; nothing was removed");
+        toolkit::ShowErrorBox(nullptr, L"The removal needs an administrator. Nothing was removed.");
+    } else {
+        log.Line(L"The administrator prompt was declined; nothing was removed");
+    }
+    return ending.code;
+}
+
+ExitCode RunRemoval(const core::SetupOptions& options, const MyTools::RemovalTarget& target, LogPresenter& log) {
+    // COM on this thread: the links are read before they are removed.
+    toolkit::Application application;
+    return Removal(options, target, log).Run();
 }
 
 }  // namespace ui

@@ -14,6 +14,7 @@
 #include "engine/installation.h"
 #include "engine/payload_check.h"
 #include "engine/payload_store.h"
+#include "engine/removal_choice.h"
 #include "toolkit/toolkit.h"
 #include "ui/log_presenter.h"
 #include "ui/removal.h"
@@ -34,14 +35,16 @@ using core::ExitCode;
 // on what the run writes or removes (it would be held open by the log, or
 // appended to, or the run would end on it), nor on a device or a folder;
 // decided before anything is opened.
-std::wstring LogProblem(const std::wstring& path, const core::SetupOptions& options) {
+// removal: the choice of a removal (nothing for an installation); a removal
+// that removes nothing writes nothing the log could land on.
+std::wstring LogProblem(const std::wstring& path, const core::SetupOptions& options,
+                        const std::optional<MyTools::RemovalChoice>& removal) {
     if (std::wstring problem = core::LogPathProblem(path); !problem.empty()) return L"/LOG: " + problem;
     if (win::IsFolder(path)) return L"/LOG: \"" + path + L"\" is a folder, not a file";
-    // A removal takes the folder it removes as ui/removal.cpp does: /DIR,
-    // else the uninstaller's own.
-    const std::wstring folder = core::TargetFolderText(options.folder.value_or(
-        options.uninstall ? core::ExtractFolderPart(win::ModulePath()) : std::wstring(core::kDefaultTargetFolder)));
-    const MyTools::Installation installation{.folder = folder};
+    if (removal && removal->code != ExitCode::Success) return {};
+    const std::wstring folder = removal ? removal->target.installation.folder
+                                        : core::TargetFolderText(options.folder.value_or(core::kDefaultTargetFolder));
+    const MyTools::Installation installation{.folder = folder, .scope = {}, .version = {}};
     // As the system reads the path: "..", forward slashes and the working
     // folder's drive resolved.
     const std::wstring full = win::FullPath(path);
@@ -68,7 +71,8 @@ void LogHelp(LogPresenter& log) {
 }
 
 ExitCode Dispatch(const std::wstring& line, core::ParsedCommandLine& parsed, MyTools::InstallLog& installLog,
-                  const std::function<ExitCode(const WizardStart&)>& wizard) {
+                  const std::function<ExitCode(const WizardStart&)>& wizard,
+                  const std::optional<MyTools::RemovalChoice>& removal) {
     const core::SetupOptions& options = parsed.options;
     const bool unattended = options.Unattended();
     LogPresenter log(installLog);
@@ -89,6 +93,11 @@ ExitCode Dispatch(const std::wstring& line, core::ParsedCommandLine& parsed, MyT
             toolkit::ShowMessageBox(nullptr, core::CommandLineHelpText(), toolkit::ApplicationTitle(),
                                     MB_ICONINFORMATION | MB_OK);
         return ExitCode::Success;
+    }
+    // A removal that needs an administrator asks for one before the lock:
+    // the elevated run takes it, while this one waits for its code.
+    if (removal) {
+        if (const std::optional<ExitCode> ended = BeforeRemoval(options, line, *removal, log)) return *ended;
     }
     // One setup at a time on the whole PC: two runs into one folder race
     // each other's renames. The second part of a removal is the same run as
@@ -122,7 +131,7 @@ ExitCode Dispatch(const std::wstring& line, core::ParsedCommandLine& parsed, MyT
         return ExitCode::DamagedSetup;
     }
     log.Line(L"Payload check: every packed file is as it was packed");
-    if (options.uninstall) return RunRemoval(options, log);
+    if (removal) return RunRemoval(options, removal->target, log);
     if (unattended) return RunUnattended(options, log);
     try {
         return wizard({options.folder, installLog.Open() ? &log : nullptr});
@@ -138,12 +147,18 @@ ExitCode Dispatch(const std::wstring& line, core::ParsedCommandLine& parsed, MyT
 ExitCode RunSetup(const wchar_t* commandLine, const std::function<ExitCode(const WizardStart&)>& wizard) {
     const std::wstring line = commandLine ? commandLine : L"";
     core::ParsedCommandLine parsed = core::ParseCommandLine(line);
+    // Which installation a removal removes is decided once: the /LOG check
+    // and the removal read the same answer.
+    std::optional<MyTools::RemovalChoice> removal;
+    if (parsed.options.uninstall)
+        removal = MyTools::ChooseRemoval(win::ModulePath(), parsed.options.folder, MyTools::ReadEntries());
     MyTools::InstallLog installLog;
     if (parsed.options.log) {
         // The log tells also why the rest of the command line is refused.
-        std::wstring problem = LogProblem(*parsed.options.log, parsed.options);
+        std::wstring problem = LogProblem(*parsed.options.log, parsed.options, removal);
         if (problem.empty()) {
             installLog = MyTools::InstallLog(*parsed.options.log, win::IsElevated());
+            if (removal) installLog.Tag(RemovalLogTag(parsed.options, ::GetCurrentProcessId()));
             if (const std::optional<win::Failure>& refused = installLog.Refusal())
                 problem = L"/LOG: " + FailureLine(*refused);
         }
@@ -154,7 +169,7 @@ ExitCode RunSetup(const wchar_t* commandLine, const std::function<ExitCode(const
     const win::LastWordsLog lastWords(installLog.File());
     ExitCode code = ExitCode::SetupFault;
     try {
-        code = Dispatch(line, parsed, installLog, wizard);
+        code = Dispatch(line, parsed, installLog, wizard, removal);
     } catch (...) {
         code = ExitCode::SetupFault;
     }

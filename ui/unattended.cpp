@@ -46,10 +46,13 @@ ExitCode Run(const core::SetupOptions& options, LogPresenter& log) {
     log.Line(L"Payload version " + MyTools::PackageVersion);
 
     const MyTools::InstallOptions install{
-        .folder = core::TargetFolderText(options.folder.value_or(core::kDefaultTargetFolder)),
+        .installation = MyTools::InstallationOfRun(
+            core::TargetFolderText(options.folder.value_or(core::kDefaultTargetFolder)), MyTools::PackageVersion,
+            options.allUsers, win::IsElevated()),
+        .folderGiven = options.folder.has_value(),
+        .allowDowngrade = options.allowDowngrade,
         .desktopLink = options.desktopLink,
         .startMenuLink = options.startMenuLink,
-        .allUsers = options.allUsers,
     };
     if (!install.desktopLink && !install.startMenuLink) log.Line(L"Links: none asked for");
 

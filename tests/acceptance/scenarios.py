@@ -587,8 +587,14 @@ def deploy(s, exe=None, image=None):
             f.write(image)
 
 
-def log_lines(s):
-    """The log's lines without their times (each must have one)."""
+# What a removal's process writes after the time: the first part (the
+# program as started) and its copy in the temporary folder share one log.
+REMOVAL_TAG = re.compile(r"\[(first part|copy) (\d+)\] ")
+
+
+def log_lines(s, tagged=False):
+    """The log's lines without their times (each must have one), and
+    without a removal's tags unless tagged."""
     with open(s.unix_path(LOG), "rb") as f:
         text = f.read().decode("utf-8")
     check(text.endswith("\r\n"), "the log's last line is not ended by CR LF")
@@ -596,7 +602,9 @@ def log_lines(s):
     for line in lines:
         check(len(line) > 25 and line[4] == "-" and line[13] == ":" and line[23:25] == "  ",
               f"a log line without its time: {line!r}")
-    return [line[25:] for line in lines]
+    lines = [line[25:] for line in lines]
+    return lines if tagged else [REMOVAL_TAG.sub("", line, count=1) if REMOVAL_TAG.match(line) else line
+                                 for line in lines]
 
 
 def check_log(s, wanted, code):
@@ -1074,6 +1082,166 @@ def uninstall_wizard(ctx):
     check_removed(s, DEFAULT_FOLDER, [])
 
 
+def set_entry_version(s, version):
+    """DisplayVersion of the machine's entry, as another setup would have
+    left it; written in both registry views, of which the program reads its
+    own (a 32-bit build's entry is in the 32-bit view)."""
+    for view in ("/reg:32", "/reg:64"):
+        s.wine("reg", "add", "HKLM\\" + UNINSTALL_KEY, "/v", "DisplayVersion", "/d", version, "/f", view)
+
+
+def entry_value(s, name):
+    return text_of(values_of(s, "HKLM\\" + UNINSTALL_KEY)[name])
+
+
+def unattended_downgrade(ctx):
+    """An older setup over a newer installation, as the Group Policy script
+    starts it at every boot: 1638, and nothing written (files, entry, Active
+    Setup key); a version with letters is not compared and the run goes on;
+    /ALLOWDOWNGRADE installs this version."""
+    s = ctx.session()
+    deploy(s, ctx.args.exe)
+    folder = r"C:\Kunder\Tarvo"
+    equal(s.run(f'"{SETUP}" /VERYSILENT /ACCEPTLICENCE /ALLUSERS /DIR="{folder}"'), 0, "exit code of the first run")
+    set_entry_version(s, "1.06.000")
+    with open(os.path.join(s.unix_path(folder), "Tarvo.exe"), "wb") as f:
+        f.write(b"MZ the application of a newer version")
+    files = snapshot(s.unix_path(folder))
+    active_setup = values_of(s, ACTIVE_SETUP)
+
+    equal(s.run(f'"{SETUP}" /VERYSILENT /ACCEPTLICENCE /ALLUSERS /LOG="{LOG}"'), EXIT["NewerInstalled"],
+          "exit code over a newer version")
+    equal(snapshot(s.unix_path(folder)), files, "the newer installation's files")
+    equal(entry_value(s, "DisplayVersion"), "1.06.000", "the entry's version")
+    equal(values_of(s, ACTIVE_SETUP), active_setup, "the Active Setup key")
+    check(not os.path.exists(s.unix_path(DEFAULT_FOLDER)), "the default folder was made")
+    check_log(s, [f"Installed: version 1.06.000 in {folder} (HKLM\\{UNINSTALL_KEY})",
+                  f"No /DIR: installing into the installed version's folder {folder}",
+                  f"A newer version is installed: 1.06.000, this setup has {ctx.payload.version}; nothing was "
+                  "installed (/ALLOWDOWNGRADE installs it)"], EXIT["NewerInstalled"])
+
+    set_entry_version(s, "1.06b")
+    os.remove(s.unix_path(LOG))
+    equal(s.run(f'"{SETUP}" /VERYSILENT /ACCEPTLICENCE /ALLUSERS /LOG="{LOG}"'), 0, "exit code over 1.06b")
+    check_installed(s, ctx.payload, folder)
+    check_log(s, [f"Versions not compared: 1.06b (installed) and {ctx.payload.version} (this setup) are not both "
+                  "numbers separated by dots, at most four"], 0)
+
+    set_entry_version(s, "1.06.000")
+    os.remove(s.unix_path(LOG))
+    equal(s.run(f'"{SETUP}" /VERYSILENT /ACCEPTLICENCE /ALLUSERS /ALLOWDOWNGRADE /LOG="{LOG}"'), 0,
+          "exit code with /ALLOWDOWNGRADE")
+    check_installed(s, ctx.payload, folder)
+    equal(entry_value(s, "DisplayVersion"), ctx.payload.version, "the entry's version after /ALLOWDOWNGRADE")
+    check_log(s, [f"A newer version is installed: 1.06.000, this setup has {ctx.payload.version}; installing it "
+                  "all the same"], 0)
+
+
+def unattended_upgrade_in_place(ctx):
+    """Upgrades as winget, Intune and the Group Policy script start them,
+    without /DIR: into the folder the entry names, never a second copy in the
+    default folder. The same folder spelled otherwise (another letter case,
+    æ for Æ, a trailing backslash) is no move; another folder moves the
+    installation: the earlier folder keeps only the person's file, and one
+    entry names the new folder."""
+    s = ctx.session()
+    deploy(s, ctx.args.exe)
+    folder = ODD_FOLDER
+    equal(s.run(f'"{SETUP}" /VERYSILENT /ACCEPTLICENCE /ALLUSERS /DIR="{folder}"'), 0, "exit code of the first run")
+
+    equal(s.run(f'"{SETUP}" /VERYSILENT /ACCEPTLICENCE /ALLUSERS /LOG="{LOG}"'), 0, "exit code without /DIR")
+    check_installed(s, ctx.payload, folder)
+    check(not os.path.exists(s.unix_path(DEFAULT_FOLDER)), "a second copy in the default folder")
+    equal(entry_value(s, "InstallLocation"), folder, "the entry's folder")
+    check_log(s, [f"No /DIR: installing into the installed version's folder {folder}"], 0)
+
+    other_spelling = folder.lower() + "\\"
+    os.remove(s.unix_path(LOG))
+    equal(s.run(f'"{SETUP}" /VERYSILENT /ACCEPTLICENCE /ALLUSERS /DIR="{other_spelling}" /LOG="{LOG}"'), 0,
+          "exit code of the same folder spelled otherwise")
+    check_installed(s, ctx.payload, folder)
+    equal(entry_value(s, "InstallLocation"), folder, "the entry's folder after another spelling")
+    lines = log_lines(s)
+    check(not any(line.startswith("Moving") for line in lines), "a move into the same folder:\n  " +
+          "\n  ".join(lines))
+
+    with open(os.path.join(s.unix_path(folder), "kunde.cfg"), "wb") as f:
+        f.write(b"the technician's own settings")
+    moved = r"C:\Tarvo Ny"
+    os.remove(s.unix_path(LOG))
+    equal(s.run(f'"{SETUP}" /VERYSILENT /ACCEPTLICENCE /ALLUSERS /DIR="{moved}" /LOG="{LOG}"'), 0,
+          "exit code of a move")
+    check_installed(s, ctx.payload, moved)
+    equal(sorted(os.listdir(s.unix_path(folder))), ["kunde.cfg"], f"files left in {folder}")
+    equal(entry_value(s, "InstallLocation"), moved, "the entry's folder after the move")
+    equal(values_of(s, "HKCU\\" + UNINSTALL_KEY), {}, "an entry under HKCU beside the machine's")
+    check_common_links(s, moved, True)
+    check_log(s, [f"Moving the installation from {folder} to {moved}",
+                  f"Removed {folder}\\Tarvo.exe", f"Removed {folder}\\uninstall.exe",
+                  f"Moved: nothing of the installation is left in {folder}"], 0)
+
+    # A folder inside the installed one: refused before anything is written.
+    inside = moved + r"\Sub"
+    os.remove(s.unix_path(LOG))
+    equal(s.run(f'"{SETUP}" /VERYSILENT /ACCEPTLICENCE /ALLUSERS /DIR="{inside}" /LOG="{LOG}"'), EXIT["BadFolder"],
+          "exit code of a folder inside the installed one")
+    check(not os.path.exists(s.unix_path(inside)), "the folder inside was made")
+    check_log(s, [f'"{inside}" and "{moved}", where version {ctx.payload.version} is installed, lie one inside '
+                  "the other"], EXIT["BadFolder"])
+
+
+def wizard_upgrade(ctx):
+    """The wizard over an earlier installation: its folder field starts at the
+    entry's folder; after the licence it asks before a downgrade (No: 1638)
+    and before a move (No: the window stays ready); nothing written either way."""
+    s = ctx.session()
+    deploy(s, ctx.args.exe)
+    folder = r"C:\Kunder\Tarvo"
+    equal(s.run(f'"{SETUP}" /VERYSILENT /ACCEPTLICENCE /DIR="{folder}"'), 0, "exit code of the first run")
+    set_entry_version(s, "1.06.000")
+    files = snapshot(s.unix_path(folder))
+    wiz = Wizard(s, ctx.args.exe, ctx.payload)
+    wiz.title = "setup"
+
+    def ask(command_line, title, text):
+        s.start(SETUP, wiz.title, command_line=command_line)
+        wiz.wait_message(WELCOME + [f"version {ctx.payload.version}"])
+        wiz.next()
+        wiz.accept_licence()
+        wiz.licence_next()
+        s.wait_window(title)
+        texts = [c["text"] for c in s.controls(title) if c["visible"] and c["text"]]
+        check(text in texts, f"the question: {texts!r}")
+        s.key(title, "n")
+        s.wait_gone(title)
+
+    ask(f'"{SETUP}"', "\u00c6ldre version",
+        "En nyere version af Tarvo er installeret: version 1.06.000.\r\rVil du erstatte den med den \u00e6ldre "
+        f"version {ctx.payload.version}?")
+    equal(s.wait_exit(), EXIT["NewerInstalled"], "exit code after No to a downgrade")
+    equal(snapshot(s.unix_path(folder)), files, "the installation after No")
+    equal(entry_value(s, "DisplayVersion"), "1.06.000", "the entry's version after No")
+
+    set_entry_version(s, "1.05.000")
+    s.start(SETUP, wiz.title, command_line=f'"{SETUP}"')
+    wiz.wait_message(WELCOME + [f"version {ctx.payload.version}"])
+    equal(wiz.folder_text(), folder, "the folder field from the entry")
+    s.key(wiz.title, "Escape")
+    equal(s.wait_exit(), EXIT["Cancelled"], "exit code after Esc")
+
+    other = r"C:\Andet"
+    ask(f'"{SETUP}" /DIR="{other}"', "Flyt installationen",
+        f"Tarvo version 1.05.000 er installeret i {folder}.\r\rVil du flytte installationen til {other}?\r"
+        f"Programmets filer fjernes fra {folder}; dine egne filer bliver.")
+    wiz.wait_message(WELCOME + [f"version {ctx.payload.version}"])
+    check(wiz.control(BTN_DALEJ)["enabled"], '"N\u00e6ste" disabled after No to a move')
+    s.key(wiz.title, "Escape")
+    equal(s.wait_exit(), EXIT["Cancelled"], "exit code after No to a move and Esc")
+    check(not os.path.exists(s.unix_path(other)), "the folder of the declined move was made")
+    equal(snapshot(s.unix_path(folder)), files, "the installation after No to a move")
+    equal(entry_value(s, "InstallLocation"), folder, "the entry's folder after No to a move")
+
+
 def elevated_product_folder(ctx):
     """A run for the whole PC into a folder outside Program Files makes it
     with Program Files' protection and says so; into an existing folder that
@@ -1287,12 +1455,229 @@ def uninstall_through_link(ctx):
     check_removed(s, folder, [])
 
 
+def unchanged_but_the_log(s, before, what):
+    """Nothing in the prefix's drive C: added, removed or changed since
+    before, the log aside; and the log ends with the removal's own words."""
+    s.sync()
+    after = snapshot(os.path.join(s.prefix, "drive_c"))
+    log = os.path.relpath(s.unix_path(LOG), os.path.join(s.prefix, "drive_c"))
+    for seen in (before, after):
+        seen.pop(log, None)
+    equal(sorted(set(after) ^ set(before)), [], f"files and folders added or removed by {what}")
+    equal(sorted(p for p in after if after[p] != before.get(p) and after[p] != "dir"), [],
+          f"files changed by {what}")
+
+
+def uninstall_from_download_folder(ctx):
+    """setup.exe /UNINSTALL started from the folder a deployment tool keeps
+    the package in, which holds files of the installation's names (PA.def,
+    uninstall.exe) that are the person's. One entry: its folder goes, a
+    read-only file of it too, and the download folder keeps every file. No
+    entry: 1605, nothing changed. Two installations (for the whole PC in
+    C:\\A, for the user in C:\\B) and no /DIR: 87 naming both, nothing
+    changed; /DIR chooses one, and the other's entry stays. The uninstaller
+    of the other, started as Windows starts it: its lines and its copy's in
+    the log each under their own tag. Last, an installation into the
+    default folder takes its empty Morvik folder with it."""
+    s = ctx.session()
+    deploy(s, ctx.args.exe)
+    persons = {name: f"the person's own {name}".encode() for name in ("PA.def", "uninstall.exe")}
+    for name, data in persons.items():
+        with open(os.path.join(s.unix_path(DEPLOY), name), "wb") as f:
+            f.write(data)
+
+    def persons_files_stay(what):
+        for name, data in persons.items():
+            with open(os.path.join(s.unix_path(DEPLOY), name), "rb") as f:
+                equal(f.read(), data, f"{DEPLOY}\\{name} after {what}")
+
+    def removal(arguments, code, what):
+        if os.path.exists(s.unix_path(LOG)):
+            os.remove(s.unix_path(LOG))
+        equal(s.run(f'"{SETUP}" /UNINSTALL /VERYSILENT {arguments}/LOG="{LOG}"'), EXIT[code], f"exit code {what}")
+        persons_files_stay(what)
+        return log_lines(s)
+
+    equal(s.run(f'"{SETUP}" /VERYSILENT /ACCEPTLICENCE /ALLUSERS /DIR="{OWN_FOLDER}"'), 0, "exit code of C:\\Tarvo")
+    os.chmod(os.path.join(s.unix_path(OWN_FOLDER), "PB.def"), 0o444)
+    lines = removal("", "Success", "with one entry")
+    check_removed(s, OWN_FOLDER, [])
+    check(not os.path.exists(s.unix_path(OWN_FOLDER)), f"{OWN_FOLDER} stayed")
+    equal(values_of(s, "HKLM\\" + UNINSTALL_KEY), {}, "the entry after the removal")
+    for line in (f"Removal of the installation in {OWN_FOLDER}", f"Removed {OWN_FOLDER}\\PB.def",
+                 "Apps & features entry removed: HKLM\\" + UNINSTALL_KEY, "Outcome: removed", "Exit code 0"):
+        check(line in lines, f"no line {line!r} in:\n  " + "\n  ".join(lines))
+
+    before = snapshot(os.path.join(s.prefix, "drive_c"))
+    lines = removal("", "UnknownProduct", "with no entry")
+    unchanged_but_the_log(s, before, "a removal with no entry")
+    s.start(SETUP, "setup", command_line=f'"{SETUP}" /UNINSTALL')
+    texts = [c["text"] for c in s.controls("setup") if c["visible"] and c["text"]]
+    check("TARVO blev ikke fundet på denne computer. Intet blev fjernet." in texts, f"the box: {texts!r}")
+    s.key("setup", "Return")
+    equal(s.wait_exit(), EXIT["UnknownProduct"], "exit code of the wizard's removal with no entry")
+    unchanged_but_the_log(s, before, "the wizard's removal with no entry")
+    equal(lines[-3:], ["No installation found: no Apps & features entry names a folder; nothing was removed",
+                       "Outcome: no installation was found; nothing removed", "Exit code 1605"], "the log's end")
+
+    equal(s.run(f'"{SETUP}" /VERYSILENT /ACCEPTLICENCE /ALLUSERS /DIR=C:\\A'), 0, "exit code of C:\\A")
+    equal(s.run(f'"{SETUP}" /VERYSILENT /ACCEPTLICENCE /DIR=C:\\B', limited=True), 0, "exit code of C:\\B")
+    before = snapshot(os.path.join(s.prefix, "drive_c"))
+    entries = (values_of(s, "HKLM\\" + UNINSTALL_KEY), values_of(s, "HKCU\\" + UNINSTALL_KEY))
+    lines = removal("", "BadCommandLine", "with two installations")
+    unchanged_but_the_log(s, before, "a removal with two installations")
+    equal((values_of(s, "HKLM\\" + UNINSTALL_KEY), values_of(s, "HKCU\\" + UNINSTALL_KEY)), entries,
+          "the entries after a removal with two installations")
+    equal(lines[-3:], ['Installations in more than one folder: C:\\A (HKLM entry), C:\\B (HKCU entry); '
+                       '/DIR="folder" chooses the one to remove; nothing was removed',
+                       "Outcome: unknown switch or bad value, or installations in two folders and no /DIR chooses "
+                       "one; nothing removed", "Exit code 87"], "the log's end")
+
+    # In the wizard a box names both folders.
+    s.start(SETUP, ERROR_BOX, command_line=f'"{SETUP}" /UNINSTALL')
+    texts = [c["text"] for c in s.controls(ERROR_BOX) if c["visible"] and c["text"]]
+    check(any(t.replace("\r\n", "\r").startswith("TARVO findes i flere mapper:\rC:\\A\rC:\\B\r\r") for t in texts),
+          f"the box: {texts!r}")
+    s.key(ERROR_BOX, "Return")
+    equal(s.wait_exit(), EXIT["BadCommandLine"], "exit code of the wizard's removal with two installations")
+    unchanged_but_the_log(s, before, "the wizard's removal with two installations")
+
+    lines = removal("/DIR=c:\\b ", "Success", "with /DIR=c:\\b")
+    wait_removed(s, r"C:\B\uninstall.exe")
+    check(not os.path.exists(s.unix_path(r"C:\B")), "C:\\B stayed")
+    equal(sorted(values_of(s, LOCALES)), [r"C:\A\tarvo.exe"], f"values under {LOCALES}")
+    equal(values_of(s, "HKCU\\" + UNINSTALL_KEY), {}, "the entry of C:\\B after its removal")
+    equal(values_of(s, "HKLM\\" + UNINSTALL_KEY), entries[0], "the entry of C:\\A after the removal of C:\\B")
+    check_installed(s, ctx.payload, r"C:\A")
+    check("Apps & features entry removed: HKCU\\" + UNINSTALL_KEY in lines and
+          not any(line.startswith("Apps & features entry removed: HKLM") for line in lines),
+          "the entries removed:\n  " + "\n  ".join(lines))
+
+    os.remove(s.unix_path(LOG))
+    quiet = text_of(entries[0]["QuietUninstallString"])
+    equal(s.run(f'{quiet} /LOG="{LOG}"'), 0, "exit code of the uninstaller of C:\\A")
+    check_removed(s, r"C:\A", [])
+    persons_files_stay("the uninstaller of C:\\A")
+    tags = {}
+    for line in log_lines(s, tagged=True):
+        match = REMOVAL_TAG.match(line)
+        check(match is not None, f"a removal's line without its tag: {line!r}")
+        tags.setdefault((match.group(1), match.group(2)), []).append(line[match.end():])
+    equal(sorted(part for part, _ in tags), ["copy", "first part"], "the log's tags")
+    first = next(lines for (part, _), lines in tags.items() if part == "first part")
+    copy = next(lines for (part, _), lines in tags.items() if part == "copy")
+    check("The removal goes on from a copy in the temporary folder" in first and first[-1] == "Exit code 0",
+          "the first part's lines:\n  " + "\n  ".join(first))
+    check("The installation's files, links and values are removed" in copy and
+          "Apps & features entry removed: HKLM\\" + UNINSTALL_KEY in copy and
+          "Removed C:\\A\\PA.def" in copy and not any(line.startswith("Removed ") for line in first),
+          "the copy's lines:\n  " + "\n  ".join(copy))
+
+    maker = os.path.dirname(s.unix_path(DEFAULT_FOLDER))
+    equal(s.run(f'"{SETUP}" /VERYSILENT /ACCEPTLICENCE /ALLUSERS'), 0, "exit code of the default folder")
+    check(os.path.isdir(maker), f"{maker} was not made")
+    quiet = text_of(values_of(s, "HKLM\\" + UNINSTALL_KEY)["QuietUninstallString"])
+    equal(s.run(quiet), 0, "exit code of the default folder's removal")
+    check_removed(s, DEFAULT_FOLDER, [])
+    wait_for("the empty Morvik folder to go", lambda: not os.path.exists(maker))
+
+
+def uninstall_failure_box(ctx):
+    """The person's box when a removal cannot remove everything: Danish,
+    naming the first thing that stayed and Windows' reason with its code,
+    not only a number; the entry stays for a second try, which removes the
+    rest once the cause is gone."""
+    s = ctx.session()
+    deploy(s, ctx.args.exe)
+    equal(s.run(f'"{SETUP}" /VERYSILENT /ACCEPTLICENCE /DIR="{OWN_FOLDER}"'), 0, "exit code of the installation")
+    entry = values_of(s, "HKLM\\" + UNINSTALL_KEY) or values_of(s, "HKCU\\" + UNINSTALL_KEY)
+    command = text_of(entry["UninstallString"])
+    # A folder where a file of the installation belongs is not the
+    # installation's to remove.
+    blocked = os.path.join(s.unix_path(OWN_FOLDER), "PC.def")
+    os.remove(blocked)
+    os.makedirs(blocked)
+    with open(os.path.join(blocked, "mine.txt"), "wb") as f:
+        f.write(b"mine")
+
+    s.start(SETUP, "uninstall", command_line=command)
+    s.key("uninstall", "y")
+    s.wait_window(ERROR_BOX, timeout=30)
+    texts = [c["text"] for c in s.controls(ERROR_BOX) if c["visible"] and c["text"]]
+    wanted = f"TARVO kunne ikke fjernes helt:\r\n\r\n{OWN_FOLDER}\\PC.def\r\n\r\n"
+    shown = [t.replace("\r\n", "\r").replace("\r", "\r\n") for t in texts]
+    check(any(t.startswith(wanted) and re.search(r"\S.* \(5\)$", t[len(wanted):]) for t in shown),
+          f"the box: {texts!r}")
+    s.key(ERROR_BOX, "Return")
+    equal(s.wait_exit(), EXIT["RemovalFailed"], "exit code of the failed removal")
+    check(os.path.isfile(os.path.join(blocked, "mine.txt")), "the file in the folder's place went")
+    check(entry == (values_of(s, "HKLM\\" + UNINSTALL_KEY) or values_of(s, "HKCU\\" + UNINSTALL_KEY)),
+          "the entry went with a failed removal")
+
+    shutil.rmtree(blocked)
+    equal(s.run(text_of(entry["QuietUninstallString"])), 0, "exit code of the second try")
+    check_removed(s, OWN_FOLDER, [])
+
+
+def uninstall_administrator_prompt(ctx):
+    """A standard user removes a machine-wide installation from Apps &
+    features: the removal starts itself again through the administrator
+    prompt (ShellExecuteExW, "runas") with the same arguments and
+    /ELEVATED, before the one-setup lock, and ends with that run's code.
+    Wine's "runas" starts the program without elevation, as Windows does
+    with User Account Control off: the restart asks no second time (no
+    endless chain of restarts), shows that the removal needs an
+    administrator, and both end with 740, nothing removed. On Windows with
+    User Account Control on, the restart runs elevated and removes; a
+    declined prompt ends with 1602 (the mapping is the engine tests')."""
+    s = ctx.session()
+    deploy(s, ctx.args.exe)
+    equal(s.run(f'"{SETUP}" /VERYSILENT /ACCEPTLICENCE /ALLUSERS'), 0, "exit code of the installation")
+    entry = values_of(s, "HKLM\\" + UNINSTALL_KEY)
+    command = text_of(entry["UninstallString"]) + f' /LOG="{LOG}"'
+    before = snapshot(s.unix_path(DEFAULT_FOLDER))
+
+    first = subprocess.Popen(["wine", s.probe_exe, "exec-limited", command], env=s.env, stdout=subprocess.PIPE,
+                             stderr=s.log)
+    try:
+        s.wait_window(ERROR_BOX, timeout=30)
+        texts = [c["text"] for c in s.controls(ERROR_BOX) if c["visible"] and c["text"]]
+        check("The removal needs an administrator. Nothing was removed." in texts, f"the box: {texts!r}")
+        s.key(ERROR_BOX, "Return")
+        out, _ = first.communicate(timeout=30)
+    finally:
+        if first.poll() is None:
+            first.kill()
+    equal(s.exec_result(out), EXIT["NotElevated"], "exit code of the standard user's removal")
+    equal(snapshot(s.unix_path(DEFAULT_FOLDER)), before, "the installation after the refused removal")
+    equal(values_of(s, "HKLM\\" + UNINSTALL_KEY), entry, "the entry after the refused removal")
+
+    parts = {}
+    for line in log_lines(s, tagged=True):
+        match = REMOVAL_TAG.match(line)
+        check(match is not None and match.group(1) == "first part", f"a line of no first part: {line!r}")
+        parts.setdefault(match.group(2), []).append(line[match.end():])
+    equal(len(parts), 2, f"processes in the log: {sorted(parts)!r}")
+    asking, restarted = parts.values()
+    equal(asking[-4:], ["A machine-wide installation: the removal asks for an administrator (the administrator "
+                        "prompt)", "The elevated removal ended with exit code 740",
+                        "Outcome: a machine-wide installation without an elevated administrator; nothing removed",
+                        "Exit code 740"], "the asking process's end")
+    check(restarted[0].endswith(f'/UNINSTALL /LOG="{LOG}" /ELEVATED'), f"the restart's command line: {restarted[0]!r}")
+    equal(restarted[-3:], ["Started again through the administrator prompt, but without elevation (User Account "
+                           "Control is off, or no administrator was given); nothing was removed",
+                           "Outcome: a machine-wide installation without an elevated administrator; nothing removed",
+                           "Exit code 740"], "the restart's end")
+
+
 UNATTENDED = (unattended_silent, unattended_verysilent_dir, unattended_shortcuts_none, unattended_allusers,
               unattended_nothing_written, unattended_damaged, unattended_disk_full, unattended_file_in_use,
               unattended_registry_refused, unattended_upgrade, exit_codes, unattended_log_reasons,
               wizard_command_line, unattended_uninstall, uninstall_standard_user, uninstall_wizard,
               elevated_product_folder, unattended_log_links, unattended_lock_squatted,
-              uninstall_planted_temp, uninstall_through_link)
+              uninstall_planted_temp, uninstall_through_link, uninstall_from_download_folder,
+              uninstall_failure_box, uninstall_administrator_prompt, unattended_downgrade,
+              unattended_upgrade_in_place, wizard_upgrade)
 
 ROLE_PROGRESSBAR = 0x30
 LICENCE_TEXT = (0, 0, 476, 426)

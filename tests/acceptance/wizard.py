@@ -50,8 +50,10 @@ EXIT = {
     "Success": 0, "CopyFailed": 29, "FileInUse": 32, "BadCommandLine": 87, "DiskFull": 112, "BadFolder": 267,
     "NotElevated": 740, "RegistryFailed": 1013, "DamagedSetup": 1392, "Cancelled": 1602, "SetupFault": 1603,
     "AnotherSetupRunning": 1618,
+    "UnknownProduct": 1605,
     "LicenceNotAccepted": 0x20000001, "LanguageFailed": 0x20000002, "LinkFailed": 0x20000003,
     "RemovalFailed": 0x20000004,
+    "NewerInstalled": 1638,
 }
 # The code of each failed run's line.
 RUN_EXIT = {-333: EXIT["CopyFailed"], -444: EXIT["LanguageFailed"], -222: EXIT["RegistryFailed"]}

@@ -46,6 +46,22 @@ TEST(ParseCommandLine, NoArgumentsIsTheWizardAsAlways) {
     EXPECT_TRUE(parsed.options.desktopLink && parsed.options.startMenuLink);
 }
 
+TEST(ParseCommandLine, AllowDowngradeOnlyWhenGiven) {
+    const struct {
+        const wchar_t* arguments;
+        bool allowDowngrade;
+    } cases[] = {
+        {L"/SILENT /ACCEPTLICENCE", false},
+        {L"/SILENT /ACCEPTLICENCE /ALLOWDOWNGRADE", true},
+        {L"-verysilent -acceptlicence -allowdowngrade", true},
+    };
+    for (const auto& c : cases) {
+        const core::ParsedCommandLine parsed = Parse(c.arguments);
+        EXPECT_EQ(parsed.problem, L"") << Narrow(c.arguments);
+        EXPECT_EQ(parsed.options.allowDowngrade, c.allowDowngrade) << Narrow(c.arguments);
+    }
+}
+
 TEST(ParseCommandLine, GoodCommandLines) {
     const struct {
         const wchar_t* arguments;
@@ -138,9 +154,26 @@ TEST(ParseCommandLine, BadCommandLinesNameTheProblem) {
         {L"/VERYSILENT /ACCEPTLICENCE -help=yes", L"/? takes no value: \"-help=yes\""},
         {L"/ALLUSERS /LOG=x", L"/ALLUSERS needs /SILENT or /VERYSILENT; the wizard asks for it itself"},
         {L"/ACCEPTLICENCE", L"/ACCEPTLICENCE needs /SILENT or /VERYSILENT; the wizard asks for it itself"},
+        // The wizard asks before a downgrade instead.
+        {L"/ALLOWDOWNGRADE", L"/ALLOWDOWNGRADE needs /SILENT or /VERYSILENT; the wizard asks for it itself"},
+        {L"/SILENT /ACCEPTLICENCE /ALLOWDOWNGRADE=yes",
+         L"/ALLOWDOWNGRADE takes no value: \"/ALLOWDOWNGRADE=yes\""},
         {L"/QUIET /DIR=C:\\x", L"Unknown switch /QUIET"},
+        {L"/ELEVATED", L"/ELEVATED needs /UNINSTALL"},
     };
     for (const auto& c : cases) EXPECT_EQ(Parse(c.arguments).problem, c.problem) << Narrow(c.arguments);
+}
+
+// The removal's restart through the administrator prompt carries /ELEVATED
+// beside the person's own switches, in the wizard as without a window.
+TEST(ParseCommandLine, TheRemovalsRestartAsAnAdministrator) {
+    for (const wchar_t* arguments : {L"/UNINSTALL /ELEVATED", L"/UNINSTALL /VERYSILENT /LOG=x.log /ELEVATED"}) {
+        const core::ParsedCommandLine parsed = Parse(arguments);
+        EXPECT_EQ(parsed.problem, L"") << Narrow(arguments);
+        EXPECT_TRUE(parsed.options.elevated) << Narrow(arguments);
+        EXPECT_TRUE(parsed.options.uninstall) << Narrow(arguments);
+    }
+    EXPECT_FALSE(Parse(L"/UNINSTALL").options.elevated);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 
 #include "core/version_numbers.h"
 
@@ -18,6 +20,39 @@ TEST(ActiveSetupVersion, AsManyNumbersAsTheVersionHasParts) {
         {L"1.x.3", L"1,0,3"},    {L"beta", L"0"},      {L"1.10", L"1,10"},
     };
     for (const auto& c : cases) EXPECT_EQ(core::ActiveSetupVersion(c.version), c.expected) << Narrow(c.version);
+}
+
+// An installed version is compared with the payload's only where both read
+// as numbers: a version with letters or a fifth part must not pass for 0 and
+// let a downgrade through (or refuse an upgrade).
+TEST(CompareVersions, PartByPartAsNumbersOrNotAtAll) {
+    const struct {
+        const wchar_t* a;
+        const wchar_t* b;
+        std::optional<int> order;
+    } cases[] = {
+        {L"1.06.000", L"1.05.001", 1},
+        {L"1.05.001", L"1.06.000", -1},
+        {L"1.05.001", L"1.5.1", 0},
+        {L"1.05.001", L"1.05.001.0", 0},
+        {L"1.10", L"1.9", 1},
+        {L"2", L"1.99.99.99", 1},
+        {L"65535", L"65534", 1},
+        {L"1.06b", L"1.05.001", std::nullopt},
+        {L"1.05.001", L"beta", std::nullopt},
+        {L"1.2.3.4.5", L"1.0", std::nullopt},
+        {L"1..2", L"1.0", std::nullopt},
+        {L"1.", L"1.0", std::nullopt},
+        {L"", L"1.0", std::nullopt},
+        {L"65536", L"1.0", std::nullopt},
+        {L"1.-1", L"1.0", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const std::optional<int> order = core::CompareVersions(c.a, c.b);
+        SCOPED_TRACE(Narrow(c.a) + " " + Narrow(c.b));
+        ASSERT_EQ(order.has_value(), c.order.has_value());
+        if (order) EXPECT_EQ(*order < 0 ? -1 : *order > 0 ? 1 : 0, *c.order);
+    }
 }
 
 // What CommandLineToArgvW and the C runtime give back is the argument itself;

@@ -175,7 +175,8 @@ TEST(FolderProtection, TheProductFolderOfARunForTheWholePc) {
         SCOPED_TRACE(c.name);
         MyTools::InstallObserver quiet;
         g_made.clear();
-        EXPECT_EQ(MyTools::InstallSequence(module.Get(), quiet, RecordingCreate).PrepareFolder(c.folder, c.allUsers),
+        EXPECT_EQ(MyTools::InstallSequence(module.Get(), quiet, RecordingCreate)
+                      .PrepareFolder(MyTools::InstallationOfRun(c.folder, L"1.05.001", c.allUsers, win::IsElevated())),
                   core::ExitCode::Success);
         ASSERT_FALSE(g_made.empty());
         EXPECT_EQ(g_made.back(), c.folder + L" " + c.made);

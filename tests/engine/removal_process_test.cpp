@@ -14,7 +14,9 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -220,6 +222,46 @@ TEST(RandomCopyFolderName, PrefixAndRandomHex) {
         EXPECT_EQ(name.find_first_not_of(L"0123456789ABCDEFabcdef", 13), std::wstring::npos);
     }
     EXPECT_NE(first, second);
+}
+
+// The copy's outcome reaches the first part whole: its code, and the first
+// thing it could not remove with Windows' code and text, for the person's
+// box; a copy that ends before it tells anything is told apart from one that
+// removed everything.
+TEST(RemovalHandoff, TheOutcomeReachesTheFirstPart) {
+    const struct {
+        const char* name;
+        std::optional<MyTools::RemovalOutcome> told;
+    } cases[] = {
+        {"removed", MyTools::RemovalOutcome{core::ExitCode::Success, std::nullopt}},
+        {"a file stayed",
+         MyTools::RemovalOutcome{core::ExitCode::RemovalFailed,
+                                 MyTools::NotRemoved{L"C:\\Kunder\\Ærø\\PA.def",
+                                                     {ERROR_ACCESS_DENIED, L"Unable to delete C:\\Kunder\\Ærø\\PA.def"}}}},
+        {"a failure of the program's own", MyTools::RemovalOutcome{core::ExitCode::RemovalFailed,
+                                                                   MyTools::NotRemoved{L"The list of files", {0, L""}}}},
+        {"nothing told", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        win::UniqueHandle readEnd, writeEnd;
+        ASSERT_TRUE(::CreatePipe(readEnd.Put(), writeEnd.Put(), nullptr, 0));
+        {
+            MyTools::RemovalHandoff handoff(core::DecimalText(static_cast<long long>(
+                                                reinterpret_cast<std::uintptr_t>(writeEnd.Release()))) +
+                                            L",0");
+            if (c.told) handoff.Report(*c.told);
+        }
+        const std::optional<MyTools::RemovalOutcome> read = MyTools::ReadRemovalOutcome(readEnd.Get());
+        ASSERT_EQ(read.has_value(), c.told.has_value());
+        if (!read) continue;
+        EXPECT_EQ(read->code, c.told->code);
+        ASSERT_EQ(read->notRemoved.has_value(), c.told->notRemoved.has_value());
+        if (!read->notRemoved) continue;
+        EXPECT_EQ(read->notRemoved->what, c.told->notRemoved->what);
+        EXPECT_EQ(read->notRemoved->why.code, c.told->notRemoved->why.code);
+        EXPECT_EQ(read->notRemoved->why.text, c.told->notRemoved->why.text);
+    }
 }
 
 }  // namespace

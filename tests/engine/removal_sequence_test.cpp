@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -111,6 +112,11 @@ void RunUnix(std::wstring command) {
     const win::UniqueHandle thread(process.hThread), child(process.hProcess);
 }
 
+std::wstring Upper(std::wstring text) {
+    ::CharUpperBuffW(text.data(), static_cast<DWORD>(text.size()));
+    return text;
+}
+
 std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
 
 // A symbolic link to a folder. Wine 8's CreateSymbolicLinkW makes nothing,
@@ -171,12 +177,27 @@ protected:
         MyTools::InstallObserver quiet;
         MyTools::InstallSequence sequence(module, quiet);
         CountingProgress progress;
-        ASSERT_EQ(sequence.PrepareFolder(m_folder), ExitCode::Success);
-        ASSERT_EQ(sequence.Install(m_folder, progress), result);
+        const MyTools::Installation installation{.folder = m_folder, .scope = EntryScope::User};
+        ASSERT_EQ(sequence.PrepareFolder(installation), ExitCode::Success);
+        ASSERT_EQ(sequence.Install(installation, progress), result);
         if (links) {
-            ASSERT_EQ(sequence.MakeLinks({m_folder, true, true, false}, false), ExitCode::Success);
+            ASSERT_EQ(sequence.MakeLinks(installation, true, true, false), ExitCode::Success);
         }
         ASSERT_EQ(MyTools::WriteUninstallEntry(EntryScope::User, MyTools::UninstallEntryFor(module, m_folder, L"1.05.001")),
+                  static_cast<unsigned long>(ERROR_SUCCESS));
+    }
+
+    // The installation in folder, and the entries that name it: the scope
+    // is the machine's when one of them is.
+    static MyTools::RemovalTarget Target(const std::wstring& folder,
+                                         std::vector<EntryScope> entries = {EntryScope::User}) {
+        const bool machine = std::find(entries.begin(), entries.end(), EntryScope::Machine) != entries.end();
+        return {{.folder = folder, .scope = machine ? EntryScope::Machine : EntryScope::User, .version = {}},
+                std::move(entries)};
+    }
+
+    static void WriteEntry(const std::wstring& folder) {
+        ASSERT_EQ(MyTools::WriteUninstallEntry(EntryScope::User, {folder, L"1.05.001", 1, L"20261218"}),
                   static_cast<unsigned long>(ERROR_SUCCESS));
     }
 
@@ -213,7 +234,7 @@ TEST_F(RemovalTest, RemovesWhatTheInstallationMadeAndKeepsTheUsers) {
     ASSERT_EQ(Locale(m_folder), L"DLL");
     ASSERT_TRUE(HasEntry());
 
-    const MyTools::RemovalOptions options{m_folder, EntryScope::User, m_folder + L"\\uninstall.exe"};
+    const MyTools::RemovalTarget options = Target(m_folder);
     MyTools::RemovalSequence sequence(module.Get(), m_heard);
     EXPECT_EQ(sequence.Remove(options), ExitCode::Success);
 
@@ -251,6 +272,29 @@ TEST_F(RemovalTest, RemovesWhatTheInstallationMadeAndKeepsTheUsers) {
     EXPECT_FALSE(fs::exists(m_hive.Programs() / L"Morvik"));
 }
 
+// The files alone, as an upgrade into another folder removes the earlier
+// folder's: the catalogue's files and sub-folders go, and the uninstaller,
+// the person's file, the links, the value and the entry stay.
+TEST_F(RemovalTest, TheFilesAloneLeaveTheRestStanding) {
+    const auto module = LoadFixture(L"fixture_sub_folder");
+    ASSERT_NO_FATAL_FAILURE(Install(module.Get(), true, core::InstallResult::RenameFailed));
+    WriteBytes(fs::path(m_folder) / L"notes.txt", "the user's");
+    WriteBytes(fs::path(m_folder) / L"uninstall.exe", "MZ");
+
+    EXPECT_EQ(MyTools::RemovalSequence(module.Get(), m_heard)
+                  .RemoveFiles({.folder = m_folder, .scope = EntryScope::User, .version = L"1.05.001"}),
+              ExitCode::Success);
+
+    EXPECT_EQ(m_heard.lines, (std::vector<std::wstring>{L"removed sub\\x.dat", L"removed docs\\old manuals\\read-me.txt",
+                                                        L"folder removed docs\\old manuals", L"folder removed docs",
+                                                        L"folder removed sub"}))
+        << Narrow(m_heard.lines);
+    EXPECT_EQ(FilesBelow(m_folder), (std::vector<std::wstring>{L"notes.txt", L"uninstall.exe"}));
+    EXPECT_TRUE(fs::exists(m_desktopLink));
+    EXPECT_EQ(Locale(m_folder), L"DLL");
+    EXPECT_TRUE(HasEntry());
+}
+
 // A file of the installation held open by another program: told, and not
 // one thing removed, the files before it in the catalogue included.
 TEST_F(RemovalTest, AHeldFileStopsItBeforeAnythingGoes) {
@@ -263,7 +307,7 @@ TEST_F(RemovalTest, AHeldFileStopsItBeforeAnythingGoes) {
     MyTools::RemovalSequence sequence(module.Get(), m_heard);
 
     EXPECT_EQ(sequence.FindHeld(m_folder).path, held);
-    EXPECT_EQ(sequence.Remove({m_folder, EntryScope::User, {}}), ExitCode::FileInUse);
+    EXPECT_EQ(sequence.Remove(Target(m_folder)), ExitCode::FileInUse);
 
     EXPECT_EQ(m_heard.lines, std::vector<std::wstring>{L"held PC.def"});
     EXPECT_EQ(FilesBelow(m_folder), kInstalled);
@@ -284,6 +328,7 @@ TEST_F(RemovalTest, TheFilesAsFound) {
         ExitCode code;
         std::vector<std::wstring> heard;  // lines about these files, in order
         std::vector<std::wstring> left;
+        const wchar_t* first = L"";  // the first thing not removed, for the person's box
     } cases[] = {
         {"deleted by hand",
          [](const fs::path& folder) {
@@ -297,11 +342,23 @@ TEST_F(RemovalTest, TheFilesAsFound) {
              WriteBytes(folder / L"file.lst", "list");
          },
          ExitCode::Success, {L"absent Sekvo.dll", L"removed Sekvo.DK", L"removed file.lst"}, {}},
-        {"a read-only file",
+        // The installation replaces a read-only file of its own without
+        // asking, and so does the removal.
+        {"read-only files",
          [](const fs::path& folder) {
              ::SetFileAttributesW((folder / L"PA.def").c_str(), FILE_ATTRIBUTE_READONLY);
+             ::SetFileAttributesW((folder / L"Tarvo.exe").c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE);
          },
-         ExitCode::RemovalFailed, {L"not removed PA.def (5)", L"removed PB.def"}, {L"PA.def"}},
+         ExitCode::Success, {L"removed Tarvo.exe", L"removed PA.def", L"removed PB.def"}, {}},
+        // A folder where a file of the catalogue belongs is not the
+        // installation's: it stays, and the rest goes past it.
+        {"a folder in a file's place",
+         [](const fs::path& folder) {
+             fs::remove(folder / L"PA.def");
+             fs::create_directory(folder / L"PA.def");
+             WriteBytes(folder / L"PA.def" / L"mine.txt", "mine");
+         },
+         ExitCode::RemovalFailed, {L"not removed PA.def (5)", L"removed PB.def"}, {L"PA.def\\mine.txt"}, L"PA.def"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -309,7 +366,11 @@ TEST_F(RemovalTest, TheFilesAsFound) {
         ASSERT_NO_FATAL_FAILURE(Install(module.Get(), false));
         c.change(m_folder);
 
-        EXPECT_EQ(MyTools::RemovalSequence(module.Get(), m_heard).Remove({m_folder, EntryScope::User, {}}), c.code);
+        MyTools::RemovalSequence sequence(module.Get(), m_heard);
+        EXPECT_EQ(sequence.Remove(Target(m_folder)), c.code);
+        const std::optional<MyTools::NotRemoved>& first = sequence.FirstFailure();
+        EXPECT_EQ(first ? first->what : L"", *c.first ? m_folder + L"\\" + c.first : L"");
+        EXPECT_EQ(first ? first->why.code : 0ul, *c.first ? static_cast<unsigned long>(ERROR_ACCESS_DENIED) : 0ul);
 
         std::vector<std::wstring> heard;
         for (const std::wstring& line : m_heard.lines) {
@@ -323,10 +384,7 @@ TEST_F(RemovalTest, TheFilesAsFound) {
         EXPECT_EQ(Contains(m_heard.lines, L"entry removed HKCU"), c.code == ExitCode::Success)
             << Narrow(m_heard.lines);
         EXPECT_EQ(Locale(m_folder), L"<absent>");
-        for (const std::wstring& name : c.left) {
-            ::SetFileAttributesW((fs::path(m_folder) / name).c_str(), FILE_ATTRIBUTE_NORMAL);
-            fs::remove(fs::path(m_folder) / name);
-        }
+        fs::remove_all(fs::path(m_folder) / L"PA.def");
     }
 }
 
@@ -337,7 +395,7 @@ TEST_F(RemovalTest, KeepsWhatItCannotTellIsTheInstallations) {
     const auto module = LoadFixture(L"fixture_full");
     ASSERT_NO_FATAL_FAILURE(Install(module.Get(), false));
     ASSERT_TRUE(MyTools::WriteRegString(core::kLocalesKey, core::LocaleValueName(m_folder), L"DLL2"));
-    EXPECT_EQ(MyTools::RemovalSequence(module.Get(), m_heard).Remove({m_folder, EntryScope::User, {}}),
+    EXPECT_EQ(MyTools::RemovalSequence(module.Get(), m_heard).Remove(Target(m_folder)),
               ExitCode::Success);
     EXPECT_TRUE(Contains(m_heard.lines,
                          L"kept HKCU\\SOFTWARE\\Borland\\Locales, value " + core::LocaleValueName(m_folder)))
@@ -349,15 +407,92 @@ TEST_F(RemovalTest, KeepsWhatItCannotTellIsTheInstallations) {
     ASSERT_TRUE(MyTools::SetCurrentDir(m_place.Text()));
     for (const wchar_t* folder : {L"ORBANT", L""}) {
         m_heard.lines.clear();
-        EXPECT_EQ(MyTools::RemovalSequence(module.Get(), m_heard).Remove({folder, EntryScope::User, {}}),
+        EXPECT_EQ(MyTools::RemovalSequence(module.Get(), m_heard).Remove(Target(folder)),
                   ExitCode::RemovalFailed);
         EXPECT_EQ(m_heard.lines, std::vector<std::wstring>{L"failed The folder (0)"});
-        EXPECT_EQ(MyTools::RemovalSequence(module.Get(), m_heard).RemoveUninstaller({folder, EntryScope::User, {}}),
+        EXPECT_EQ(MyTools::RemovalSequence(module.Get(), m_heard).RemoveUninstaller(Target(folder)),
                   ExitCode::Success);
     }
     MyTools::SetCurrentDir(working);
     EXPECT_EQ(FilesBelow(m_folder), kInstalled);
     EXPECT_TRUE(HasEntry());
+}
+
+// Only an entry that names the folder goes, and only one that was there is
+// told: the entry of an installation in another folder stays, listed, and
+// an entry gone meanwhile is no news. The same folder under another
+// spelling (letter case, a trailing backslash) is the same folder.
+TEST_F(RemovalTest, OnlyTheEntriesThatNameTheFolder) {
+    const auto module = LoadFixture(L"fixture_full");
+    const std::wstring other = m_place.Text() + L"\\Other";
+    const struct {
+        const char* name;
+        std::function<void(const std::wstring& folder)> entry;  // after the installation's
+        bool removed;
+        bool stays;
+    } cases[] = {
+        {"another folder's", [&](const std::wstring&) { WriteEntry(other); }, false, true},
+        {"gone meanwhile", [](const std::wstring&) { MyTools::RemoveUninstallEntry(EntryScope::User); }, false, false},
+        {"another spelling",
+         [](const std::wstring& folder) { WriteEntry(Upper(folder) + L"\\"); }, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_heard.lines.clear();
+        ASSERT_NO_FATAL_FAILURE(Install(module.Get(), false));
+        c.entry(m_folder);
+
+        EXPECT_EQ(MyTools::RemovalSequence(module.Get(), m_heard).Remove(Target(m_folder)), ExitCode::Success);
+
+        EXPECT_EQ(Contains(m_heard.lines, L"entry removed HKCU"), c.removed) << Narrow(m_heard.lines);
+        EXPECT_EQ(HasEntry(), c.stays);
+        if (c.stays) {
+            const auto recorded = MyTools::ReadUninstallEntry(EntryScope::User);
+            ASSERT_TRUE(recorded && *recorded);
+            EXPECT_EQ((*recorded)->folder, other);
+        }
+        EXPECT_EQ(FilesBelow(m_folder), std::vector<std::wstring>{});
+        MyTools::RemoveUninstallEntry(EntryScope::User);
+    }
+}
+
+// The maker's folder above the product's goes with it when nothing else is
+// in it, as the installation made it (the default folder is
+// ...\Morvik\ORBANT); with another product of the maker's in it, or under
+// another name, it stays.
+TEST_F(RemovalTest, TheMakersFolderGoesWhenEmpty) {
+    const auto module = LoadFixture(L"fixture_full");
+    const struct {
+        const char* name;
+        const wchar_t* parent;
+        const wchar_t* beside;  // another folder in the parent, or null
+        std::vector<std::wstring> heard;
+    } cases[] = {
+        {"empty", L"Morvik", nullptr, {L"folder removed <parent>\\ORBANT", L"folder removed <parent>"}},
+        {"another spelling", L"MORVIK", nullptr, {L"folder removed <parent>\\ORBANT", L"folder removed <parent>"}},
+        {"another product", L"Morvik", L"Andet", {L"folder removed <parent>\\ORBANT", L"kept <parent>"}},
+        {"another maker", L"Andet", nullptr, {L"folder removed <parent>\\ORBANT"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path parent = m_place.Path() / c.parent;
+        m_folder = (parent / L"ORBANT").wstring();
+        m_heard.places.insert(m_heard.places.begin(), {parent.wstring(), L"<parent>"});
+        ASSERT_NO_FATAL_FAILURE(Install(module.Get(), false));
+        if (c.beside) fs::create_directories(parent / c.beside);
+        MyTools::RemovalSequence sequence(module.Get(), m_heard);
+        ASSERT_EQ(sequence.Remove(Target(m_folder)), ExitCode::Success);
+        m_heard.lines.clear();
+
+        EXPECT_EQ(sequence.RemoveUninstaller(Target(m_folder)), ExitCode::Success);
+
+        std::vector<std::wstring> heard = c.heard;
+        heard.insert(heard.begin(), L"absent <parent>\\ORBANT\\uninstall.exe");
+        EXPECT_EQ(m_heard.lines, heard) << Narrow(m_heard.lines);
+        EXPECT_EQ(fs::exists(parent), c.heard.size() == 1 || c.beside != nullptr);
+        fs::remove_all(parent);
+        m_heard.places.erase(m_heard.places.begin());
+    }
 }
 
 // Sub-folders the catalogue names go once empty, deepest first; one that
@@ -370,7 +505,7 @@ TEST_F(RemovalTest, SubFoldersGoWhenEmpty) {
         ASSERT_NO_FATAL_FAILURE(Install(module.Get(), false, core::InstallResult::RenameFailed));
         if (userFile) WriteBytes(fs::path(m_folder) / L"docs" / L"mine.txt", "mine");
 
-        EXPECT_EQ(MyTools::RemovalSequence(module.Get(), m_heard).Remove({m_folder, EntryScope::User, {}}),
+        EXPECT_EQ(MyTools::RemovalSequence(module.Get(), m_heard).Remove(Target(m_folder)),
                   ExitCode::Success);
 
         std::vector<std::wstring> expected = {L"removed sub\\x.dat", L"removed docs\\old manuals\\read-me.txt",
@@ -389,6 +524,8 @@ TEST_F(RemovalTest, SubFoldersGoWhenEmpty) {
 
 // A machine-wide removal: the Active Setup key of this folder goes, and the
 // links an elevated administrator made for himself without /ALLUSERS too.
+// A per-user installation into the same folder left an entry of its own:
+// both entries go, so that none lists a program that is gone.
 TEST_F(RemovalTest, MachineWideAlsoTheActiveSetupKeyAndTheUsersOwnLinks) {
     if (HasEntry(HKEY_LOCAL_MACHINE)) GTEST_SKIP() << "an installation's own entry is there";
     const auto module = LoadFixture(L"fixture_full");
@@ -406,7 +543,7 @@ TEST_F(RemovalTest, MachineWideAlsoTheActiveSetupKeyAndTheUsersOwnLinks) {
         MyTools::RemoveUninstallEntry(EntryScope::Machine);
     });
     MyTools::RemovalSequence sequence(module.Get(), m_heard);
-    const MyTools::RemovalOptions options{m_folder, EntryScope::Machine, {}};
+    const MyTools::RemovalTarget options = Target(m_folder, {EntryScope::Machine, EntryScope::User});
 
     // Another folder's key is another installation's, for its users.
     ASSERT_EQ(MyTools::WriteActiveSetup(m_place.Text() + L"\\Other", L"1.05.001"),
@@ -418,12 +555,13 @@ TEST_F(RemovalTest, MachineWideAlsoTheActiveSetupKeyAndTheUsersOwnLinks) {
     EXPECT_EQ(sequence.Remove(options), ExitCode::Success);
 
     for (const wchar_t* line : {L"link removed <desktop>\\Tarvo.lnk", L"link removed <programs>\\Morvik\\Tarvo.lnk",
-                                L"active setup removed", L"entry removed HKLM"}) {
+                                L"active setup removed", L"entry removed HKLM", L"entry removed HKCU"}) {
         EXPECT_TRUE(Contains(m_heard.lines, line)) << testing::PrintToString(std::wstring(line)) << " not in\n"
                                                    << Narrow(m_heard.lines);
     }
     EXPECT_FALSE(activeSetup());
     EXPECT_FALSE(HasEntry(HKEY_LOCAL_MACHINE));
+    EXPECT_FALSE(HasEntry());
     EXPECT_FALSE(fs::exists(m_desktopLink));
     EXPECT_FALSE(fs::exists(m_groupLink));
     EXPECT_EQ(sequence.RemoveUninstaller(options), ExitCode::Success);
@@ -487,7 +625,7 @@ TEST_F(RemovalTest, NeverThroughALinkNorFromAPlaceOutOfReach) {
         MyTools::RemovalSequence sequence(module.Get(), m_heard);
 
         EXPECT_EQ(sequence.CheckFolder(folder), ExitCode::BadFolder);
-        EXPECT_EQ(sequence.Remove({folder, EntryScope::User, {}}), ExitCode::BadFolder);
+        EXPECT_EQ(sequence.Remove(Target(folder)), ExitCode::BadFolder);
 
         EXPECT_EQ(m_heard.lines, (std::vector<std::wstring>{failed, failed})) << Narrow(m_heard.lines);
         c.undo(m_folder);
@@ -505,13 +643,14 @@ TEST_F(RemovalTest, WhatStaysIsListedWithoutFollowingALink) {
     const auto module = LoadFixture(L"fixture_full");
     ASSERT_NO_FATAL_FAILURE(Install(module.Get(), false));
     MyTools::RemovalSequence sequence(module.Get(), m_heard);
-    ASSERT_EQ(sequence.Remove({m_folder, EntryScope::User, {}}), ExitCode::Success);
+    ASSERT_EQ(sequence.Remove(Target(m_folder)), ExitCode::Success);
     if (!MakeFolderLink(m_folder + L"\\loop", m_folder)) GTEST_SKIP() << "no link to a folder can be made here";
     m_heard.lines.clear();
 
-    EXPECT_EQ(sequence.RemoveUninstaller({m_folder, EntryScope::User, {}}), ExitCode::Success);
+    EXPECT_EQ(sequence.RemoveUninstaller(Target(m_folder)), ExitCode::Success);
 
-    EXPECT_EQ(m_heard.lines, std::vector<std::wstring>{L"kept loop"}) << Narrow(m_heard.lines);
+    EXPECT_EQ(m_heard.lines, (std::vector<std::wstring>{L"absent uninstall.exe", L"kept loop"}))
+        << Narrow(m_heard.lines);
     RemoveFolderLink(m_folder + L"\\loop");
     EXPECT_TRUE(fs::is_directory(m_folder));
 }

@@ -3,12 +3,14 @@
 // and once in the machine's hive, in the program's own registry view.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <ostream>
 #include <vector>
 
 #include "engine/uninstall_entry.h"
 #include "test_support.h"
+#include "win/paths.h"
 #include "win/unique.h"
 
 namespace {
@@ -149,6 +151,17 @@ TEST(PayloadBytes, TheCataloguesEntriesSummed) {
     // "x in sub" and "read me"; the catalogue itself is not listed there.
     EXPECT_EQ(MyTools::PayloadBytes(LoadFixture(L"fixture_sub_folder").Get()), 15u);
     EXPECT_EQ(MyTools::PayloadBytes(LoadFixture(L"fixture_no_catalogue").Get()), 0u);
+}
+
+// The uninstaller is part of what the installation takes: the entry's size
+// counts the copy of the module's own file that the run writes (here the
+// test program, which carries no catalogue), not only the payload's files.
+TEST(UninstallEntryFor, EstimatedSizeCountsTheUninstaller) {
+    const HMODULE self = ::GetModuleHandleW(nullptr);
+    const std::uint64_t own = std::filesystem::file_size(std::filesystem::path(win::ModulePath(self)));
+    ASSERT_GT(own, 1024u);
+    ASSERT_EQ(MyTools::PayloadBytes(self), 0u);
+    EXPECT_EQ(MyTools::UninstallEntryFor(self, L"C:\\T", L"1.05.001").estimatedSizeKb, (own + 1023) / 1024);
 }
 
 }  // namespace

@@ -239,6 +239,7 @@ const std::vector<Schema>& Schemas() {
                 {"msix", "msi", "appx", "exe", "zip", "inno", "nullsoft", "wix", "burn", "pwa", "portable"}},
                {"Scope", nullptr, 0, 0, {"user", "machine"}},
                {"ElevationRequirement", nullptr, 0, 0, {"elevationRequired", "elevationProhibited", "elevatesSelf"}},
+               {"UpgradeBehavior", nullptr, 0, 0, {"install", "uninstallPrevious", "deny"}},
                {"InstallModes[]", nullptr, 0, 0, {"interactive", "silent", "silentWithProgress"}},
                {"InstallerSwitches.Silent", nullptr, 1, 512},
                {"InstallerSwitches.SilentWithProgress", nullptr, 1, 512},
@@ -399,6 +400,9 @@ TEST(WingetManifest, NamesTheAppsAndFeaturesEntryTheProgramWrites) {
     // The program asks for the account's highest rights and never elevates a
     // standard user: winget must start it elevated.
     EXPECT_EQ(Get(fields, "ElevationRequirement"), "elevationRequired");
+    // An upgrade runs the setup over the installation, which then stays in
+    // its folder; removing it first would lose the person's files there.
+    EXPECT_EQ(Get(fields, "UpgradeBehavior"), "install");
     EXPECT_EQ(Get(FieldsOf(ReadAll(g_folder + "/Morvik.Tarvo.locale.en-US.yaml")), "Publisher"),
               Narrow(core::kPublisher));
 }

@@ -12,6 +12,8 @@
 #include <optional>
 
 #include "engine/file_system.h"
+#include "engine/uninstall_entry.h"
+#include "win/elevation.h"
 #include "ui_test_support.h"
 #include "win/file_system.h"
 
@@ -630,6 +632,74 @@ void CALLBACK RecordNameChange(HWINEVENTHOOK, DWORD event, HWND window, LONG obj
         name += (name.empty() ? L"" : L" ") + line;
     }
     g_announced.push_back(name);
+}
+
+// Over an earlier installation of the run's scope (the machine's where the
+// test runs elevated, as Wine's default account is) the field starts at its
+// folder, and Next asks after the licence: No to a downgrade ends the program
+// with 1638, No to a move leaves the window ready; nothing is written either
+// way.
+TEST(MainWindow, AsksBeforeADowngradeOrAMove) {
+    const MyTools::EntryScope scope = win::IsElevated() ? MyTools::EntryScope::Machine : MyTools::EntryScope::User;
+    const struct {
+        const char* name;
+        const wchar_t* installed;
+        bool elsewhere;  // /DIR names another folder
+        const wchar_t* caption;
+        const wchar_t* question;  // with <earlier> and <other> for the folders
+        bool closes;
+    } cases[] = {
+        {"a downgrade", L"1.06.000", false, L"\u00c6ldre version",
+         L"En nyere version af Tarvo er installeret: version 1.06.000.\r\rVil du erstatte den med den \u00e6ldre "
+         L"version 1.05.001?",
+         true},
+        {"a move", L"1.05.000", true, L"Flyt installationen",
+         L"Tarvo version 1.05.000 er installeret i <earlier>.\r\rVil du flytte installationen til <other>?\r"
+         L"Programmets filer fjernes fra <earlier>; dine egne filer bliver.",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RedirectedUserHive hive;
+        TempFolder temp;
+        const std::wstring earlier = (temp.Path() / L"Tarvo").wstring();
+        const std::wstring other = (temp.Path() / L"Andet").wstring();
+        fs::create_directories(earlier);
+        std::ofstream(fs::path(earlier) / L"Tarvo.exe", std::ios::binary) << "the earlier Tarvo.exe";
+        Windows w;
+        ASSERT_EQ(MyTools::WriteUninstallEntry(scope, {earlier, c.installed, 1, L"20260101"}),
+                  static_cast<unsigned long>(ERROR_SUCCESS));
+        w.Form2.UseCommandLine(c.elsewhere ? std::optional<std::wstring>(other) : std::nullopt, nullptr);
+        const std::wstring field = w.Form2.Edit1.Caption();
+        std::wstring caption, text;
+        State after;
+        std::vector<Step> steps = {Ready(w.Form2, [&] { Click(w.Form2.BtnDalej); })};
+        Append(steps, AcceptLicence(w.FormLicencjaDK));
+        steps.push_back(driver::AnswerMessageBox(IDNO, &caption, &text));
+        if (!c.closes) {
+            steps.push_back(Ready(w.Form2, [&] {
+                after = State::Of(w.Form2);
+                Click(w.Form2.BtnKoniec);
+            }));
+        }
+        RunMainWindow(w.Form2, std::move(steps));
+
+        std::wstring question = c.question;
+        for (const auto& [mark, folder] : {std::pair{std::wstring(L"<earlier>"), earlier}, {L"<other>", other}}) {
+            for (std::size_t at; (at = question.find(mark)) != std::wstring::npos;)
+                question.replace(at, mark.size(), folder);
+        }
+        EXPECT_EQ(field, c.elsewhere ? other : earlier);
+        EXPECT_EQ(caption, c.caption);
+        EXPECT_EQ(text, question);
+        EXPECT_EQ(w.Form2.RunExitCode(), c.closes ? core::ExitCode::NewerInstalled : core::ExitCode::Cancelled);
+        if (!c.closes) ExpectReady(after);
+        EXPECT_EQ(FilesBelow(temp.Path()), std::vector<std::wstring>{L"Tarvo\\Tarvo.exe"});
+        const win::Result<std::optional<MyTools::RecordedEntry>> entry = MyTools::ReadUninstallEntry(scope);
+        ASSERT_TRUE(entry && *entry);
+        EXPECT_EQ((*entry)->folder, earlier);
+        EXPECT_EQ((*entry)->version, c.installed);
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "driver.h"
+#include "engine/uninstall_entry.h"
 #include "ui/LicencjaDK.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
@@ -23,8 +24,20 @@ using Step = driver::Script::Step;
 
 // The program's three windows in its order of creation, reading the payload
 // from the given module.
+// The wizard runs elevated in the test prefix, so an installation leaves the
+// machine's entry behind; the next window would take it for an earlier
+// installation and ask before a move. Each window starts, and ends, as on a
+// PC without one.
+struct NoMachineEntry {
+    NoMachineEntry() { MyTools::RemoveUninstallEntry(MyTools::EntryScope::Machine); }
+    ~NoMachineEntry() { MyTools::RemoveUninstallEntry(MyTools::EntryScope::Machine); }
+    NoMachineEntry(const NoMachineEntry&) = delete;
+    NoMachineEntry& operator=(const NoMachineEntry&) = delete;
+};
+
 struct Windows {
     explicit Windows(HMODULE payload = MyTools::PayloadModule()) : Form2(Form3, FormLicencjaDK, payload), Form3(Form2) {}
+    NoMachineEntry noEntry;
     TForm2 Form2;
     TForm3 Form3;
     TFormLicencjaDK FormLicencjaDK;

@@ -89,8 +89,12 @@ def main():
           "InstallerType: exe\n"
           "Scope: machine\n"
           # The program asks for the highest rights the account has and does
-          # not elevate a standard user: winget must start it elevated.
+          # not elevate a standard user itself: winget starts it with the
+          # runas verb, which asks a standard user for an administrator.
           "ElevationRequirement: elevationRequired\n"
+          # An upgrade is this setup run over the installed version: without
+          # /DIR it goes into the folder the entry names.
+          "UpgradeBehavior: install\n"
           "InstallModes:\n  - interactive\n  - silent\n  - silentWithProgress\n"
           # Nothing for the interactive mode: the wizard starts without switches
           # and takes the folder and the log as the other modes do.
