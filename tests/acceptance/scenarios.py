@@ -1515,6 +1515,10 @@ def uninstall_administrator_prompt(ctx):
     entry = values_of(s, "HKLM\\" + UNINSTALL_KEY)
     command = text_of(entry["UninstallString"]) + f' /LOG="{LOG}"'
     before = snapshot(s.unix_path(DEFAULT_FOLDER))
+    # An administrator's removal waits at its question, holding the one-setup
+    # lock: the prompt comes before the lock, so the standard user's run
+    # does not end with 1618 first.
+    s.start(SETUP, "uninstall", command_line=text_of(entry["UninstallString"]))
 
     first = subprocess.Popen(["wine", s.probe_exe, "exec-limited", command], env=s.env, stdout=subprocess.PIPE,
                              stderr=s.log)
@@ -1528,6 +1532,8 @@ def uninstall_administrator_prompt(ctx):
         if first.poll() is None:
             first.kill()
     equal(s.exec_result(out), EXIT["NotElevated"], "exit code of the standard user's removal")
+    s.key("uninstall", "n")
+    equal(s.wait_exit(), EXIT["Cancelled"], "exit code of the administrator's removal after No")
     equal(snapshot(s.unix_path(DEFAULT_FOLDER)), before, "the installation after the refused removal")
     equal(values_of(s, "HKLM\\" + UNINSTALL_KEY), entry, "the entry after the refused removal")
 
