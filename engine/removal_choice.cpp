@@ -11,8 +11,8 @@ namespace {
 // The entries that name folder, HKLM's first; each scope once.
 std::vector<EntryScope> EntriesNaming(const std::wstring& folder, const EntriesFound& entries) {
     std::vector<EntryScope> naming;
-    for (const auto& [scope, found] : {std::pair{EntryScope::Machine, &entries.machine},
-                                       std::pair{EntryScope::User, &entries.user}}) {
+    for (const auto& [scope, found] :
+         {std::pair{EntryScope::Machine, &entries.machine}, std::pair{EntryScope::User, &entries.user}}) {
         if (*found && **found && win::SamePath(core::TargetFolderText((**found)->folder), folder))
             naming.push_back(scope);
     }
@@ -58,7 +58,8 @@ RemovalChoice ChooseRemoval(const std::wstring& program, const std::optional<std
         return Chosen(chosen, std::move(naming));
     }
     std::vector<FolderFound> folders;
-    const Installation own{.folder = core::TargetFolderText(core::ExtractFolderPart(program)), .scope = {}, .version = {}};
+    const Installation own{
+        .folder = core::TargetFolderText(core::ExtractFolderPart(program)), .scope = {}, .version = {}};
     if (win::SamePath(program, own.Uninstaller())) {
         if (std::vector<EntryScope> naming = EntriesNaming(own.folder, entries); !naming.empty())
             return Chosen(own.folder, std::move(naming));
@@ -67,8 +68,8 @@ RemovalChoice ChooseRemoval(const std::wstring& program, const std::optional<std
         // /DIR can say.
         if (win::IsFile(own.Application())) folders.push_back({own.folder, std::nullopt});
     }
-    for (const auto& [scope, found] : {std::pair{EntryScope::Machine, &entries.machine},
-                                       std::pair{EntryScope::User, &entries.user}}) {
+    for (const auto& [scope, found] :
+         {std::pair{EntryScope::Machine, &entries.machine}, std::pair{EntryScope::User, &entries.user}}) {
         if (!**found) continue;
         const std::wstring named = core::TargetFolderText((**found)->folder);
         if (folders.empty() || !win::SamePath(folders.back().folder, named)) folders.push_back({named, scope});

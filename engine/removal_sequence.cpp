@@ -172,8 +172,8 @@ void LeftBelow(const std::wstring& folder, std::vector<std::wstring>& left) {
 
 }  // namespace
 
-void RemovalSequence::Failed(const std::wstring& what, const Failure& why) {
-    if (!m_first) m_first = NotRemoved{what, why};
+void RemovalSequence::Failed(const std::wstring& what, const Failure& why, const std::wstring& where) {
+    if (!m_first) m_first = NotRemoved{where.empty() ? what : where, why};
     m_observer.StepFailed(what, why);
 }
 
@@ -191,7 +191,7 @@ core::ExitCode RemovalSequence::CheckFolder(const std::wstring& folder) {
     // Without the catalogue the folder alone is checked; the removal itself
     // then says the catalogue is missing.
     if (const win::Result<HeldPlaces> held = HoldPlaces(folder, CatalogueFileLines(m_payload)); !held) {
-        Failed(NothingRemovedFrom(folder), held.Why());
+        Failed(NothingRemovedFrom(folder), held.Why(), folder);
         return core::ExitCode::BadFolder;
     }
     return core::ExitCode::Success;
@@ -226,7 +226,7 @@ RemovalSequence::FilesOutcome RemovalSequence::RemoveFilesOf(const Installation&
     // entry stays (RemovalFailed would say the rest went).
     win::Result<HeldPlaces> held = HoldPlaces(folder, fileLines);
     if (!held) {
-        Failed(NothingRemovedFrom(folder), held.Why());
+        Failed(NothingRemovedFrom(folder), held.Why(), folder);
         return {ExitCode::BadFolder, false};
     }
     if (const HeldFile inUse = FirstHeldFile(PathsOf(files)); !inUse.path.empty()) {

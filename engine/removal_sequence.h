@@ -109,7 +109,8 @@ private:
         bool wentOn;  // whether removing began, so the links and values may follow
     };
     FilesOutcome RemoveFilesOf(const Installation& installation);
-    void Failed(const std::wstring& what, const Failure& why);
+    // where: the path the person's box names, when what is a sentence.
+    void Failed(const std::wstring& what, const Failure& why, const std::wstring& where = {});
     void FileFailed(const std::wstring& path, const Failure& why);
 
     HMODULE m_payload;

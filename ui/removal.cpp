@@ -24,9 +24,9 @@ constexpr wchar_t kRemoved[] = L"TARVO er fjernet.";
 constexpr wchar_t kNotFound[] = L"TARVO blev ikke fundet på denne computer. Intet blev fjernet.";
 constexpr wchar_t kNotRemoved[] = L"TARVO kunne ikke fjernes helt";
 
-std::wstring EntryName(MyTools::EntryScope scope) {
-    return std::wstring(scope == MyTools::EntryScope::Machine ? L"HKLM\\" : L"HKCU\\") + core::kUninstallKey;
-}
+const wchar_t* Hive(MyTools::EntryScope scope) { return scope == MyTools::EntryScope::Machine ? L"HKLM" : L"HKCU"; }
+
+std::wstring EntryName(MyTools::EntryScope scope) { return std::wstring(Hive(scope)) + L"\\" + core::kUninstallKey; }
 
 std::wstring CodeText(unsigned long code) { return core::DecimalText(static_cast<long long>(code)); }
 
@@ -69,7 +69,7 @@ ExitCode TellRefusal(const core::SetupOptions& options, const MyTools::RemovalCh
             std::wstring listed, shown;
             for (const MyTools::FolderFound& found : choice.folders) {
                 listed += (listed.empty() ? L"" : L", ") + found.folder + L" (" +
-                          (found.entry ? EntryName(*found.entry).substr(0, 4) + L" entry"
+                          (found.entry ? std::wstring(Hive(*found.entry)) + L" entry"
                                        : std::wstring(L"this uninstaller's, which no entry names")) +
                           L")";
                 shown += L"\r" + found.folder;

@@ -1582,6 +1582,45 @@ def uninstall_from_download_folder(ctx):
     wait_for("the empty Morvik folder to go", lambda: not os.path.exists(maker))
 
 
+def uninstall_other_entries(ctx):
+    """Two installations: the user's in C:\\B (HKCU entry) and the whole
+    PC's in C:\\Tarvo (HKLM entry). With the HKLM entry's InstallLocation
+    edited to C:\\Andet, C:\\Tarvo's uninstaller ends with 87 naming the
+    three folders, and nothing changes. Put back, it removes C:\\Tarvo and
+    the HKLM entry alone: C:\\B and its entry stay, listed."""
+    s = ctx.session()
+    deploy(s, ctx.args.exe)
+    equal(s.run(f'"{SETUP}" /VERYSILENT /ACCEPTLICENCE /DIR=C:\\B', limited=True), 0, "exit code of C:\\B")
+    equal(s.run(f'"{SETUP}" /VERYSILENT /ACCEPTLICENCE /ALLUSERS /DIR="{OWN_FOLDER}"'), 0, "exit code of C:\\Tarvo")
+    machine, user = values_of(s, "HKLM\\" + UNINSTALL_KEY), values_of(s, "HKCU\\" + UNINSTALL_KEY)
+    equal(text_of(user["InstallLocation"]), r"C:\B", "the HKCU entry's folder")
+    quiet = text_of(machine["QuietUninstallString"])
+
+    s.wine("reg", "add", "HKLM\\" + UNINSTALL_KEY, "/v", "InstallLocation", "/d", r"C:\Andet", "/f")
+    edited = values_of(s, "HKLM\\" + UNINSTALL_KEY)
+    before = snapshot(os.path.join(s.prefix, "drive_c"))
+    equal(s.run(f'{quiet} /LOG="{LOG}"'), EXIT["BadCommandLine"], "exit code with the InstallLocation edited")
+    unchanged_but_the_log(s, before, "the removal with the InstallLocation edited")
+    equal((values_of(s, "HKLM\\" + UNINSTALL_KEY), values_of(s, "HKCU\\" + UNINSTALL_KEY)), (edited, user),
+          "the entries after the removal with the InstallLocation edited")
+    check(f"Installations in more than one folder: {OWN_FOLDER} (this uninstaller's, which no entry names), "
+          r'C:\Andet (HKLM entry), C:\B (HKCU entry); /DIR="folder" chooses the one to remove; nothing was removed'
+          in log_lines(s), "the log:\n  " + "\n  ".join(log_lines(s)))
+    os.remove(s.unix_path(LOG))
+
+    s.wine("reg", "add", "HKLM\\" + UNINSTALL_KEY, "/v", "InstallLocation", "/d", OWN_FOLDER, "/f")
+    equal(s.run(f'{quiet} /LOG="{LOG}"'), 0, "exit code of C:\\Tarvo's removal")
+    wait_removed(s, OWN_FOLDER + r"\uninstall.exe")
+    check(not os.path.exists(s.unix_path(OWN_FOLDER)), f"{OWN_FOLDER} stayed")
+    equal(values_of(s, "HKLM\\" + UNINSTALL_KEY), {}, "the HKLM entry after C:\\Tarvo's removal")
+    equal(values_of(s, "HKCU\\" + UNINSTALL_KEY), user, "the HKCU entry of C:\\B after C:\\Tarvo's removal")
+    check_installed(s, ctx.payload, r"C:\B")
+    lines = log_lines(s)
+    check("Apps & features entry removed: HKLM\\" + UNINSTALL_KEY in lines and
+          not any(line.startswith("Apps & features entry removed: HKCU") for line in lines),
+          "the entries removed:\n  " + "\n  ".join(lines))
+
+
 def uninstall_failure_box(ctx):
     """The person's box when a removal cannot remove everything: Danish,
     naming the first thing that stayed and Windows' reason with its code,
@@ -1636,6 +1675,10 @@ def uninstall_administrator_prompt(ctx):
     entry = values_of(s, "HKLM\\" + UNINSTALL_KEY)
     command = text_of(entry["UninstallString"]) + f' /LOG="{LOG}"'
     before = snapshot(s.unix_path(DEFAULT_FOLDER))
+    # An administrator's removal waits at its question, holding the one-setup
+    # lock: the prompt comes before the lock, so the standard user's run
+    # does not end with 1618 first.
+    s.start(SETUP, "uninstall", command_line=text_of(entry["UninstallString"]))
 
     first = subprocess.Popen(["wine", s.probe_exe, "exec-limited", command], env=s.env, stdout=subprocess.PIPE,
                              stderr=s.log)
@@ -1649,6 +1692,8 @@ def uninstall_administrator_prompt(ctx):
         if first.poll() is None:
             first.kill()
     equal(s.exec_result(out), EXIT["NotElevated"], "exit code of the standard user's removal")
+    s.key("uninstall", "n")
+    equal(s.wait_exit(), EXIT["Cancelled"], "exit code of the administrator's removal after No")
     equal(snapshot(s.unix_path(DEFAULT_FOLDER)), before, "the installation after the refused removal")
     equal(values_of(s, "HKLM\\" + UNINSTALL_KEY), entry, "the entry after the refused removal")
 
@@ -1676,8 +1721,8 @@ UNATTENDED = (unattended_silent, unattended_verysilent_dir, unattended_shortcuts
               wizard_command_line, unattended_uninstall, uninstall_standard_user, uninstall_wizard,
               elevated_product_folder, unattended_log_links, unattended_lock_squatted,
               uninstall_planted_temp, uninstall_through_link, uninstall_from_download_folder,
-              uninstall_failure_box, uninstall_administrator_prompt, unattended_downgrade,
-              unattended_upgrade_in_place, wizard_upgrade)
+              uninstall_failure_box, uninstall_administrator_prompt, uninstall_other_entries,
+              unattended_downgrade, unattended_upgrade_in_place, wizard_upgrade)
 
 ROLE_PROGRESSBAR = 0x30
 LICENCE_TEXT = (0, 0, 476, 426)

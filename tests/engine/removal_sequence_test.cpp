@@ -626,6 +626,10 @@ TEST_F(RemovalTest, NeverThroughALinkNorFromAPlaceOutOfReach) {
 
         EXPECT_EQ(sequence.CheckFolder(folder), ExitCode::BadFolder);
         EXPECT_EQ(sequence.Remove(Target(folder)), ExitCode::BadFolder);
+        // The person's box names the folder, with Windows' reason.
+        ASSERT_TRUE(sequence.FirstFailure());
+        EXPECT_EQ(sequence.FirstFailure()->what, folder);
+        EXPECT_EQ(sequence.FirstFailure()->why.code, c.code);
 
         EXPECT_EQ(m_heard.lines, (std::vector<std::wstring>{failed, failed})) << Narrow(m_heard.lines);
         c.undo(m_folder);
