@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include "core/text.h"
-
 namespace core {
 
 namespace {
@@ -20,11 +18,6 @@ std::string Narrow(const std::wstring& text) {
 Error::Error(std::wstring message) : m_message(std::move(message)), m_narrow(Narrow(m_message)) {}
 
 ResourceNotFound::ResourceNotFound(const std::wstring& name) : Error(L"Resource " + name + L" not found") {}
-
-ListIndexError::ListIndexError(long long index)
-    : Error(L"List index out of bounds (" + DecimalText(index) + L")") {}
-
-RangeError::RangeError(std::wstring message) : Error(std::move(message)) {}
 
 OsError::OsError(std::wstring message, unsigned long code) : Error(std::move(message)), m_code(code) {}
 

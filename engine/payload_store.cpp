@@ -20,10 +20,6 @@ win::Result<PayloadEntry> FindPayloadEntry(HMODULE module, const std::wstring& e
 
 HMODULE PayloadModule() { return ::GetModuleHandleW(nullptr); }
 
-void LoadResourceList(const std::wstring& entryName, std::vector<std::wstring>& list) {
-    LoadResourceList(PayloadModule(), entryName, list);
-}
-
 win::Result<std::vector<std::wstring>> ReadResourceList(HMODULE module, const std::wstring& entryName) {
     const win::Result<PayloadEntry> entry = FindPayloadEntry(module, entryName);
     if (!entry) return entry.Why();

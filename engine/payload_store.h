@@ -34,8 +34,7 @@ win::Result<std::vector<std::wstring>> ReadResourceList(HMODULE module, const st
 
 // Clears list and fills it as ReadResourceList reads it. Raises
 // core::ResourceNotFound when the entry is missing (the list is then empty).
-// Its last users are the extraction and the removal sequence.
-void LoadResourceList(const std::wstring& entryName, std::vector<std::wstring>& list);
+// Last user: engine/removal_sequence.cpp; it goes with that file's catch.
 void LoadResourceList(HMODULE module, const std::wstring& entryName, std::vector<std::wstring>& list);
 
 // The catalogue's file lines, its version line left off; none when the

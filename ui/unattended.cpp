@@ -76,14 +76,7 @@ ExitCode RunUnattended(const core::SetupOptions& options, LogPresenter& log) {
     // nobody is there to answer a box.
     const toolkit::ErrorReportRedirect reportToLog(
         [&log](const wchar_t* text) { log.Line(L"The window reported: " + std::wstring(text)); });
-    try {
-        return Run(options, log);
-    } catch (const core::Error& error) {
-        log.Line(L"Setup failed: " + error.Message());
-    } catch (...) {
-        log.Line(L"Setup failed unexpectedly");
-    }
-    return ExitCode::SetupFault;
+    return Run(options, log);
 }
 
 }  // namespace ui

@@ -31,23 +31,4 @@ void Raise(const Failure& failure) {
     throw core::OsError(FailureText(failure), failure.code);
 }
 
-void ThrowOsError(const std::wstring& what, DWORD code) { throw core::OsError(FailureText({code, what}), code); }
-
-void ThrowLastError(const std::wstring& what) {
-    const DWORD code = ::GetLastError();
-    ThrowOsError(what, code != ERROR_SUCCESS ? code : ERROR_UNIDENTIFIED_ERROR);
-}
-
-void CheckBool(BOOL ok, const std::wstring& what) {
-    if (!ok) ThrowLastError(what);
-}
-
-void CheckStatus(LSTATUS status, const std::wstring& what) {
-    if (status != ERROR_SUCCESS) ThrowOsError(what, static_cast<DWORD>(status));
-}
-
-void CheckHr(HRESULT hr, const std::wstring& what) {
-    if (FAILED(hr)) ThrowOsError(what, static_cast<DWORD>(hr));
-}
-
 }  // namespace win
