@@ -36,6 +36,7 @@
 #include "engine/payload_check.h"
 #include "toolkit/application.h"
 #include "win/dll_search.h"
+#include "win/os_error.h"
 
 namespace {
 
@@ -98,37 +99,36 @@ int wmain(int argc, wchar_t** argv) {
             return 2;
         }
     }
-    try {
-        toolkit::Application application;
-        const bench::MemorySample before = bench::SampleMemory();
-        const std::wstring target = argv[1];
-
-        HANDLE sampler = nullptr;
-        if (memory) {
-            g_peakPrivate = before.privateBytes;
-            g_sampling = true;
-            sampler = CreateThread(nullptr, 0, Sampler, nullptr, 0, nullptr);
-        }
-        SamplingProgress progress;
-        const bool prepared = MyTools::PrepareTargetFolder(target);
-        const core::InstallResult result =
-            prepared ? MyTools::InstallInto(GetModuleHandleW(nullptr), target, progress) : core::InstallResult::CopyFailed;
-        if (sampler) {
-            g_sampling = false;
-            WaitForSingleObject(sampler, INFINITE);
-            CloseHandle(sampler);
-        }
-        if (memory) {
-            Sample();
-            const bench::MemorySample after = bench::SampleMemory();
-            std::printf("mem\tbefore=%llu\tpeak=%llu\tafter=%llu\treportedPeak=%llu\tworkingSet=%llu\n",
-                        before.privateBytes, g_peakPrivate.load(), after.privateBytes, after.peakPagefileBytes,
-                        after.workingSetBytes);
-        }
-        std::printf("result\t%d\n", static_cast<int>(result));
-        return result == core::InstallResult::Installed ? 0 : 1;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
+    toolkit::Application application;
+    if (const auto& failed = application.StartFailure()) {
+        std::fprintf(stderr, "%ls\n", win::FailureText(*failed).c_str());
         return 1;
     }
+    const bench::MemorySample before = bench::SampleMemory();
+    const std::wstring target = argv[1];
+
+    HANDLE sampler = nullptr;
+    if (memory) {
+        g_peakPrivate = before.privateBytes;
+        g_sampling = true;
+        sampler = CreateThread(nullptr, 0, Sampler, nullptr, 0, nullptr);
+    }
+    SamplingProgress progress;
+    const bool prepared = MyTools::PrepareTargetFolder(target);
+    const core::InstallResult result =
+        prepared ? MyTools::InstallInto(GetModuleHandleW(nullptr), target, progress) : core::InstallResult::CopyFailed;
+    if (sampler) {
+        g_sampling = false;
+        WaitForSingleObject(sampler, INFINITE);
+        CloseHandle(sampler);
+    }
+    if (memory) {
+        Sample();
+        const bench::MemorySample after = bench::SampleMemory();
+        std::printf("mem\tbefore=%llu\tpeak=%llu\tafter=%llu\treportedPeak=%llu\tworkingSet=%llu\n",
+                    before.privateBytes, g_peakPrivate.load(), after.privateBytes, after.peakPagefileBytes,
+                    after.workingSetBytes);
+    }
+    std::printf("result\t%d\n", static_cast<int>(result));
+    return result == core::InstallResult::Installed ? 0 : 1;
 }

@@ -17,8 +17,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cwchar>
-#include <exception>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -96,14 +94,14 @@ struct FileSpan {
 // its RVA, which the section table turns into a file offset.
 std::vector<FileSpan> PayloadSpans(const std::wstring& program, const std::vector<std::wstring>& files) {
     HMODULE module = LoadLibraryExW(program.c_str(), nullptr, 0);
-    if (!module) throw std::runtime_error("cannot load " + bench::Utf8(program));
+    if (!module) bench::Fail("cannot load " + bench::Utf8(program));
     const auto* base = reinterpret_cast<const BYTE*>(module);
     const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + reinterpret_cast<const IMAGE_DOS_HEADER*>(base)->e_lfanew);
     const IMAGE_SECTION_HEADER* sections = IMAGE_FIRST_SECTION(nt);
     std::vector<FileSpan> spans;
     for (const std::wstring& line : files) {
         const win::Result<MyTools::PayloadEntry> found = MyTools::FindPayloadEntry(module, core::ResourceNameOf(line));
-        if (!found) throw std::runtime_error("no entry for " + bench::Utf8(line));
+        if (!found) bench::Fail("no entry for " + bench::Utf8(line));
         const MyTools::PayloadEntry& entry = *found;
         const DWORD rva = static_cast<DWORD>(static_cast<const BYTE*>(entry.data) - base);
         for (WORD i = 0; i < nt->FileHeader.NumberOfSections; ++i) {
@@ -115,7 +113,7 @@ std::vector<FileSpan> PayloadSpans(const std::wstring& program, const std::vecto
         }
     }
     FreeLibrary(module);
-    if (spans.size() != files.size()) throw std::runtime_error("an entry lies outside every section");
+    if (spans.size() != files.size()) bench::Fail("an entry lies outside every section");
     return spans;
 }
 
@@ -174,58 +172,53 @@ int wmain(int argc, wchar_t** argv) {
     const bool warmUp = argc < 7 || _wtoi(argv[6]) != 0;
     const bool flush = argc >= 8 && _wtoi(argv[7]) != 0;
     const int firstParity = argc >= 9 && std::wcscmp(argv[8], L"copy") == 0 ? 1 : 0;
-    try {
-        const std::vector<std::wstring> files = bench::CatalogueFiles(source);
-        CreateParents(work + L"\\");
-        // The reference goes with the warm runs only: a cold run is one side per process.
-        const std::vector<FileSpan> spans = warmUp ? PayloadSpans(program, files) : std::vector<FileSpan>{};
+    const std::vector<std::wstring> files = bench::CatalogueFiles(source);
+    CreateParents(work + L"\\");
+    // The reference goes with the warm runs only: a cold run is one side per process.
+    const std::vector<FileSpan> spans = warmUp ? PayloadSpans(program, files) : std::vector<FileSpan>{};
 
-        std::vector<double> ours, copy;
-        // Run 0 warms the caches (the program's file, the source files) and is not counted.
-        for (int run = warmUp ? 0 : 1; run <= runs; ++run) {
-            const std::wstring oursTarget = work + L"\\ours";
-            const std::wstring copyTarget = work + L"\\copy";
-            const std::wstring bufferedTarget = work + L"\\buffered";
-            win::RemoveTree(oursTarget);
-            win::RemoveTree(copyTarget);
-            win::RemoveTree(bufferedTarget);
-            Timing a, b;
-            if ((run + firstParity) % 2 == 0) {
-                a = TimeOurs(program, oursTarget, files, flush);
-                b = TimeCopy(source, files, copyTarget, flush);
-            } else {
-                b = TimeCopy(source, files, copyTarget, flush);
-                a = TimeOurs(program, oursTarget, files, flush);
-            }
-            if (!spans.empty()) {
-                const Timing c = TimeBuffered(program, spans, files, bufferedTarget, flush);
-                std::printf("run\t%s\t%d\tbuffered\t%.3f\t%d\n", label.c_str(), run, c.ms, c.code);
-                if (c.code != 1) {
-                    std::fprintf(stderr, "%s: run %d failed (buffered)\n", label.c_str(), run);
-                    return 1;
-                }
-            }
-            std::printf("run\t%s\t%d\tours\t%.3f\t%d\n", label.c_str(), run, a.ms, a.code);
-            std::printf("run\t%s\t%d\tcopy\t%.3f\t%d\n", label.c_str(), run, b.ms, b.code);
-            std::fflush(stdout);
-            if (a.code != 1 || b.code != 1) {
-                std::fprintf(stderr, "%s: run %d failed (ours %d, copy %d)\n", label.c_str(), run, a.code, b.code);
+    std::vector<double> ours, copy;
+    // Run 0 warms the caches (the program's file, the source files) and is not counted.
+    for (int run = warmUp ? 0 : 1; run <= runs; ++run) {
+        const std::wstring oursTarget = work + L"\\ours";
+        const std::wstring copyTarget = work + L"\\copy";
+        const std::wstring bufferedTarget = work + L"\\buffered";
+        win::RemoveTree(oursTarget);
+        win::RemoveTree(copyTarget);
+        win::RemoveTree(bufferedTarget);
+        Timing a, b;
+        if ((run + firstParity) % 2 == 0) {
+            a = TimeOurs(program, oursTarget, files, flush);
+            b = TimeCopy(source, files, copyTarget, flush);
+        } else {
+            b = TimeCopy(source, files, copyTarget, flush);
+            a = TimeOurs(program, oursTarget, files, flush);
+        }
+        if (!spans.empty()) {
+            const Timing c = TimeBuffered(program, spans, files, bufferedTarget, flush);
+            std::printf("run\t%s\t%d\tbuffered\t%.3f\t%d\n", label.c_str(), run, c.ms, c.code);
+            if (c.code != 1) {
+                std::fprintf(stderr, "%s: run %d failed (buffered)\n", label.c_str(), run);
                 return 1;
             }
-            if (run > 0) {
-                ours.push_back(a.ms);
-                copy.push_back(b.ms);
-            }
         }
-        win::RemoveTree(work + L"\\ours");
-        win::RemoveTree(work + L"\\copy");
-        win::RemoveTree(work + L"\\buffered");
-        const double oursMedian = Median(ours), copyMedian = Median(copy);
-        std::printf("median\t%s\tfiles=%zu\tours=%.3f\tcopy=%.3f\tratio=%.3f\n", label.c_str(), files.size(),
-                    oursMedian, copyMedian, oursMedian / copyMedian);
-        return 0;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s: %s\n", label.c_str(), e.what());
-        return 1;
+        std::printf("run\t%s\t%d\tours\t%.3f\t%d\n", label.c_str(), run, a.ms, a.code);
+        std::printf("run\t%s\t%d\tcopy\t%.3f\t%d\n", label.c_str(), run, b.ms, b.code);
+        std::fflush(stdout);
+        if (a.code != 1 || b.code != 1) {
+            std::fprintf(stderr, "%s: run %d failed (ours %d, copy %d)\n", label.c_str(), run, a.code, b.code);
+            return 1;
+        }
+        if (run > 0) {
+            ours.push_back(a.ms);
+            copy.push_back(b.ms);
+        }
     }
+    win::RemoveTree(work + L"\\ours");
+    win::RemoveTree(work + L"\\copy");
+    win::RemoveTree(work + L"\\buffered");
+    const double oursMedian = Median(ours), copyMedian = Median(copy);
+    std::printf("median\t%s\tfiles=%zu\tours=%.3f\tcopy=%.3f\tratio=%.3f\n", label.c_str(), files.size(),
+                oursMedian, copyMedian, oursMedian / copyMedian);
+    return 0;
 }

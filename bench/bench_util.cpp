@@ -2,7 +2,8 @@
 
 #include <psapi.h>
 
-#include <stdexcept>
+#include <cstdio>
+#include <cstdlib>
 
 #include "core/catalogue.h"
 #include "core/text.h"
@@ -39,16 +40,21 @@ std::vector<std::wstring> CatalogueFiles(const std::wstring& folder) {
     const std::wstring path = folder + L"\\" + core::kCatalogueFile;
     HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot open " + Utf8(path));
+    if (file == INVALID_HANDLE_VALUE) Fail("cannot open " + Utf8(path));
     std::string bytes(GetFileSize(file, nullptr), '\0');
     DWORD read = 0;
     const BOOL ok = ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
     CloseHandle(file);
-    if (!ok || read != bytes.size()) throw std::runtime_error("cannot read " + Utf8(path));
+    if (!ok || read != bytes.size()) Fail("cannot read " + Utf8(path));
     const std::vector<std::wstring> lines = core::SplitCatalogueText(bytes);
-    if (lines.empty()) throw std::runtime_error("empty catalogue in " + Utf8(folder));
+    if (lines.empty()) Fail("empty catalogue in " + Utf8(folder));
     const std::span<const std::wstring> files = core::FileLines(lines);
     return std::vector<std::wstring>(files.begin(), files.end());
+}
+
+void Fail(const std::string& why) {
+    std::fprintf(stderr, "%s\n", why.c_str());
+    std::exit(1);
 }
 
 std::string Utf8(const std::wstring& text) {

@@ -25,4 +25,8 @@ std::vector<std::wstring> CatalogueFiles(const std::wstring& folder);
 // The tail of a wide string as UTF-8, for printing.
 std::string Utf8(const std::wstring& text);
 
+// Ends the benchmark program with 1 and why on the standard error: a payload
+// or program the harness cannot read leaves nothing to measure.
+[[noreturn]] void Fail(const std::string& why);
+
 }  // namespace bench

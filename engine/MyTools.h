@@ -1,8 +1,7 @@
 #pragma once
 // The installer's Win32 operations, all of the engine in one include.
-// Operations that may fail in ordinary use return a flag and let nothing
-// escape; those that fail only when the program is badly packaged or the
-// platform is broken raise core::Error.
+// Operations that may fail in ordinary use return a flag; the others return
+// why they failed (win::Failure) and raise nothing.
 #include "engine/extraction.h"
 #include "engine/file_system.h"
 #include "engine/install_run.h"

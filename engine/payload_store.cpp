@@ -3,7 +3,6 @@
 #include <string_view>
 
 #include "core/catalogue.h"
-#include "core/errors.h"
 #include "win/os_error.h"
 #include "core/text.h"
 
@@ -20,10 +19,6 @@ win::Result<PayloadEntry> FindPayloadEntry(HMODULE module, const std::wstring& e
 
 HMODULE PayloadModule() { return ::GetModuleHandleW(nullptr); }
 
-void LoadResourceList(const std::wstring& entryName, std::vector<std::wstring>& list) {
-    LoadResourceList(PayloadModule(), entryName, list);
-}
-
 win::Result<std::vector<std::wstring>> ReadResourceList(HMODULE module, const std::wstring& entryName) {
     const win::Result<PayloadEntry> entry = FindPayloadEntry(module, entryName);
     if (!entry) return entry.Why();
@@ -31,12 +26,13 @@ win::Result<std::vector<std::wstring>> ReadResourceList(HMODULE module, const st
     return core::SplitCatalogueText(std::string_view(static_cast<const char*>(entry->data), entry->size));
 }
 
-void LoadResourceList(HMODULE module, const std::wstring& entryName, std::vector<std::wstring>& list) {
+std::optional<win::Failure> LoadResourceList(HMODULE module, const std::wstring& entryName,
+                                             std::vector<std::wstring>& list) {
     list.clear();
     win::Result<std::vector<std::wstring>> lines = ReadResourceList(module, entryName);
-    if (!lines && lines.Why().code == 0) throw core::ResourceNotFound(entryName);
-    if (!lines) win::Raise(lines.Why());
+    if (!lines) return lines.Why();
     list.insert(list.end(), std::make_move_iterator(lines->begin()), std::make_move_iterator(lines->end()));
+    return std::nullopt;
 }
 
 std::vector<std::wstring> CatalogueFileLines(HMODULE module) {

@@ -32,11 +32,11 @@ win::Result<PayloadEntry> FindPayloadEntry(HMODULE module, const std::wstring& e
 // when the entry is missing.
 win::Result<std::vector<std::wstring>> ReadResourceList(HMODULE module, const std::wstring& entryName);
 
-// Clears list and fills it as ReadResourceList reads it. Raises
-// core::ResourceNotFound when the entry is missing (the list is then empty).
-// Its last users are the extraction and the removal sequence.
-void LoadResourceList(const std::wstring& entryName, std::vector<std::wstring>& list);
-void LoadResourceList(HMODULE module, const std::wstring& entryName, std::vector<std::wstring>& list);
+// Clears list and fills it as ReadResourceList reads it; what ReadResourceList
+// fails with, the list then empty. The caller decides what a missing entry
+// means, as it would for a raised one.
+std::optional<win::Failure> LoadResourceList(HMODULE module, const std::wstring& entryName,
+                                             std::vector<std::wstring>& list);
 
 // The catalogue's file lines, its version line left off; none when the
 // catalogue cannot be read. Never raises: the checks made before the run ask

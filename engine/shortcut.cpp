@@ -54,12 +54,6 @@ win::Result<std::wstring> FindLinkPlace(const std::wstring& groupName, bool onDe
     return InGroup(LinkFolder(key, L"Programs", CSIDL_PROGRAMS, L"Start menu"), groupName);
 }
 
-std::wstring LinkPlace(const std::wstring& groupName, bool onDesktop, bool allUsers) {
-    win::Result<std::wstring> place = FindLinkPlace(groupName, onDesktop, allUsers);
-    if (!place) win::Raise(place.Why());
-    return *place;
-}
-
 namespace {
 
 // A shell-link object and its file interface.
@@ -117,12 +111,6 @@ std::optional<win::Failure> CreateShortcutForAllUsers(const std::wstring& target
 }
 
 std::wstring LinkFileName(const std::wstring& targetPath) { return ExtractFileBaseName(targetPath) + L".lnk"; }
-
-std::wstring LinkTarget(const std::wstring& linkPath) {
-    win::Result<std::wstring> target = ReadLinkTarget(linkPath);
-    if (!target) win::Raise(target.Why());
-    return std::move(*target);
-}
 
 win::Result<std::wstring> ReadLinkTarget(const std::wstring& linkPath) {
     win::ComPtr<IShellLinkW> link;

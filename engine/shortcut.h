@@ -31,8 +31,6 @@ win::Result<std::wstring> SaveLink(const std::wstring& targetPath, const std::ws
 // "Shell Folders" value, else the shell; the common ones from the shell);
 // nothing is made. A Failure of code 0 when no folder can be named.
 win::Result<std::wstring> FindLinkPlace(const std::wstring& groupName, bool onDesktop, bool allUsers);
-// The same, raising core::Error; nothing calls it any more.
-std::wstring LinkPlace(const std::wstring& groupName, bool onDesktop, bool allUsers);
 
 // The name of the link file SaveLink writes for targetPath: Tarvo.lnk for
 // ...\Tarvo.exe.
@@ -42,7 +40,5 @@ std::wstring LinkFileName(const std::wstring& targetPath);
 // the file cannot be read as a shell link. The calling thread must have
 // initialised COM: the failure when no shell link object can be made.
 win::Result<std::wstring> ReadLinkTarget(const std::wstring& linkPath);
-// The same, raising core::OsError; nothing calls it any more.
-std::wstring LinkTarget(const std::wstring& linkPath);
 
 }  // namespace MyTools

@@ -44,7 +44,17 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         const win::LastWordsBox lastWordsBox;
         // COM on this, the user-interface thread: shortcut creation needs it.
         toolkit::Application application;
+        // A start without COM, a window or its content shows why, and no
+        // window opens half made.
+        if (const toolkit::Outcome& failed = application.StartFailure()) {
+            toolkit::ReportFailure(*failed);
+            return core::ExitCode::SetupFault;
+        }
         SetupWindows windows;
+        if (const toolkit::Outcome& failed = windows.Form2.StartFailure()) {
+            toolkit::ReportFailure(*failed);
+            return core::ExitCode::SetupFault;
+        }
         windows.Form2.UseCommandLine(start.folder, start.log);
         application.Run(windows.Form2);
         return windows.Form2.RunExitCode();

@@ -1,7 +1,7 @@
 // The program's own versions of parts of the C++ runtime that it links
 // statically, and the one ending of a run that cannot go on.
 //
-// The runtime's throw helpers construct std::logic_error and its kin, which
+// The runtime's __throw_* helpers construct std::logic_error and its kin, which
 // bring the runtime's string, locale and system_error machinery along (about
 // 90 KB); its terminate handler names the escaped exception's type through
 // the demangler (about 60 KB); its operator new raises std::bad_alloc. The

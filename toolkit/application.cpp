@@ -5,7 +5,6 @@
 
 #include <utility>
 
-#include "core/errors.h"
 #include "core/file_name.h"
 #include "toolkit/form.h"
 #include "win/dll_search.h"
@@ -16,13 +15,19 @@ namespace toolkit {
 
 Application::Application() {
     const HRESULT hr = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    win::CheckHr(hr, L"Cannot initialise COM");
+    if (FAILED(hr)) {
+        m_startFailure = win::HrFailure(hr, L"Cannot initialise COM");
+        return;
+    }
     m_comStarted = true;
     // Looked up, not imported: the common controls are no KnownDLL, and an
     // import would be resolved beside the program before any of its code runs.
     using InitCommonControlsExFn = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
     const auto init = win::CommonControlsFunction<InitCommonControlsExFn>("InitCommonControlsEx");
-    win::CheckBool(init != nullptr, L"Cannot initialise the common controls");
+    if (!init) {
+        m_startFailure = win::LastFailure(L"Cannot initialise the common controls");
+        return;
+    }
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_TREEVIEW_CLASSES | ICC_PROGRESS_CLASS};
     init(&controls);
 }
@@ -68,20 +73,6 @@ ErrorReportRedirect::ErrorReportRedirect(Sink sink) : m_sink(std::move(sink)), m
 }
 
 ErrorReportRedirect::~ErrorReportRedirect() { g_redirect = m_previous; }
-
-void ReportCurrentException() noexcept {
-    // Nothing here needs memory of its own but the title, so running out of
-    // memory is reported too. The message stays valid: the caller's handler
-    // keeps the exception alive.
-    const wchar_t* text = kGenericErrorText;
-    try {
-        throw;
-    } catch (const core::Error& error) {
-        text = error.Message().c_str();
-    } catch (...) {
-    }
-    ShowReport(text);
-}
 
 // Memory that runs out for the text or the title ends the run with its own
 // line and box (win::EndForFault), so neither is checked here.

@@ -20,17 +20,23 @@ class Form;
 class Application {
 public:
     // Initialises COM apartment-threaded on this thread (shell links need it)
-    // and the common controls; raises core::OsError when COM cannot start.
+    // and the common controls; StartFailure() says why when either could not
+    // start.
     Application();
     ~Application();
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
+
+    // Why COM or the common controls could not start: the program then has no
+    // windows to show, and its entry reports this and ends.
+    const std::optional<win::Failure>& StartFailure() const noexcept { return m_startFailure; }
 
     // Shows the main form and handles messages until it closes (or WM_QUIT).
     void Run(Form& mainForm);
 
 private:
     bool m_comStarted = false;
+    std::optional<win::Failure> m_startFailure;
 };
 
 // The executable's base name: the caption of the default error report.
@@ -76,20 +82,15 @@ private:
     std::function<Outcome()> m_fn;
 };
 
-// The default error report of a handler's Failure: the same box as for an
-// error raised (win::FailureText in a message box captioned with the
-// application title), or the redirect's function while one exists.
+// The default error report of a handler's Failure: win::FailureText in a
+// message box captioned with the application title, or the redirect's
+// function while one exists.
 void ReportFailure(const win::Failure& failure) noexcept;
-
-// The default error report: call inside a catch block. Shows the current
-// exception's text (core::Error's message; a generic text for anything else)
-// in a message box captioned with the application title. Never raises.
-void ReportCurrentException() noexcept;
 
 // While one exists, the default error report goes to a function instead of
 // a message box: an unattended run shows a window that nobody answers, and a
 // box would hold the run until the deployment tool gives up on it. The
-// function gets the text the box would show and must not raise.
+// function gets the text the box would show.
 class ErrorReportRedirect {
 public:
     using Sink = std::function<void(const wchar_t* text)>;
@@ -107,18 +108,13 @@ private:
 // The box of the default error report with this text, or the redirect.
 void ShowReport(const wchar_t* text) noexcept;
 
-// Runs fn; the Failure it returns, or what escapes it, goes to the default
-// error report.
+// Runs fn; the Failure it returns goes to the default error report.
 template <typename Fn>
 void Guarded(Fn&& fn) noexcept {
-    try {
-        if constexpr (std::is_void_v<std::invoke_result_t<Fn&>>) {
-            fn();
-        } else {
-            if (const Outcome failed = fn()) ReportFailure(*failed);
-        }
-    } catch (...) {
-        ReportCurrentException();
+    if constexpr (std::is_void_v<std::invoke_result_t<Fn&>>) {
+        fn();
+    } else {
+        if (const Outcome failed = fn()) ReportFailure(*failed);
     }
 }
 
@@ -126,7 +122,5 @@ void Guarded(Fn&& fn) noexcept {
 int ShowMessageBox(HWND owner, const std::wstring& text, const std::wstring& caption, UINT flags);
 // Caption "Error", the error symbol and one OK button.
 void ShowErrorBox(HWND owner, const std::wstring& text);
-
-inline constexpr wchar_t kGenericErrorText[] = L"An unexpected error occurred.";
 
 }  // namespace toolkit

@@ -247,6 +247,12 @@ private:
 
 bool SelectDirectory(std::wstring& folder, const SECURITY_ATTRIBUTES* newFolders) {
     FolderDialog dialog(folder, newFolders);
+    // A dialog the system could not make whole is not shown; why goes to the
+    // default error report, as a handler's Failure does.
+    if (const Outcome& failed = dialog.StartFailure()) {
+        ReportFailure(*failed);
+        return false;
+    }
     if (dialog.ShowModal() != mrOk) return false;
     folder = dialog.Chosen();
     return true;

@@ -30,7 +30,8 @@ inline constexpr wchar_t kCreateFolderCaption[] = L"Confirm";
 // chosen folder, absolute and without a trailing backslash except at a drive
 // root, and the result is true; otherwise folder is left unchanged.
 // newFolders, when given, is what every folder the dialog makes gets at the
-// moment it is made.
+// moment it is made. A dialog that cannot be made is reported by the default
+// error report, and the result is false.
 bool SelectDirectory(std::wstring& folder, const SECURITY_ATTRIBUTES* newFolders = nullptr);
 
 }  // namespace toolkit

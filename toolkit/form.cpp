@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/errors.h"
 #include "toolkit/application.h"
 #include "toolkit/controls.h"
+#include "win/last_words.h"
 #include "win/os_error.h"
 
 namespace toolkit {
@@ -61,22 +61,28 @@ BOOL CALLBACK DisableOne(HWND window, LPARAM param) {
 }  // namespace
 
 Form::Form(const FormSettings& settings) : m_color(settings.color), m_brush(settings.color) {
-    CreateOwn(kFormClass, kStyle, ExStyleOf(settings.border), nullptr, PlaceOnScreen(settings), 0, settings.caption);
+    NoteStartFailure(
+        CreateOwn(kFormClass, kStyle, ExStyleOf(settings.border), nullptr, PlaceOnScreen(settings), 0, settings.caption));
+}
+
+void Form::NoteStartFailure(Outcome failure) {
+    if (failure && !m_startFailure) m_startFailure = std::move(failure);
 }
 
 Form::~Form() { DestroyNow(); }
 
-void Form::SetIcon(HINSTANCE module, const wchar_t* name) {
+Outcome Form::SetIcon(HINSTANCE module, const wchar_t* name) {
     win::UniqueIcon big(static_cast<HICON>(::LoadImageW(module, name, IMAGE_ICON, ::GetSystemMetrics(SM_CXICON),
                                                    ::GetSystemMetrics(SM_CYICON), 0)));
     win::UniqueIcon small(static_cast<HICON>(::LoadImageW(module, name, IMAGE_ICON, ::GetSystemMetrics(SM_CXSMICON),
                                                      ::GetSystemMetrics(SM_CYSMICON), 0)));
-    if (!big || !small) win::ThrowLastError(L"Cannot load the window icon");
+    if (!big || !small) return win::LastFailure(L"Cannot load the window icon");
     ::SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big.Get()));
     ::SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small.Get()));
     // The window keeps using the icons; they go only after it has the new ones.
     m_bigIcon = std::move(big);
     m_smallIcon = std::move(small);
+    return std::nullopt;
 }
 
 void Form::SetDefaultButton(Button* button) {
@@ -127,7 +133,9 @@ void Form::Close() {
 }
 
 int Form::ShowModal() {
-    if (m_modal || Visible()) throw core::Error(L"Cannot make a visible window modal");
+    // Only the program's own code can get here: no person reaches a visible
+    // form's ShowModal through a disabled owner.
+    if (m_modal || Visible()) win::EndForFault(win::FatalReason::InternalFault);
     const HWND owner = ::GetActiveWindow();
     // The form stays above its owner while it is modal.
     ::SetWindowLongPtrW(Handle(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));

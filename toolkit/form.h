@@ -34,8 +34,18 @@ public:
     explicit Form(const FormSettings& settings);
     ~Form() override;
 
-    // The big and small icons from an icon resource of the module.
-    void SetIcon(HINSTANCE module, const wchar_t* name);
+    // The big and small icons from an icon resource of the module; on
+    // failure the form keeps the icons it had.
+    [[nodiscard]] Outcome SetIcon(HINSTANCE module, const wchar_t* name);
+
+    // The first failure in making the form and its controls (a window, a
+    // font, a subclass), kept here because a constructor cannot return it;
+    // the maker of a form adds its own steps' failures with NoteStartFailure.
+    // A form with one is incomplete: whoever made it reports it and does not
+    // show the form.
+    const Outcome& StartFailure() const noexcept { return m_startFailure; }
+    // Keeps failure unless an earlier one is kept: the first explains the rest.
+    void NoteStartFailure(Outcome failure);
 
     // Enter presses the focused push button, otherwise the default button;
     // either only while it is enabled and visible. The button Enter would
@@ -57,6 +67,8 @@ public:
 
     // Disables the thread's other windows, runs a nested loop until a modal
     // result is set, re-enables them, hides the form and returns the result.
+    // The form must be hidden: showing a visible form modal is a fault of
+    // the program, which ends the run (win::EndForFault).
     int ShowModal();
     int ModalResult() const { return m_modalResult; }
     void SetModalResult(int result) { m_modalResult = result; }
@@ -110,6 +122,7 @@ private:
     bool m_closed = false;
     bool m_painted = false;
     int m_modalResult = mrNone;
+    Outcome m_startFailure;
 };
 
 }  // namespace toolkit

@@ -6,6 +6,7 @@
 
 #include "core/text.h"
 #include "toolkit/dc_guard.h"
+#include "toolkit/form.h"
 
 namespace toolkit {
 
@@ -14,7 +15,7 @@ Gauge::Gauge(Parent& parent, const Bounds& bounds) : PaintedControl(parent, boun
     Font font;
     font.bold = true;
     font.color = clWhite;
-    SetFont(font);
+    OwnerForm().NoteStartFailure(SetFont(font));
 }
 
 void Gauge::PercentChanged(int /*percent*/) {

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "win/os_error.h"
 
 namespace toolkit {
 
@@ -23,21 +22,23 @@ GlyphButton::~GlyphButton() {
     if (Handle()) Attach(nullptr);
 }
 
-void GlyphButton::SetGlyph(HINSTANCE module, const wchar_t* name, int imageCount, int sourceDpi) {
+Outcome GlyphButton::SetGlyph(HINSTANCE module, const wchar_t* name, int imageCount, int sourceDpi) {
     const auto bitmap = static_cast<HBITMAP>(::LoadImageW(module, name, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-    if (!bitmap) win::ThrowLastError(L"Cannot load the button glyph");
-    SetGlyph(bitmap, imageCount, sourceDpi);
+    if (!bitmap) return win::LastFailure(L"Cannot load the button glyph");
+    return SetGlyph(bitmap, imageCount, sourceDpi);
 }
 
-void GlyphButton::SetGlyph(HBITMAP bitmap, int imageCount, int sourceDpi) {
+Outcome GlyphButton::SetGlyph(HBITMAP bitmap, int imageCount, int sourceDpi) {
     const win::UniqueBitmap owned(bitmap);
     BITMAP info{};
-    if (!bitmap || !::GetObjectW(bitmap, sizeof info, &info)) win::ThrowLastError(L"Cannot load the button glyph");
+    if (!bitmap || !::GetObjectW(bitmap, sizeof info, &info)) return win::LastFailure(L"Cannot load the button glyph");
     const int count = imageCount > 0 ? imageCount : 1;
     const int dpi = sourceDpi > 0 ? sourceDpi : 96;
     const int width = info.bmWidth;
     const int height = info.bmHeight;
-    const std::vector<std::uint32_t> rgb = BitmapPixels(bitmap, width, height);
+    const win::Result<std::vector<std::uint32_t>> pixels = BitmapPixels(bitmap, width, height);
+    if (!pixels) return pixels.Why();
+    const std::vector<std::uint32_t>& rgb = *pixels;
     const core::GlyphPixels all = core::KeyToAlpha(width, height, rgb, rgb[static_cast<size_t>(height - 1) * width]);
 
     const SIZE design{::MulDiv(width / count, 96, dpi), ::MulDiv(height, 96, dpi)};
@@ -52,10 +53,12 @@ void GlyphButton::SetGlyph(HBITMAP bitmap, int imageCount, int sourceDpi) {
     std::vector<core::GlyphPixels> states(kButtonStates, normal);
     states[kDisabledState] = disabled;
 
-    UniqueImageList list = MakeImageList(states);
-    Attach(list.Get());
-    m_images = std::move(list);
+    win::Result<UniqueImageList> list = MakeImageList(states);
+    if (!list) return list.Why();
+    Attach(list->Get());
+    m_images = std::move(*list);
     m_designSize = design;
+    return std::nullopt;
 }
 
 void GlyphButton::Attach(HIMAGELIST list) {

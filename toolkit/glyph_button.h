@@ -21,10 +21,11 @@ public:
     GlyphButton(Parent& parent, const Bounds& bounds, const std::wstring& caption);
     ~GlyphButton() override;
 
-    // Loads a bitmap resource; raises core::OsError when it is missing.
-    void SetGlyph(HINSTANCE module, const wchar_t* name, int imageCount = 1, int sourceDpi = 96);
+    // Loads a bitmap resource; why not when it is missing or unreadable. On
+    // failure the button keeps the glyph it had.
+    [[nodiscard]] Outcome SetGlyph(HINSTANCE module, const wchar_t* name, int imageCount = 1, int sourceDpi = 96);
     // Takes ownership of the bitmap.
-    void SetGlyph(HBITMAP bitmap, int imageCount = 1, int sourceDpi = 96);
+    [[nodiscard]] Outcome SetGlyph(HBITMAP bitmap, int imageCount = 1, int sourceDpi = 96);
 
     // The glyph's size on the screen: its size in design pixels, scaled like
     // the layout.

@@ -5,7 +5,6 @@
 #include "toolkit/dc_guard.h"
 #include "toolkit/graphics.h"
 #include "win/dll_search.h"
-#include "win/os_error.h"
 
 namespace toolkit {
 
@@ -46,28 +45,29 @@ void DestroyImageList(HIMAGELIST list) noexcept {
 }
 }  // namespace detail
 
-UniqueImageList MakeImageList(const std::vector<core::GlyphPixels>& images) {
+win::Result<UniqueImageList> MakeImageList(const std::vector<core::GlyphPixels>& images) {
     const Functions& functions = Get();
     if (!functions.create || !functions.add || !functions.destroy)
-        win::ThrowOsError(L"Cannot make the button glyph", ERROR_PROC_NOT_FOUND);
-    if (images.empty()) return {};
+        return win::StatusFailure(ERROR_PROC_NOT_FOUND, L"Cannot make the button glyph");
+    if (images.empty()) return UniqueImageList();
     UniqueImageList list(functions.create(images[0].width, images[0].height, ILC_COLOR32,
                                           static_cast<int>(images.size()), 0));
-    if (!list) win::ThrowLastError(L"Cannot make the button glyph");
+    if (!list) return win::LastFailure(L"Cannot make the button glyph");
     for (const core::GlyphPixels& image : images) {
         const win::UniqueBitmap bitmap = MakeBitmap(image);
+        // Neither call says why; memory is what both need.
         if (!bitmap || functions.add(list.Get(), bitmap.Get(), nullptr) < 0)
-            win::ThrowOsError(L"Cannot make the button glyph", ERROR_NOT_ENOUGH_MEMORY);
+            return win::StatusFailure(ERROR_NOT_ENOUGH_MEMORY, L"Cannot make the button glyph");
     }
     return list;
 }
 
-std::vector<std::uint32_t> BitmapPixels(HBITMAP bitmap, int width, int height) {
+win::Result<std::vector<std::uint32_t>> BitmapPixels(HBITMAP bitmap, int width, int height) {
     BITMAPINFO info = TopDown32(width, height);
     std::vector<std::uint32_t> pixels(static_cast<size_t>(width) * height);
     ScreenDc screen;
     if (::GetDIBits(screen.Get(), bitmap, 0, static_cast<UINT>(height), pixels.data(), &info, DIB_RGB_COLORS) != height)
-        win::ThrowLastError(L"Cannot read the button glyph");
+        return win::LastFailure(L"Cannot read the button glyph");
     for (std::uint32_t& pixel : pixels) pixel &= 0xFFFFFFu;
     return pixels;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/glyph_pixels.h"
+#include "win/failure.h"
 #include "win/unique.h"
 
 namespace toolkit {
@@ -18,11 +19,11 @@ void DestroyImageList(HIMAGELIST list) noexcept;
 
 using UniqueImageList = win::Unique<win::NullTraits<HIMAGELIST, detail::DestroyImageList>>;
 
-// One image list holding the images in order, all of the first one's size;
-// raises core::OsError when the system cannot make it.
-UniqueImageList MakeImageList(const std::vector<core::GlyphPixels>& images);
+// One image list holding the images in order, all of the first one's size
+// (none for no images), or why the system cannot make it.
+win::Result<UniqueImageList> MakeImageList(const std::vector<core::GlyphPixels>& images);
 
 // The pixels of a bitmap, each 0x00RRGGBB, rows from the top.
-std::vector<std::uint32_t> BitmapPixels(HBITMAP bitmap, int width, int height);
+win::Result<std::vector<std::uint32_t>> BitmapPixels(HBITMAP bitmap, int width, int height);
 
 }  // namespace toolkit

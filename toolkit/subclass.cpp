@@ -1,8 +1,6 @@
 #include "toolkit/subclass.h"
 
-#include "core/errors.h"
 #include "win/dll_search.h"
-#include "win/os_error.h"
 
 namespace toolkit {
 
@@ -29,11 +27,12 @@ const Functions& Get() {
 
 }  // namespace
 
-void Subclass(HWND window, SUBCLASSPROC proc, UINT_PTR id, DWORD_PTR data) {
+std::optional<win::Failure> Subclass(HWND window, SUBCLASSPROC proc, UINT_PTR id, DWORD_PTR data) {
     const Functions& functions = Get();
     if (!functions.set || !functions.remove || !functions.def)
-        win::ThrowOsError(L"Cannot subclass a control", ERROR_PROC_NOT_FOUND);
-    if (!functions.set(window, proc, id, data)) win::ThrowLastError(L"Cannot subclass a control");
+        return win::StatusFailure(ERROR_PROC_NOT_FOUND, L"Cannot subclass a control");
+    if (!functions.set(window, proc, id, data)) return win::LastFailure(L"Cannot subclass a control");
+    return std::nullopt;
 }
 
 void RemoveSubclass(HWND window, SUBCLASSPROC proc, UINT_PTR id) noexcept {

@@ -5,11 +5,15 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <optional>
+
+#include "win/failure.h"
+
 namespace toolkit {
 
-// Raises core::OsError when the common controls lack the functions or the
-// window cannot be subclassed.
-void Subclass(HWND window, SUBCLASSPROC proc, UINT_PTR id, DWORD_PTR data);
+// Why not when the common controls lack the functions or the window cannot
+// be subclassed.
+[[nodiscard]] std::optional<win::Failure> Subclass(HWND window, SUBCLASSPROC proc, UINT_PTR id, DWORD_PTR data);
 void RemoveSubclass(HWND window, SUBCLASSPROC proc, UINT_PTR id) noexcept;
 // The next procedure in the window's chain; for use inside a SUBCLASSPROC.
 LRESULT DefSubclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;

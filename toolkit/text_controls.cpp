@@ -9,7 +9,6 @@
 #include "toolkit/application.h"
 #include "toolkit/dc_guard.h"
 #include "toolkit/subclass.h"
-#include "win/os_error.h"
 
 namespace toolkit {
 
@@ -21,7 +20,7 @@ ReadOnlyText::ReadOnlyText(Parent& parent, const Bounds& bounds, DWORD style, DW
                            const std::wstring& text)
     : Control(parent, bounds) {
     CreateStandard(L"EDIT", style | ES_READONLY | WS_VISIBLE | kGroupStart, exStyle, text);
-    Subclass(Handle(), &ReadOnlyText::TextProc, 0, reinterpret_cast<DWORD_PTR>(this));
+    OwnerForm().NoteStartFailure(Subclass(Handle(), &ReadOnlyText::TextProc, 0, reinterpret_cast<DWORD_PTR>(this)));
 }
 
 ReadOnlyText::~ReadOnlyText() {

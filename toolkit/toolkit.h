@@ -7,7 +7,9 @@
 // Usage
 //   int WINAPI wWinMain(...) {
 //       toolkit::Application app;             // COM (apartment) + common controls
+//       if (app.StartFailure()) ...           // report it, end
 //       TMainForm main;                       // every form before Run
+//       if (main.StartFailure()) ...          // report it, end
 //       app.Run(main);                        // until the main form closes
 //   }
 //
@@ -45,11 +47,12 @@
 // the default button, else on the first Tab stop.
 //
 // Handlers (OnClick, OnShow) return a toolkit::Outcome, or nothing when they
-// cannot fail: a Failure returned (or an exception that escapes) is shown by
-// the default error report (a message box with win::FailureText or
-// core::Error's text, captioned with the executable's base name) and the
-// program goes on. Use toolkit::Guarded(fn) for code run outside a handler,
-// such as a form's creation steps.
+// cannot fail: a Failure returned is shown by the default error report (a
+// message box with win::FailureText, captioned with the executable's base
+// name) and the program goes on. Use toolkit::Guarded(fn) for code run
+// outside a handler, such as a form's creation steps. What fails while a form
+// and its controls are made is kept by the form (Form::StartFailure) for its
+// maker to report; the toolkit raises nothing.
 //
 // Also here: Memo (Clear, Add, SetLines, Lines), Gauge (a core::ProgressModel
 // that repaints itself at once when its percentage changes), Picture

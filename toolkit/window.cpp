@@ -1,6 +1,5 @@
 #include "toolkit/window.h"
 
-#include "core/errors.h"
 #include "toolkit/application.h"
 #include "toolkit/form.h"
 #include "win/os_error.h"
@@ -11,16 +10,17 @@ namespace {
 
 HINSTANCE ThisModule() { return ::GetModuleHandleW(nullptr); }
 
-void RegisterOnce(const wchar_t* name, WNDPROC proc, UINT style) {
+Outcome RegisterOnce(const wchar_t* name, WNDPROC proc, UINT style) {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
-    if (::GetClassInfoExW(ThisModule(), name, &wc)) return;
+    if (::GetClassInfoExW(ThisModule(), name, &wc)) return std::nullopt;
     wc.style = style;
     wc.lpfnWndProc = proc;
     wc.hInstance = ThisModule();
     wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
     wc.lpszClassName = name;
-    if (!::RegisterClassExW(&wc)) win::ThrowLastError(L"Cannot register the window class");
+    if (!::RegisterClassExW(&wc)) return win::LastFailure(L"Cannot register the window class");
+    return std::nullopt;
 }
 
 }  // namespace
@@ -59,22 +59,24 @@ void Window::SetCaption(const std::wstring& caption) {
 
 void Window::Update() { ::RedrawWindow(Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN); }
 
-void Window::CreateOwn(const wchar_t* className, DWORD style, DWORD exStyle, HWND parent, const RECT& place, int id,
-                       const std::wstring& text) {
-    RegisterOnce(kFormClass, &Window::WindowProc, 0);
-    RegisterOnce(kContainerClass, &Window::WindowProc, CS_HREDRAW | CS_VREDRAW);
-    RegisterOnce(kPaintedClass, &Window::WindowProc, CS_HREDRAW | CS_VREDRAW);
+Outcome Window::CreateOwn(const wchar_t* className, DWORD style, DWORD exStyle, HWND parent, const RECT& place,
+                          int id, const std::wstring& text) {
+    for (const wchar_t* name : {kFormClass, kContainerClass, kPaintedClass})
+        if (Outcome failed = RegisterOnce(name, &Window::WindowProc, name == kFormClass ? 0 : CS_HREDRAW | CS_VREDRAW))
+            return failed;
     const HMENU menu = (style & WS_CHILD) ? reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)) : nullptr;
     // WM_NCCREATE hands the window to m_window before CreateWindowExW returns.
     const HWND window = ::CreateWindowExW(exStyle, className, text.c_str(), style, place.left, place.top,
                                           place.right - place.left, place.bottom - place.top, parent, menu,
                                           ThisModule(), this);
-    if (!window) win::ThrowLastError(L"Cannot create a window");
+    if (!window) return win::LastFailure(L"Cannot create a window");
+    return std::nullopt;
 }
 
-void Window::Adopt(HWND window) {
-    if (!window) win::ThrowLastError(L"Cannot create a control");
+Outcome Window::Adopt(HWND window) {
+    if (!window) return win::LastFailure(L"Cannot create a control");
     m_window.Reset(window);
+    return std::nullopt;
 }
 
 LRESULT Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -95,13 +97,7 @@ LRESULT CALLBACK Window::WindowProc(HWND window, UINT message, WPARAM wParam, LP
         self->m_window.Release();
         return ::DefWindowProcW(window, message, wParam, lParam);
     }
-    // No exception may cross into Windows.
-    try {
-        return self->HandleMessage(message, wParam, lParam);
-    } catch (...) {
-        ReportCurrentException();
-        return 0;
-    }
+    return self->HandleMessage(message, wParam, lParam);
 }
 
 // --- Control ------------------------------------------------------------------
@@ -123,24 +119,26 @@ RECT Control::ScaledRect() const {
 
 void Control::CreateStandard(const wchar_t* className, DWORD style, DWORD exStyle, const std::wstring& text) {
     const RECT place = ScaledRect();
-    Adopt(::CreateWindowExW(exStyle, className, text.c_str(), style | WS_CHILD, place.left, place.top,
-                            place.right - place.left, place.bottom - place.top, m_parent.ContainerHandle(),
-                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(m_id)), ::GetModuleHandleW(nullptr),
-                            nullptr));
-    SetFont(m_font);
+    m_form.NoteStartFailure(Adopt(::CreateWindowExW(
+        exStyle, className, text.c_str(), style | WS_CHILD, place.left, place.top, place.right - place.left,
+        place.bottom - place.top, m_parent.ContainerHandle(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(m_id)),
+        ::GetModuleHandleW(nullptr), nullptr)));
+    m_form.NoteStartFailure(SetFont(m_font));
 }
 
 void Control::CreateToolkit(const wchar_t* className, DWORD style, DWORD exStyle, const std::wstring& text) {
-    CreateOwn(className, style | WS_CHILD, exStyle, m_parent.ContainerHandle(), ScaledRect(), m_id, text);
-    SetFont(m_font);
+    m_form.NoteStartFailure(
+        CreateOwn(className, style | WS_CHILD, exStyle, m_parent.ContainerHandle(), ScaledRect(), m_id, text));
+    m_form.NoteStartFailure(SetFont(m_font));
 }
 
-void Control::SetFont(const Font& font) {
+Outcome Control::SetFont(const Font& font) {
     win::UniqueFont created = CreateFontFor(font);
-    if (!created) win::ThrowLastError(L"Cannot create the font " + font.name);
+    if (!created) return win::LastFailure(L"Cannot create the font " + font.name);
     m_font = font;
     UseFontHandle(std::move(created));
     if (Handle()) FontChanged();
+    return std::nullopt;
 }
 
 void Control::UseFontHandle(win::UniqueFont font) {

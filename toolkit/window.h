@@ -41,10 +41,11 @@ protected:
     Window() = default;
 
     // Creates a window of one of the toolkit's classes; its messages go to HandleMessage.
-    void CreateOwn(const wchar_t* className, DWORD style, DWORD exStyle, HWND parent, const RECT& place,
-                   int id, const std::wstring& text);
-    // Takes a standard control made by CreateWindowExW; raises core::OsError if it failed.
-    void Adopt(HWND window);
+    [[nodiscard]] Outcome CreateOwn(const wchar_t* className, DWORD style, DWORD exStyle, HWND parent,
+                                    const RECT& place, int id, const std::wstring& text);
+    // Takes a standard control made by CreateWindowExW; why it could not be
+    // made when window is null (GetLastError() still holds the reason).
+    [[nodiscard]] Outcome Adopt(HWND window);
     virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void DestroyNow();
 
@@ -78,7 +79,8 @@ public:
     int Id() const { return m_id; }
 
     const Font& GetFont() const { return m_font; }
-    void SetFont(const Font& font);
+    // On failure the control keeps its font.
+    [[nodiscard]] Outcome SetFont(const Font& font);
     // Background colour; without one the control takes its parent's. In
     // high contrast, the system's colour for the kind of control.
     Color BackColor() const;
@@ -93,9 +95,8 @@ public:
     // What the control tells a screen reader beyond the system's proxy.
     virtual void Describe(AccessibleFacts& facts) const;
 
-    // The Failure it returns (or what escapes it) is shown by the default
-    // error report where its call returns to the window procedure, and the
-    // program goes on.
+    // The Failure it returns is shown by the default error report where its
+    // call returns to the window procedure, and the program goes on.
     Handler OnClick;
 
     // Routing from the parent window; the form calls these.
@@ -113,9 +114,12 @@ protected:
 
     Parent& ParentOf() const { return m_parent; }
     RECT ScaledRect() const;
-    // A standard control (BUTTON, EDIT...) with this control's id, place and font.
+    // A standard control (BUTTON, EDIT...) with this control's id, place and
+    // font. A constructor cannot return why it failed: the form keeps it
+    // (Form::StartFailure).
     void CreateStandard(const wchar_t* className, DWORD style, DWORD exStyle, const std::wstring& text);
-    // A window of a toolkit class with this control's id, place and font.
+    // A window of a toolkit class with this control's id, place and font;
+    // failures as CreateStandard's.
     void CreateToolkit(const wchar_t* className, DWORD style, DWORD exStyle, const std::wstring& text);
     HFONT FontHandle() const { return m_fontHandle.Get(); }
     // A toolkit window answers WM_GETFONT as a standard control does.
@@ -129,7 +133,7 @@ protected:
     // The surface it takes in high contrast: button face, or the window
     // colour for the texts a person reads and selects in.
     virtual Color HighContrastColor() const { return clBtnFace; }
-    // Runs OnClick in the catch-all.
+    // Runs OnClick; its Failure goes to the default error report.
     void RunOnClick();
     // The answer to WM_GETOBJECT: the system's proxy with Describe's facts.
     LRESULT AnswerAccessibility(WPARAM wParam, LPARAM lParam);

@@ -10,10 +10,13 @@ TFormLicencjaDK::TFormLicencjaDK()
     const HINSTANCE module = ::GetModuleHandleW(nullptr);
 
     Memo1.SetColor(toolkit::clSkyBlue);
-    Memo1.SetFont({.name = L"Courier New", .height = 12, .fixedPitch = true});
-    std::vector<std::wstring> agreement;
-    MyTools::LoadResourceList(module, content::kLicenceText, agreement);
-    Memo1.SetLines(agreement);
+    NoteStartFailure(Memo1.SetFont({.name = L"Courier New", .height = 12, .fixedPitch = true}));
+    // A dialog without its agreement cannot ask for consent to it.
+    const win::Result<std::vector<std::wstring>> agreement = MyTools::ReadResourceList(module, content::kLicenceText);
+    if (agreement)
+        Memo1.SetLines(*agreement);
+    else
+        NoteStartFailure(agreement.Why());
     // A screen reader names the agreement by the dialog's title.
     Memo1.SetAccessibleName(Caption());
 
@@ -22,11 +25,11 @@ TFormLicencjaDK::TFormLicencjaDK()
     RadioButton1.OnClick = [this] { RadioButton1Click(); };
     RadioButton2.OnClick = [this] { RadioButton1Click(); };
 
-    BitBtn1.SetGlyph(module, content::kNextGlyph, 1, content::kGlyphDpi);
+    NoteStartFailure(BitBtn1.SetGlyph(module, content::kNextGlyph, 1, content::kGlyphDpi));
     BitBtn1.SetModalResult(toolkit::mrYes);
     BitBtn1.SetEnabled(false);
     SetDefaultButton(&BitBtn1);
-    BitBtn2.SetGlyph(module, content::kCancelGlyph, 2, content::kGlyphDpi);
+    NoteStartFailure(BitBtn2.SetGlyph(module, content::kCancelGlyph, 2, content::kGlyphDpi));
     BitBtn2.SetModalResult(toolkit::mrCancel);
     SetCancelButton(&BitBtn2);
 }

@@ -5,7 +5,6 @@
 
 #include "content/content_ids.h"
 #include "core/catalogue.h"
-#include "core/errors.h"
 #include "core/file_name.h"
 #include "core/outcome.h"
 #include "engine/file_system.h"
@@ -17,7 +16,6 @@
 #include "ui/run_blocker_text.h"
 #include "win/elevation.h"
 #include "win/file_system.h"
-#include "win/os_error.h"
 #include "win/scope_exit.h"
 
 namespace {
@@ -43,30 +41,31 @@ TForm2::TForm2(std::function<Dialogs()> createDialogs, HMODULE payload)
       m_createDialogs(std::move(createDialogs)),
       m_payload(payload) {
     const HINSTANCE module = ::GetModuleHandleW(nullptr);
-    SetIcon(module, MAKEINTRESOURCEW(content::kMainIcon));
-    // A program without its picture cannot start; raised as the window's
-    // other start failures still are, until the windows' making returns them.
-    if (const std::optional<win::Failure> failed =
-            Image2.SetImageResourceInBackground(module, content::kWelcomePicture, content::kWelcomePictureDpi))
-        win::Raise(*failed);
+    NoteStartFailure(SetIcon(module, MAKEINTRESOURCEW(content::kMainIcon)));
+    // A program without its picture cannot start, as without its windows.
+    NoteStartFailure(
+        Image2.SetImageResourceInBackground(module, content::kWelcomePicture, content::kWelcomePictureDpi));
 
     M1.SetColor(toolkit::clSkyBlue);
-    M1.SetFont({.height = 13, .bold = true, .color = toolkit::clBlue});
+    NoteStartFailure(M1.SetFont({.height = 13, .bold = true, .color = toolkit::clBlue}));
     G1.SetVisible(false);
     Edit1.SetColor(toolkit::clBtnFace);
 
     Button1.OnClick = [this] { Button1Click(); };
-    BtnDalej.SetGlyph(module, content::kNextGlyph, 1, content::kGlyphDpi);
-    BtnDalej.OnClick = [this] { BtnDalejClick(); };
+    NoteStartFailure(BtnDalej.SetGlyph(module, content::kNextGlyph, 1, content::kGlyphDpi));
+    BtnDalej.OnClick = [this] { return BtnDalejClick(); };
     SetDefaultButton(&BtnDalej);
-    BtnKoniec.SetGlyph(module, content::kCancelGlyph, 2, content::kGlyphDpi);
+    NoteStartFailure(BtnKoniec.SetGlyph(module, content::kCancelGlyph, 2, content::kGlyphDpi));
     BtnKoniec.OnClick = [this] { BtnKoniecClick(); };
     SetCancelButton(&BtnKoniec);
-    BtnOK.SetGlyph(module, content::kOkGlyph, 2, content::kGlyphDpi);
+    NoteStartFailure(BtnOK.SetGlyph(module, content::kOkGlyph, 2, content::kGlyphDpi));
     BtnOK.OnClick = [this] { BtnOKClick(); };
     BtnOK.SetVisible(false);
     OnShow = [this] { FormShow(); };
-    AfterFirstPaint = [this] { CreatedDialogs(); };
+    AfterFirstPaint = [this]() -> toolkit::Outcome {
+        if (const win::Result<Dialogs*> dialogs = CreatedDialogs(); !dialogs) return dialogs.Why();
+        return std::nullopt;
+    };
 
     // What FormCreate returns is reported and the window opens all the same.
     toolkit::Guarded([this] { return FormCreate(); });
@@ -115,13 +114,18 @@ void TForm2::CaptionShortcutDialog() {
     form3.BitBtn2.SetCaption(L"No");
 }
 
-TForm2::Dialogs& TForm2::CreatedDialogs() {
+win::Result<TForm2::Dialogs*> TForm2::CreatedDialogs() {
     if (!m_dialogs) {
-        m_dialogs.emplace(m_createDialogs());
+        const Dialogs made = m_createDialogs();
+        // Made again on the next try: a missing part stays missing, but the
+        // report comes each time a dialog is needed.
+        if (const toolkit::Outcome& failed = made.form3.StartFailure()) return *failed;
+        if (const toolkit::Outcome& failed = made.licence.StartFailure()) return *failed;
+        m_dialogs.emplace(made);
         m_createDialogs = nullptr;
         CaptionShortcutDialog();
     }
-    return *m_dialogs;
+    return &*m_dialogs;
 }
 
 void TForm2::Button1Click() {
@@ -143,8 +147,10 @@ void TForm2::Button1Click() {
     if (toolkit::SelectDirectory(chosen, protection.descriptor ? &security : nullptr)) Edit1.SetCaption(chosen);
 }
 
-void TForm2::BtnDalejClick() {
-    if (!CreatedDialogs().licence.ShowLicenceAgreement()) return;
+toolkit::Outcome TForm2::BtnDalejClick() {
+    const win::Result<Dialogs*> dialogs = CreatedDialogs();
+    if (!dialogs) return dialogs.Why();
+    if (!(*dialogs)->licence.ShowLicenceAgreement()) return std::nullopt;
     // The folder as the program itself names it: the value name and the links
     // must read as the service application's own path will.
     Edit1.SetCaption(core::NormalisedFolderText(Edit1.Caption()));
@@ -153,11 +159,11 @@ void TForm2::BtnDalejClick() {
     // Asked before anything is written: an older version over a newer one,
     // or an installation that moves to another folder.
     const win::Result<std::optional<MyTools::Installation>> earlier = sequence.FindEarlier(run.scope);
-    if (!earlier) return;
+    if (!earlier) return std::nullopt;
     MyTools::Earlier found;
     if (*earlier) {
-        if (sequence.Weigh(run, **earlier, found) != core::ExitCode::Success) return;
-        if (!Confirmed(found, run)) return;
+        if (sequence.Weigh(run, **earlier, found) != core::ExitCode::Success) return std::nullopt;
+        if (!Confirmed(found, run)) return std::nullopt;
         if (found.sameFolder) {
             run.folder = core::TargetFolderText(found.installation.folder);
             Edit1.SetCaption(run.folder);
@@ -165,7 +171,7 @@ void TForm2::BtnDalejClick() {
     }
     // Nothing is made before the checks pass: a bad name, a full disk or a
     // file in use shows its box, and the window stays ready for another try.
-    if (sequence.PrepareFolder(run) != core::ExitCode::Success) return;
+    if (sequence.PrepareFolder(run) != core::ExitCode::Success) return std::nullopt;
 
     ShowCopying();
     const core::InstallResult code = sequence.Install(run, G1);
@@ -177,7 +183,7 @@ void TForm2::BtnDalejClick() {
         M1.Clear();
         AddBlankLines(M1, 4);
         M1.Add(L"TARVO vellykket installeret.");
-        TForm3& form3 = CreatedDialogs().form3;
+        TForm3& form3 = (*dialogs)->form3;
         form3.ShowModal();  // whatever its result
         m_exitCode = MyTools::RunExitCode(code, registered,
                                           form3.LinkFailed() ? core::ExitCode::LinkFailed : core::ExitCode::Success);
@@ -195,6 +201,7 @@ void TForm2::BtnDalejClick() {
         BtnKoniec.SetCaption(L"Exit");
     }
     FocusBottomRight();
+    return std::nullopt;
 }
 
 bool TForm2::Confirmed(const MyTools::Earlier& found, const MyTools::Installation& run) {

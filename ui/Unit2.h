@@ -50,7 +50,7 @@ public:
     void FormShow();
     void RG1Click();
     void Button1Click();
-    void BtnDalejClick();
+    toolkit::Outcome BtnDalejClick();
     void BtnKoniecClick();
     void BtnOKClick();
 
@@ -99,8 +99,9 @@ private:
     // The copy text over the gauge, painted at once: the run that follows
     // blocks the message loop.
     void ShowCopying();
-    // The dialogs, created first if they are not yet.
-    Dialogs& CreatedDialogs();
+    // The dialogs, created first if they are not yet; the first failure in
+    // making them, which leaves them to be made again when next needed.
+    win::Result<Dialogs*> CreatedDialogs();
     // The captions RG1Click gives the shortcut dialog; set as soon as it
     // exists, long before it can be seen.
     void CaptionShortcutDialog();

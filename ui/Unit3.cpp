@@ -9,11 +9,11 @@ TForm3::TForm3(TForm2& main)
     CheckBox1.SetChecked(true);
     CheckBox2.SetChecked(true);
 
-    BitBtn1.SetGlyph(module, content::kOkGlyph, 2, content::kGlyphDpi);
+    NoteStartFailure(BitBtn1.SetGlyph(module, content::kOkGlyph, 2, content::kGlyphDpi));
     BitBtn1.SetModalResult(toolkit::mrOk);
     BitBtn1.OnClick = [this] { return BitBtn1Click(); };
     SetDefaultButton(&BitBtn1);
-    BitBtn2.SetGlyph(module, content::kNoGlyph, 2, content::kGlyphDpi);
+    NoteStartFailure(BitBtn2.SetGlyph(module, content::kNoGlyph, 2, content::kGlyphDpi));
     BitBtn2.SetModalResult(toolkit::mrNo);
     SetCancelButton(&BitBtn2);
     // The boxes overlap by two pixels as designed; a font that runs wider

@@ -225,6 +225,10 @@ std::optional<ExitCode> BeforeRemoval(const core::SetupOptions& options, const s
 ExitCode RunRemoval(const core::SetupOptions& options, const MyTools::RemovalTarget& target, LogPresenter& log) {
     // COM on this thread: the links are read before they are removed.
     toolkit::Application application;
+    if (const std::optional<win::Failure>& failed = application.StartFailure()) {
+        log.Line(L"Removal failed: " + win::FailureText(*failed));
+        return ExitCode::SetupFault;
+    }
     return Removal(options, target, log).Run();
 }
 

@@ -133,13 +133,9 @@ ExitCode Dispatch(const std::wstring& line, core::ParsedCommandLine& parsed, MyT
     log.Line(L"Payload check: every packed file is as it was packed");
     if (removal) return RunRemoval(options, removal->target, log);
     if (unattended) return RunUnattended(options, log);
-    try {
-        return wizard({options.folder, installLog.Open() ? &log : nullptr});
-    } catch (...) {
-        // Only a broken start gets here (COM, a window or the content missing).
-        toolkit::ReportCurrentException();
-        return ExitCode::SetupFault;
-    }
+    // A broken start (COM, a window or the content missing) is the wizard's
+    // to report: it ends with SetupFault.
+    return wizard({options.folder, installLog.Open() ? &log : nullptr});
 }
 
 }  // namespace
@@ -167,12 +163,9 @@ ExitCode RunSetup(const wchar_t* commandLine, const std::function<ExitCode(const
     // Memory that runs out, or a fault of the program, ends the run in
     // this log too.
     const win::LastWordsLog lastWords(installLog.File());
-    ExitCode code = ExitCode::SetupFault;
-    try {
-        code = Dispatch(line, parsed, installLog, wizard, removal);
-    } catch (...) {
-        code = ExitCode::SetupFault;
-    }
+    // Memory that runs out or a fault of the program ends the run before
+    // this, with its own last words.
+    const ExitCode code = Dispatch(line, parsed, installLog, wizard, removal);
     LogPresenter(installLog).Ending(code, parsed.options.uninstall);
     return code;
 }

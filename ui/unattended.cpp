@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include "core/errors.h"
 #include "core/file_name.h"
 #include "core/payload_digests.h"
 #include "engine/install_sequence.h"
@@ -59,11 +58,19 @@ ExitCode Run(const core::SetupOptions& options, LogPresenter& log) {
     // COM on this thread for the links; the window of /SILENT needs the
     // rest of what the application starts.
     toolkit::Application application;
+    if (const std::optional<win::Failure>& failed = application.StartFailure()) {
+        log.Line(L"Setup failed: " + win::FailureText(*failed));
+        return ExitCode::SetupFault;
+    }
     std::optional<TForm2> window;
     UnseenProgress unseen;
     core::ProgressModel* progress = &unseen;
     if (options.visibility == core::Visibility::Silent) {
         window.emplace(nullptr, payload);
+        if (const toolkit::Outcome& failed = window->StartFailure()) {
+            log.Line(L"Setup failed: " + win::FailureText(*failed));
+            return ExitCode::SetupFault;
+        }
         window->ShowUnattendedRun();
         progress = &window->G1;
     }
@@ -79,14 +86,7 @@ ExitCode RunUnattended(const core::SetupOptions& options, LogPresenter& log) {
     // nobody is there to answer a box.
     const toolkit::ErrorReportRedirect reportToLog(
         [&log](const wchar_t* text) { log.Line(L"The window reported: " + std::wstring(text)); });
-    try {
-        return Run(options, log);
-    } catch (const core::Error& error) {
-        log.Line(L"Setup failed: " + error.Message());
-    } catch (...) {
-        log.Line(L"Setup failed unexpectedly");
-    }
-    return ExitCode::SetupFault;
+    return Run(options, log);
 }
 
 }  // namespace ui

@@ -1,6 +1,5 @@
 #include "win/dll_search.h"
 
-#include "win/os_error.h"
 #include "win/paths.h"
 #include "win/proc.h"
 
@@ -47,10 +46,6 @@ void PreloadSystemDlls() noexcept {
     for (const wchar_t* name : kPlantedNames) LoadSystemDll(name).Release();
 }
 
-HMODULE CommonControls() {
-    const HMODULE module = ::LoadLibraryW(L"comctl32.dll");
-    CheckBool(module != nullptr, L"Cannot load the common controls");
-    return module;
-}
+HMODULE CommonControls() noexcept { return ::LoadLibraryW(L"comctl32.dll"); }
 
 }  // namespace win

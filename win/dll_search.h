@@ -31,13 +31,13 @@ UniqueModule LoadSystemDll(const wchar_t* name) noexcept;
 // the search is narrowed: they are no KnownDLL, so they are not imported. The
 // one exception to LoadSystemDll: a full path would bypass the side-by-side
 // lookup and give version 5.
-// Raises core::OsError when they cannot be loaded.
-HMODULE CommonControls();
+// Null when they cannot be loaded, GetLastError() then saying why.
+HMODULE CommonControls() noexcept;
 
-// A function of the common controls by name, or null when they lack it.
-// Raises as CommonControls() does.
+// A function of the common controls by name, or null when they lack it or
+// cannot be loaded, GetLastError() then saying which.
 template <typename Fn>
-Fn CommonControlsFunction(const char* name) {
+Fn CommonControlsFunction(const char* name) noexcept {
     return GetProc<Fn>(CommonControls(), name);
 }
 

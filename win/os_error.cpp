@@ -1,6 +1,5 @@
 #include "win/os_error.h"
 
-#include "core/errors.h"
 #include "core/text.h"
 
 namespace win {
@@ -24,30 +23,6 @@ std::wstring FailureText(const Failure& failure) {
     std::wstring message = SystemMessage(failure.code);
     if (failure.text.ends_with(message)) return failure.text;
     return failure.text + L": " + message;
-}
-
-void Raise(const Failure& failure) {
-    if (failure.code == ERROR_SUCCESS) throw core::Error(failure.text);
-    throw core::OsError(FailureText(failure), failure.code);
-}
-
-void ThrowOsError(const std::wstring& what, DWORD code) { throw core::OsError(FailureText({code, what}), code); }
-
-void ThrowLastError(const std::wstring& what) {
-    const DWORD code = ::GetLastError();
-    ThrowOsError(what, code != ERROR_SUCCESS ? code : ERROR_UNIDENTIFIED_ERROR);
-}
-
-void CheckBool(BOOL ok, const std::wstring& what) {
-    if (!ok) ThrowLastError(what);
-}
-
-void CheckStatus(LSTATUS status, const std::wstring& what) {
-    if (status != ERROR_SUCCESS) ThrowOsError(what, static_cast<DWORD>(status));
-}
-
-void CheckHr(HRESULT hr, const std::wstring& what) {
-    if (FAILED(hr)) ThrowOsError(what, static_cast<DWORD>(hr));
 }
 
 }  // namespace win

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "core/errors.h"
 #include "core/text.h"
 #include "engine/MyTools.h"
 #include "engine/whole_file.h"

@@ -1,7 +1,6 @@
 // The file-system operations and the system folder, on real folders.
 #include <gtest/gtest.h>
 
-#include "core/errors.h"
 #include "engine/MyTools.h"
 #include "test_support.h"
 

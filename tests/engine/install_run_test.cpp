@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "core/errors.h"
 #include "engine/MyTools.h"
 #include "test_support.h"
 

@@ -3,7 +3,6 @@
 
 #include <optional>
 
-#include "core/errors.h"
 #include "engine/MyTools.h"
 #include "test_support.h"
 
@@ -22,9 +21,10 @@ class LoadResourceListTest : public ::testing::TestWithParam<CatalogueCase> {};
 
 TEST_P(LoadResourceListTest, SplitsTheEntryIntoLines) {
     const auto module = LoadFixture(GetParam().fixture);
+    // Lines left from before go.
     std::vector<std::wstring> list{L"left from before"};
     // Looked up in lower case; the entry is stored as FILE_LST.
-    MyTools::LoadResourceList(module.Get(), L"file_lst", list);
+    EXPECT_FALSE(MyTools::LoadResourceList(module.Get(), L"file_lst", list));
     EXPECT_EQ(list, GetParam().lines);
     const win::Result<std::vector<std::wstring>> read = MyTools::ReadResourceList(module.Get(), L"file_lst");
     ASSERT_TRUE(read);
@@ -45,24 +45,25 @@ INSTANTIATE_TEST_SUITE_P(
         // Lone CR; code page 1252 decoded explicitly (0x80 is the euro sign).
         CatalogueCase{L"fixture_shared_entry", {L"a.b", L"a_b", L"1.0 \u00e6\u00e5\u20ac"}}));
 
-TEST(LoadResourceList, MissingEntryRaisesResourceNotFoundAfterClearingTheList) {
-    const auto module = LoadFixture(L"fixture_no_catalogue");
-    std::vector<std::wstring> list{L"left from before"};
-    try {
-        MyTools::LoadResourceList(module.Get(), L"file_lst", list);
-        FAIL() << "no error raised";
-    } catch (const core::ResourceNotFound& error) {
-        EXPECT_EQ(error.Message(), L"Resource file_lst not found");
-    }
-    EXPECT_TRUE(list.empty());
-}
-
+// The fixture without a catalogue, and this test program, which carries
+// none: the program's own failure (code 0) with the text the default error
+// report shows.
 TEST(ReadResourceList, AMissingEntryIsAFailureOfTheProgramsOwn) {
-    const auto module = LoadFixture(L"fixture_no_catalogue");
-    const win::Result<std::vector<std::wstring>> read = MyTools::ReadResourceList(module.Get(), L"file_lst");
-    ASSERT_FALSE(read);
-    EXPECT_EQ(read.Why().code, 0u);
-    EXPECT_EQ(read.Why().text, L"Resource file_lst not found");
+    const auto fixture = LoadFixture(L"fixture_no_catalogue");
+    EXPECT_EQ(MyTools::PayloadModule(), ::GetModuleHandleW(nullptr));
+    for (const HMODULE module : {fixture.Get(), MyTools::PayloadModule()}) {
+        const win::Result<std::vector<std::wstring>> read = MyTools::ReadResourceList(module, L"file_lst");
+        ASSERT_FALSE(read);
+        EXPECT_EQ(read.Why().code, 0u);
+        EXPECT_EQ(read.Why().text, L"Resource file_lst not found");
+        // What a caller of the list form learns: the same failure, and no
+        // lines left from before.
+        std::vector<std::wstring> list{L"left from before"};
+        const std::optional<win::Failure> failed = MyTools::LoadResourceList(module, L"file_lst", list);
+        ASSERT_TRUE(failed);
+        EXPECT_EQ(failed->text, L"Resource file_lst not found");
+        EXPECT_TRUE(list.empty());
+    }
 }
 
 // The main window's start and the unattended run read the version through
@@ -92,13 +93,6 @@ TEST(LoadPackageVersion, ReadsTheLastLineOrTellsWhyNot) {
         EXPECT_EQ(MyTools::PackageVersion, c.version);
     }
     MyTools::PackageVersion = L"_____";  // as at program start, for the other cases
-}
-
-TEST(LoadResourceList, DefaultModuleIsTheRunningProgram) {
-    EXPECT_EQ(MyTools::PayloadModule(), ::GetModuleHandleW(nullptr));
-    // This test program carries no catalogue.
-    std::vector<std::wstring> list;
-    EXPECT_THROW(MyTools::LoadResourceList(L"file_lst", list), core::ResourceNotFound);
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ TEST_P(BadCatalogue, ExactRunTimeOutcome) {
     CountingProgress progress;
 
     std::vector<std::wstring> lines;
-    MyTools::LoadResourceList(module.Get(), L"file_lst", lines);
+    ASSERT_FALSE(MyTools::LoadResourceList(module.Get(), L"file_lst", lines));
     EXPECT_EQ(lines.back(), c.version);
 
     const InstallResult code = MyTools::InstallInto(module.Get(), target.wstring(), progress);

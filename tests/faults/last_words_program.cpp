@@ -4,11 +4,20 @@
 // wizard is running). No hook of the product's is called: the ending is the
 // runtime's own.
 //
-//   last_words_program <allocate|empty-optional|index> <log file>
+//   last_words_program <allocate|empty-optional|index|empty-function|abort|terminate> <log file>
+//
+// Each failure reaches the ending by another door: the program's operator
+// new, abort() from the library's own check (an empty optional's value()
+// without exceptions; with them, std::terminate), a __throw_* helper, the
+// empty std::function's helper, abort() called outright and std::terminate
+// called outright (its handler must end the run, not rethrow).
 #include <windows.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <exception>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -43,6 +52,14 @@ int wmain(int argc, wchar_t** argv) {
     } else if (what == L"index") {
         std::vector<int> three{1, 2, 3};
         g_value = three.at(g_index);
+    } else if (what == L"empty-function") {
+        std::function<int()> none;
+        if (g_index == 0) none = [] { return 1; };
+        g_value = none();
+    } else if (what == L"abort") {
+        std::abort();
+    } else if (what == L"terminate") {
+        std::terminate();
     } else {
         return 4;
     }

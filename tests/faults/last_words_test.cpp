@@ -72,7 +72,10 @@ TEST_P(LastWords, EndWith1603AndTheirLineInTheLog) {
 INSTANTIATE_TEST_SUITE_P(Failures, LastWords,
                          testing::Values(FatalCase{L"allocate", "out of memory"},
                                          FatalCase{L"empty-optional", "an internal fault of the program"},
-                                         FatalCase{L"index", "an internal fault of the program"}),
+                                         FatalCase{L"index", "an internal fault of the program"},
+                                         FatalCase{L"empty-function", "an internal fault of the program"},
+                                         FatalCase{L"abort", "an internal fault of the program"},
+                                         FatalCase{L"terminate", "an internal fault of the program"}),
                          [](const testing::TestParamInfo<FatalCase>& info) {
                              std::string name;
                              for (const wchar_t* c = info.param.what; *c; ++c)

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "core/errors.h"
 #include "driver.h"
 #include "toolkit/painted.h"
 #include "toolkit/subclass.h"
@@ -145,7 +144,7 @@ TEST(Memo, FitsItsFontSoThatNoLineWraps) {
         SCOPED_TRACE(fit ? "fitted" : "as designed");
         Form form({L"Memo", 300, 200});
         Memo memo{form, {0, 0, 300, 200}, {.verticalScrollBar = true, .fitLongestLine = fit}};
-        memo.SetFont({.name = L"Courier New", .height = 12, .fixedPitch = true});
+        ASSERT_FALSE(memo.SetFont({.name = L"Courier New", .height = 12, .fixedPitch = true}));
         memo.SetLines(lines);
         if (fit)
             EXPECT_EQ(memo.ShownLineCount(), 3);
@@ -211,7 +210,7 @@ TEST(CheckBox, WidensOnlyWhenItsCaptionWouldBeClipped) {
 class PaintCounter {
 public:
     explicit PaintCounter(HWND window) : m_window(window) {
-        Subclass(window, Count, 1, reinterpret_cast<DWORD_PTR>(this));
+        EXPECT_FALSE(Subclass(window, Count, 1, reinterpret_cast<DWORD_PTR>(this)));
     }
     ~PaintCounter() { RemoveSubclass(m_window, Count, 1); }
     PaintCounter(const PaintCounter&) = delete;
@@ -229,9 +228,12 @@ private:
     int m_paints = 0;
 };
 
-class ThrowingControl final : public PaintedControl {
+// Reports its failure to draw from inside its paint, as the welcome picture
+// does with a decoding that failed: the box's own message loop runs while
+// the paint is still open.
+class FailingControl final : public PaintedControl {
 public:
-    ThrowingControl(Parent& parent, const Bounds& bounds) : PaintedControl(parent, bounds) {
+    FailingControl(Parent& parent, const Bounds& bounds) : PaintedControl(parent, bounds) {
         CreateToolkit(kPaintedClass, WS_VISIBLE, 0, {});
     }
     HDC PaintDc() const { return m_paintDc; }
@@ -239,14 +241,15 @@ public:
 private:
     void Paint(HDC dc, const RECT&) override {
         m_paintDc = dc;
-        throw core::Error(L"Cannot draw");
+        ReportFailure({0, L"Cannot draw"});
     }
     HDC m_paintDc = nullptr;
 };
 
-TEST(PaintedControl, APaintThatThrowsIsReportedOnceAndThePaintEnds) {
-    Form form{{L"Throwing", 120, 60}};
-    ThrowingControl control{form, {0, 0, 60, 20}};
+TEST(PaintedControl, AFailureReportedWhilePaintingIsShownOnceAndThePaintEnds) {
+    Form form{{L"Failing", 120, 60}};
+    FailingControl control{form, {0, 0, 60, 20}};
+    ASSERT_FALSE(form.StartFailure());
     int reports = 0;
     std::wstring text;
     DWORD quietUntil = 0;
@@ -495,7 +498,7 @@ int CountPixels(const Window& window, COLORREF colour) {
 TEST(GlyphButton, IsThePlatformsPushButtonCarryingItsGlyph) {
     Form form({L"Glyph", 100, 40});
     GlyphButton button{form, {0, 0, 75, 25}, L""};
-    button.SetGlyph(SquareGlyphs(16, 8, {RGB(0, 255, 0)}));
+    ASSERT_FALSE(button.SetGlyph(SquareGlyphs(16, 8, {RGB(0, 255, 0)})));
     // A standard push button, no owner drawing: the system draws the face,
     // the frames and the focus, and tells a screen reader what it is.
     EXPECT_EQ(::GetWindowLongW(button.Handle(), GWL_STYLE) & BS_TYPEMASK, BS_PUSHBUTTON);
@@ -529,7 +532,7 @@ TEST(GlyphButton, ShowsEachStateWithoutTheTransparentColour) {
         SCOPED_TRACE(c.name);
         Form form({L"Glyph", 100, 40});
         GlyphButton button{form, {0, 0, 75, 25}, L""};
-        button.SetGlyph(SquareGlyphs(size, side, c.images), static_cast<int>(c.images.size()), dpi);
+        ASSERT_FALSE(button.SetGlyph(SquareGlyphs(size, side, c.images), static_cast<int>(c.images.size()), dpi));
         button.SetEnabled(c.enabled);
         EXPECT_EQ(CountPixels(button, RGB(255, 0, 255)), 0);
         if (c.shown == ::GetSysColor(COLOR_3DSHADOW))
@@ -542,7 +545,7 @@ TEST(GlyphButton, ShowsEachStateWithoutTheTransparentColour) {
 TEST(GlyphButton, GlyphDrawnAtTwiceTheSizeShowsAtItsDesignSize) {
     Form form({L"Glyph", 100, 40});
     GlyphButton button{form, {0, 0, 75, 25}, L"Yes"};
-    button.SetGlyph(SquareGlyphs(32, 16, {RGB(0, 255, 0), RGB(0, 0, 255)}), 2, 192);
+    ASSERT_FALSE(button.SetGlyph(SquareGlyphs(32, 16, {RGB(0, 255, 0), RGB(0, 0, 255)}), 2, 192));
     EXPECT_EQ(button.GlyphSize().cx, Scale(16));
     EXPECT_EQ(button.GlyphSize().cy, Scale(16));
     EXPECT_EQ(CountPixels(button, RGB(255, 0, 255)), 0);
@@ -552,9 +555,59 @@ TEST(GlyphButton, GlyphDrawnAtTwiceTheSizeShowsAtItsDesignSize) {
 
 TEST(Form, TakesItsIconFromAResource) {
     Form form({L"Icon", 100, 100});
-    form.SetIcon(::GetModuleHandleW(nullptr), L"WINDOW_ICON");
-    EXPECT_NE(::SendMessageW(form.Handle(), WM_GETICON, ICON_BIG, 0), 0);
+    ASSERT_FALSE(form.SetIcon(::GetModuleHandleW(nullptr), L"WINDOW_ICON"));
+    const LRESULT big = ::SendMessageW(form.Handle(), WM_GETICON, ICON_BIG, 0);
+    EXPECT_NE(big, 0);
     EXPECT_NE(::SendMessageW(form.Handle(), WM_GETICON, ICON_SMALL, 0), 0);
-    EXPECT_THROW(form.SetIcon(::GetModuleHandleW(nullptr), L"NO_SUCH_ICON"), core::OsError);
-    EXPECT_NE(::SendMessageW(form.Handle(), WM_GETICON, ICON_BIG, 0), 0);  // the old one stays
+    const Outcome failed = form.SetIcon(::GetModuleHandleW(nullptr), L"NO_SUCH_ICON");
+    ASSERT_TRUE(failed);
+    // Wine's answer; Windows says ERROR_RESOURCE_NAME_NOT_FOUND where the
+    // module has icons but none of that name. Either way the system's code,
+    // not 0.
+    EXPECT_EQ(failed->code, static_cast<unsigned long>(ERROR_RESOURCE_TYPE_NOT_FOUND));
+    EXPECT_EQ(failed->text, L"Cannot load the window icon");
+    EXPECT_EQ(::SendMessageW(form.Handle(), WM_GETICON, ICON_BIG, 0), big);  // the old one stays
+}
+
+// What fails while a form is made waits in the form for its maker: the first
+// failure, which explains the rest (a control without a window has no font,
+// no subclass). The form and its other controls are still there.
+class ControlOfClass final : public Control {
+public:
+    ControlOfClass(Parent& parent, const Bounds& bounds, const wchar_t* className) : Control(parent, bounds) {
+        CreateStandard(className, WS_VISIBLE, 0, L"");
+    }
+};
+
+TEST(Form, KeepsTheFirstFailureInMakingItsControls) {
+    Form form({L"Parts", 200, 100});
+    ASSERT_FALSE(form.StartFailure());
+    ControlOfClass made{form, {0, 0, 50, 20}, L"BUTTON"};
+    EXPECT_FALSE(form.StartFailure());
+    ControlOfClass missing{form, {0, 30, 50, 20}, L"NoSuchClass"};
+    ControlOfClass alsoMissing{form, {0, 60, 50, 20}, L"NoSuchClassEither"};
+    EXPECT_EQ(missing.Handle(), nullptr);
+    ASSERT_TRUE(form.StartFailure());
+    // Wine's code; Windows says ERROR_CANNOT_FIND_WND_CLASS for a class
+    // nobody registered.
+    EXPECT_EQ(form.StartFailure()->code, static_cast<unsigned long>(ERROR_CLASS_DOES_NOT_EXIST));
+    EXPECT_EQ(form.StartFailure()->text, L"Cannot create a control");
+    form.NoteStartFailure(win::Failure{0, L"Cannot load the picture"});
+    EXPECT_EQ(form.StartFailure()->text, L"Cannot create a control");
+    EXPECT_NE(made.Handle(), nullptr);
+}
+
+TEST(GlyphButton, AMissingGlyphIsReturnedAndTheButtonKeepsItsOwn) {
+    Form form({L"Glyph", 100, 40});
+    GlyphButton button{form, {0, 0, 75, 25}, L""};
+    ASSERT_FALSE(button.SetGlyph(SquareGlyphs(16, 8, {RGB(0, 255, 0)})));
+    const Outcome failed = button.SetGlyph(::GetModuleHandleW(nullptr), L"NO_SUCH_GLYPH");
+    ASSERT_TRUE(failed);
+    // This test program carries no bitmap at all.
+    EXPECT_EQ(failed->code, static_cast<unsigned long>(ERROR_RESOURCE_TYPE_NOT_FOUND));
+    EXPECT_EQ(failed->text, L"Cannot load the button glyph");
+    EXPECT_EQ(button.GlyphSize().cx, Scale(16));
+    BUTTON_IMAGELIST images{};
+    ASSERT_TRUE(::SendMessageW(button.Handle(), BCM_GETIMAGELIST, 0, reinterpret_cast<LPARAM>(&images)));
+    EXPECT_NE(images.himl, nullptr);
 }

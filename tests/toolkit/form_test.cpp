@@ -1,9 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <new>
-#include <stdexcept>
-
-#include "core/errors.h"
 #include "driver.h"
 #include "toolkit/toolkit.h"
 #include "win/os_error.h"
@@ -228,6 +224,7 @@ TEST(Form, CaptionsEnabledAndVisibleAreTheWindowsOwn) {
 
 TEST(Form, MainFormRunsUntilItCloses) {
     Application application;
+    ASSERT_FALSE(application.StartFailure());
     Dialog main;
     bool shown = false;
     main.OnShow = [&] { shown = true; };
@@ -246,36 +243,10 @@ TEST(Form, MainFormRunsUntilItCloses) {
 
 // --- the default error report ------------------------------------------------------
 
-TEST(ErrorReport, AnEscapingExceptionIsShownAndTheProgramGoesOn) {
-    struct Case {
-        const char* name;
-        std::function<void()> raise;
-        std::wstring text;
-    };
-    const Case cases[] = {
-        {"core::Error", [] { throw core::ResourceNotFound(L"file_lst"); }, L"Resource file_lst not found"},
-        {"std::exception", [] { throw std::runtime_error("vector::_M_range_check"); }, kGenericErrorText},
-        {"library fault", [] { throw core::InternalError("vector::_M_range_check"); }, kGenericErrorText},
-        {"out of memory", [] { throw std::bad_alloc(); }, kGenericErrorText},
-        {"anything else", [] { throw 42; }, kGenericErrorText},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Dialog dialog;
-        dialog.Yes.OnClick = c.raise;
-        std::wstring text;
-        std::wstring caption;
-        // The modal result is set before the handler runs: the dialog still closes.
-        const int result = ShowWith(dialog, {Do([&] { ::PostMessageW(dialog.Yes.Handle(), BM_CLICK, 0, 0); }),
-                                             driver::AnswerMessageBox(IDOK, &caption, &text)});
-        EXPECT_EQ(result, mrYes);
-        EXPECT_EQ(text, c.text);
-        EXPECT_EQ(caption, L"toolkit_tests");
-    }
-}
-
 // A handler that cannot do its work returns why; the box shows what
-// win::FailureText makes of it, as it did for the error raised before.
+// win::FailureText makes of it, and the modal result set before the handler
+// ran still closes the dialog. A fault of the program (an index out of
+// range, memory run out) is no report: it ends the run (faults' LastWords).
 TEST(ErrorReport, AReturnedFailureIsShownAndTheProgramGoesOn) {
     struct Case {
         const char* name;
@@ -308,10 +279,10 @@ TEST(ErrorReport, AReturnedFailureIsShownAndTheProgramGoesOn) {
     }
 }
 
-TEST(ErrorReport, GuardedReportsWhatEscapes) {
+TEST(ErrorReport, GuardedReportsTheFailureReturned) {
     std::wstring text;
     driver::Script script({driver::AnswerMessageBox(IDOK, nullptr, &text)});
-    Guarded([] { throw core::Error(L"Catalogue unreadable"); });
+    Guarded([]() -> Outcome { return win::Failure{0, L"Catalogue unreadable"}; });
     EXPECT_TRUE(script.Finished());
     EXPECT_EQ(text, L"Catalogue unreadable");
 }
@@ -332,19 +303,19 @@ TEST(ErrorReport, ARedirectTakesTheReportInsteadOfTheBoxWhileItLasts) {
         ErrorReportRedirect outer(take);
         {
             ErrorReportRedirect inner(take);
-            Guarded([] { throw core::Error(L"Cannot find the picture"); });
+            Guarded([]() -> Outcome { return win::Failure{0, L"Cannot find the picture"}; });
             Guarded([]() -> Outcome { return win::Failure{0, L"Cannot read the catalogue"}; });
         }
-        Guarded([] { throw 42; });
+        Guarded([]() -> Outcome { return win::Failure{ERROR_ACCESS_DENIED, L"Cannot read the licence"}; });
         EXPECT_FALSE(boxShown);
     }
     EXPECT_EQ(taken, (std::vector<std::wstring>{L"Cannot find the picture", L"Cannot read the catalogue",
-                                                kGenericErrorText}));
+                                                L"Cannot read the licence: " + win::SystemMessage(ERROR_ACCESS_DENIED)}));
 
     // Gone again: the box is back.
     std::wstring text;
     driver::Script script({driver::AnswerMessageBox(IDOK, nullptr, &text)});
-    Guarded([] { throw core::Error(L"Catalogue unreadable"); });
+    Guarded([]() -> Outcome { return win::Failure{0, L"Catalogue unreadable"}; });
     EXPECT_TRUE(script.Finished());
     EXPECT_EQ(text, L"Catalogue unreadable");
 }

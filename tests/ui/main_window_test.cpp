@@ -167,6 +167,46 @@ TEST(MainWindow, MakesTheDialogsAfterItsFirstPaint) {
     EXPECT_FALSE(w.FormLicencjaDK->Visible());
 }
 
+// A dialog that cannot be made whole (its agreement or a glyph missing) is
+// reported where it is first needed: once the window is painted, and again at
+// Next, which then shows nothing half made; it is made afresh each time, and
+// the main window stays ready.
+TEST(MainWindow, ADialogThatCannotBeMadeIsReportedWhenNeededAndMadeAgain) {
+    struct BrokenWindows {
+        int made = 0;
+        TForm2 Form2{[this] {
+            ++made;
+            Form3.emplace(Form2);
+            FormLicencjaDK.emplace();
+            FormLicencjaDK->NoteStartFailure(win::Failure{0, L"Cannot read the licence agreement"});
+            return TForm2::Dialogs{*Form3, *FormLicencjaDK};
+        }};
+        std::optional<TForm3> Form3;
+        std::optional<TFormLicencjaDK> FormLicencjaDK;
+    } w;
+    std::wstring firstCaption, firstText, secondCaption, secondText;
+    bool licenceShown = false;
+    State after;
+    RunMainWindow(w.Form2, {driver::AnswerMessageBox(IDOK, &firstCaption, &firstText),
+                            Ready(w.Form2, [&] { Click(w.Form2.BtnDalej); }),
+                            [&] {
+                                licenceShown = licenceShown || (w.FormLicencjaDK && w.FormLicencjaDK->Visible());
+                                return driver::AnswerMessageBox(IDOK, &secondCaption, &secondText)();
+                            },
+                            Ready(w.Form2, [&] {
+                                after = State::Of(w.Form2);
+                                Click(w.Form2.BtnKoniec);
+                            })});
+    EXPECT_EQ(w.made, 2);
+    EXPECT_EQ(firstCaption, L"ui_tests");
+    EXPECT_EQ(firstText, L"Cannot read the licence agreement");
+    EXPECT_EQ(secondCaption, L"ui_tests");
+    EXPECT_EQ(secondText, L"Cannot read the licence agreement");
+    EXPECT_FALSE(licenceShown);
+    ExpectReady(after);
+    EXPECT_EQ(w.Form2.RunExitCode(), core::ExitCode::Cancelled);
+}
+
 TEST(MainWindow, ClosesFromTheReadyState) {
     const std::pair<const char*, std::function<void(TForm2&)>> ways[] = {
         {"Annuller", [](TForm2& f) { Click(f.BtnKoniec); }},
