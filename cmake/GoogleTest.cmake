@@ -12,6 +12,19 @@ if(NOT WIN32 AND SETUP_SANITIZE)
     target_compile_options(gtest_main PRIVATE -fno-sanitize=all)
 endif()
 
+# The Windows builds have no exceptions (cmake/size-flags.cmake): GoogleTest
+# is built as the code it tests, without them, and says so to every test
+# (its own build would put -fexceptions back after the build's flags). The
+# native build keeps its default.
+if(CMAKE_CXX_FLAGS MATCHES "-fno-exceptions")
+    foreach(_target gtest gtest_main)
+        get_target_property(_flags ${_target} COMPILE_FLAGS)
+        string(REPLACE "-fexceptions" "-fno-exceptions" _flags "${_flags}")
+        set_target_properties(${_target} PROPERTIES COMPILE_FLAGS "${_flags}")
+        target_compile_definitions(${_target} PUBLIC GTEST_HAS_EXCEPTIONS=0)
+    endforeach()
+endif()
+
 # The shipped program's compiler uses the win32 thread model, which has no
 # std::mutex in this GCC. The tests are built by that same compiler, so that
 # they exercise the very code that ships; GoogleTest's porting hook supplies

@@ -123,6 +123,11 @@ REPLACED_RUNTIME = {
     "mingw_pformatw.o": "the wide printf (swprintf, to_wstring)",
     "functional.o": "std::function's bad_function_call, raised by an empty one",
     "new_op*.o": "the runtime's operator new, which raises std::bad_alloc",
+    # Kept out by building without exceptions: nothing raises, catches or
+    # unwinds through a frame.
+    "eh_*.o": "the runtime's exception support (raising, catching, the personality routine)",
+    "unwind-dw2*.o": "the unwinder that carries an exception through the frames",
+    "emutls.o": "thread-local storage emulation, which the exception support's globals use",
     # Not replaced but kept out: the program is built without RTTI.
     "dynamic_cast.o": "dynamic_cast's type walking (the program is built without RTTI)",
     "vmi_class_type_info.o": "type descriptions of classes with several bases (built without RTTI)",
