@@ -39,9 +39,9 @@ struct InstalledName {
 };
 
 struct Installation {
-    std::wstring folder;  // as the program holds it (core::TargetFolderText)
+    std::wstring folder{};  // as the program holds it (core::TargetFolderText)
     EntryScope scope = EntryScope::User;
-    std::wstring version;  // the payload's, as the catalogue writes it
+    std::wstring version{};  // the payload's, as the catalogue writes it
     LinkOwner links = LinkOwner::Person;
 
     // Where its links go: the desktop, then the Start menu's group.

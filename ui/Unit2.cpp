@@ -16,6 +16,7 @@
 #include "ui/run_blocker_text.h"
 #include "win/elevation.h"
 #include "win/file_system.h"
+#include "win/os_error.h"
 #include "win/scope_exit.h"
 
 namespace {

@@ -66,7 +66,9 @@ TEST(ExitCodes, TheRemovalsOwnTexts) {
     for (const core::ExitCodeInfo& info : core::ExitCodes()) {
         const bool listed = std::any_of(std::begin(rows), std::end(rows), [&](const auto& row) { return row.code == info.code; });
         EXPECT_EQ(*info.removal != '\0', listed) << info.name;
-        if (!listed) EXPECT_STREQ(core::MeaningOf(info.code, true), info.meaning) << info.name;
+        if (!listed) {
+            EXPECT_STREQ(core::MeaningOf(info.code, true), info.meaning) << info.name;
+        }
     }
     EXPECT_STREQ(core::MeaningOf(ExitCode::FileInUse, false),
                  "a file the installation replaces is in use; nothing written");

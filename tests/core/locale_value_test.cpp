@@ -51,7 +51,9 @@ TEST(CompareVersions, PartByPartAsNumbersOrNotAtAll) {
         const std::optional<int> order = core::CompareVersions(c.a, c.b);
         SCOPED_TRACE(Narrow(c.a) + " " + Narrow(c.b));
         ASSERT_EQ(order.has_value(), c.order.has_value());
-        if (order) EXPECT_EQ(*order < 0 ? -1 : *order > 0 ? 1 : 0, *c.order);
+        if (order) {
+            EXPECT_EQ(*order < 0 ? -1 : *order > 0 ? 1 : 0, *c.order);
+        }
     }
 }
 

@@ -253,7 +253,9 @@ TEST_F(RunOverEarlier, VersionsDecideWhetherItInstalls) {
         EXPECT_EQ(Run(std::nullopt, c.allowDowngrade), c.code) << Narrow(m_heard.lines);
 
         EXPECT_TRUE(Heard(L"from entry " + m_earlier)) << Narrow(m_heard.lines);
-        if (c.heard) EXPECT_TRUE(Heard(c.heard)) << Narrow(m_heard.lines);
+        if (c.heard) {
+            EXPECT_TRUE(Heard(c.heard)) << Narrow(m_heard.lines);
+        }
         EXPECT_FALSE(fs::exists(m_default));
         if (c.code == ExitCode::NewerInstalled) {
             // Nothing written: not a file, not the entry.
@@ -363,7 +365,9 @@ TEST_F(RunOverEarlier, FoldersThatCannotBeUsedAreRefused) {
 
         ASSERT_FALSE(m_heard.lines.empty());
         EXPECT_TRUE(m_heard.lines.back().starts_with(L"refused ")) << Narrow(m_heard.lines);
-        if (!c.why.empty()) EXPECT_EQ(m_heard.failure.text, c.why);
+        if (!c.why.empty()) {
+            EXPECT_EQ(m_heard.failure.text, c.why);
+        }
         EXPECT_EQ(FilesBelow(m_place.Path()), before);
         EXPECT_FALSE(fs::exists(m_default));
         EXPECT_FALSE(fs::exists(m_earlier + L"\\sub"));

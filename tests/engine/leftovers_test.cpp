@@ -24,7 +24,7 @@ TEST(RemoveLeftoverTemporaries, RemovesOnlyWhatAKilledRunLeftInTheFolder) {
     const std::wstring own = core::TemporaryFileName(::GetCurrentProcessId(), 0);
     const std::vector<std::wstring> kept{own,  L"~pk1F4-0.tmp.bak", L"~0", L"~", L"pk1F4-0.tmp",
                                          L"Tarvo.exe", L"~pk77-0.tmp"};
-    for (const std::wstring& name : {L"~pk1F4-0.tmp", L"~PK2a-12.TMP"}) std::ofstream(folder / name) << "partial";
+    for (const wchar_t* name : {L"~pk1F4-0.tmp", L"~PK2a-12.TMP"}) std::ofstream(folder / name) << "partial";
     for (const std::wstring& name : kept) std::ofstream(folder / name) << "kept";
     fs::create_directories(folder / L"~pk99-0.tmp");
     fs::create_directories(folder / L"sub");

@@ -275,7 +275,9 @@ TEST(RemovalChoice, WhatThePromptGave) {
         const MyTools::ElevatedEnding ending = MyTools::EndingOfElevated(c.started);
         EXPECT_EQ(ending.code, c.code);
         EXPECT_EQ(ending.refused.has_value(), !c.started && c.started.Why().code != ERROR_CANCELLED);
-        if (ending.refused) EXPECT_EQ(ending.refused->code, c.refused);
+        if (ending.refused) {
+            EXPECT_EQ(ending.refused->code, c.refused);
+        }
     }
 }
 
