@@ -27,11 +27,26 @@ configure win64 -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-x86_64-w64-mingw32
 
 status=0
 (cd "$build/native" && ctest --output-on-failure -j "$jobs") || status=1
-# One X server per build for its Windows tests; each Wine process opens its windows there.
-for dir in win32 win64; do
-    echo "== Wine suites of the $dir build"
-    (cd "$build/$dir" && xvfb-run --auto-servernum --server-args='-screen 0 1280x1024x24' \
-        ctest --output-on-failure -j "$jobs") || status=1
-    WINEPREFIX="$build/$dir/wineprefix" wineserver -k 2>/dev/null || true
-done
+
+# One X server per build for its Windows tests; each Wine process opens its
+# windows there. The two builds' suites run side by side, each told in one
+# piece. A Wine test spends much of its time waiting on the Wine server and
+# the X server, so the 64-bit twin's, which carry the scenarios where 32-bit
+# code cannot run, run twice as many at once as there are cores.
+wine_suites() {  # <dir> <parallel>
+    echo "== Wine suites of the $1 build"
+    local result=0
+    (cd "$build/$1" && xvfb-run --auto-servernum --server-args='-screen 0 1280x1024x24' \
+        ctest --output-on-failure -j "$2") || result=$?
+    WINEPREFIX="$build/$1/wineprefix" wineserver -k 2>/dev/null || true
+    return $result
+}
+wine_suites win32 "$jobs" >"$build/win32-tests.log" 2>&1 &
+win32=$!
+# xvfb-run picks the first free display number; the second start waits until
+# the first has claimed its own.
+sleep 5
+wine_suites win64 "$((jobs * 2))" || status=1
+wait "$win32" || status=1
+cat "$build/win32-tests.log"
 exit $status
