@@ -139,6 +139,12 @@ win::Result<FolderRelation> RelationOf(const std::wstring& target, const std::ws
     return FolderRelation::Apart;
 }
 
+std::optional<std::wstring> UpgradeFolder(EntryScope scope) {
+    const win::Result<std::optional<RecordedEntry>> entry = ReadUninstallEntry(scope);
+    if (!entry || !*entry) return std::nullopt;
+    return core::TargetFolderText((*entry)->folder);
+}
+
 std::vector<std::wstring> PathsOf(const std::vector<InstalledName>& names, std::initializer_list<NameRole> roles) {
     std::vector<std::wstring> paths;
     for (const InstalledName& name : names) {

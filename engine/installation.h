@@ -3,6 +3,7 @@
 // version and every name it writes into the folder. The installation run, the
 // checks made before it, the /LOG check, the removal and the entry read this
 // description; none of them lists a name of its own.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,12 @@ struct Installation {
 // that /ALLUSERS (which needs an elevated run) writes the machine's entry,
 // the common links and the Active Setup key.
 Installation InstallationOfRun(std::wstring folder, std::wstring version, bool allUsers, bool elevated);
+
+// Where a run of scope installs when it is given no folder: the folder the
+// entry of its scope names, so that an upgrade lands on the installation
+// (the run, which reads the entry again, tells an entry it cannot read).
+// Nothing without such an entry.
+std::optional<std::wstring> UpgradeFolder(EntryScope scope);
 
 // Every place an installation of scope may have made its links, from the
 // same rule: a removal looks in each. The common places come first.

@@ -83,10 +83,8 @@ void TForm2::UseCommandLine(const std::optional<std::wstring>& folder, MyTools::
         Edit1.SetCaption(core::TargetFolderText(*folder));
         return;
     }
-    // An upgrade goes where the installed version is; an entry that cannot
-    // be read is told when Next reads it again.
-    const win::Result<std::optional<MyTools::RecordedEntry>> entry = MyTools::ReadUninstallEntry(ThisRun().scope);
-    if (entry && *entry) Edit1.SetCaption(core::TargetFolderText((*entry)->folder));
+    if (const std::optional<std::wstring> upgrade = MyTools::UpgradeFolder(ThisRun().scope))
+        Edit1.SetCaption(*upgrade);
 }
 
 MyTools::Installation TForm2::ThisRun() const {
