@@ -42,8 +42,13 @@ std::wstring LogProblem(const std::wstring& path, const core::SetupOptions& opti
     if (std::wstring problem = core::LogPathProblem(path); !problem.empty()) return L"/LOG: " + problem;
     if (win::IsFolder(path)) return L"/LOG: \"" + path + L"\" is a folder, not a file";
     if (removal && removal->code != ExitCode::Success) return {};
-    const std::wstring folder = removal ? removal->target.installation.folder
-                                        : core::TargetFolderText(options.folder.value_or(core::kDefaultTargetFolder));
+    // An installation without /DIR goes where the entry of its scope says.
+    const std::wstring folder =
+        removal ? removal->target.installation.folder
+        : options.folder
+            ? core::TargetFolderText(*options.folder)
+            : MyTools::UpgradeFolder(MyTools::InstallationOfRun(L"", L"", options.allUsers, win::IsElevated()).scope)
+                  .value_or(core::TargetFolderText(core::kDefaultTargetFolder));
     const MyTools::Installation installation{.folder = folder, .scope = {}, .version = {}};
     // As the system reads the path: "..", forward slashes and the working
     // folder's drive resolved.
@@ -161,10 +166,8 @@ ExitCode RunSetup(const wchar_t* commandLine, const std::function<ExitCode(const
         if (parsed.problem.empty()) parsed.problem = std::move(problem);
     }
     // Memory that runs out, or a fault of the program, ends the run in
-    // this log too.
+    // this log too, with its own last words.
     const win::LastWordsLog lastWords(installLog.File());
-    // Memory that runs out or a fault of the program ends the run before
-    // this, with its own last words.
     const ExitCode code = Dispatch(line, parsed, installLog, wizard, removal);
     LogPresenter(installLog).Ending(code, parsed.options.uninstall);
     return code;

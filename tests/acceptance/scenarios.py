@@ -1314,7 +1314,10 @@ def unattended_log_links(ctx):
             (f'"{SETUP}" /VERYSILENT /ACCEPTLICENCE /DIR="{folder}" /LOG="{uninstaller}"',
              "a log onto the uninstaller"),
             (f'"{uninstaller}" /UNINSTALL /VERYSILENT /LOG="{folder}\\PA.def"',
-             "a log onto a file the removal removes")):
+             "a log onto a file the removal removes"),
+            # No /DIR: the upgrade goes into the folder the entry names.
+            (f'"{SETUP}" /VERYSILENT /ACCEPTLICENCE /LOG="{folder}\\PA.def"',
+             "a log onto a file the upgrade replaces")):
         equal(s.run(command), EXIT["BadCommandLine"], f"exit code of {what}")
         check(not os.path.exists(s.unix_path(second)), f"{what}: the installation went on")
         equal(os.listdir(s.unix_path(elsewhere)), ["wanted.txt"], f"{what}: files in {elsewhere}")
