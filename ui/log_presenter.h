@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/exit_code.h"
+#include "core/format.h"
 #include "engine/install_log.h"
 #include "engine/install_observer.h"
 #include "engine/removal_sequence.h"
@@ -22,6 +23,8 @@ public:
     // The log's last two lines; a removal's in its own words (core::MeaningOf).
     void Ending(core::ExitCode code, bool removal = false);
     void Line(const std::wstring& text) { m_log.Line(text); }
+    // core::Format's pattern and values.
+    void Line(const char* pattern, std::initializer_list<core::FormatArg> args = {});
 
     void EarlierFound(const MyTools::Installation& earlier) override;
     void EntryUnreadable(const MyTools::Failure& why) override;
