@@ -6,6 +6,7 @@
 #include "content/content_ids.h"
 #include "core/catalogue.h"
 #include "core/file_name.h"
+#include "core/format.h"
 #include "core/outcome.h"
 #include "engine/file_system.h"
 #include "engine/folder_protection.h"
@@ -209,8 +210,9 @@ bool TForm2::Confirmed(const MyTools::Earlier& found, const MyTools::Installatio
     if (found.newer) {
         const bool yes =
             toolkit::ShowMessageBox(Handle(),
-                                    L"En nyere version af Tarvo er installeret: version " + earlier.version +
-                                        L".\r\rVil du erstatte den med den \u00e6ldre version " + run.version + L"?",
+                                    core::Format("En nyere version af Tarvo er installeret: version {}.\r\rVil du "
+                                                 "erstatte den med den \u00e6ldre version {}?",
+                                                 {earlier.version, run.version}),
                                     L"\u00c6ldre version", question) == IDYES;
         NewerInstalled(earlier, run, yes);
         if (!yes) {
@@ -221,10 +223,11 @@ bool TForm2::Confirmed(const MyTools::Earlier& found, const MyTools::Installatio
     }
     if (found.moves) {
         const bool yes = toolkit::ShowMessageBox(Handle(),
-                                                 L"Tarvo version " + earlier.version + L" er installeret i " +
-                                                     earlier.folder + L".\r\rVil du flytte installationen til " +
-                                                     run.folder + L"?\rProgrammets filer fjernes fra " +
-                                                     earlier.folder + L"; dine egne filer bliver.",
+                                                 core::Format("Tarvo version {} er installeret i {}.\r\rVil du "
+                                                              "flytte installationen til {}?\rProgrammets filer "
+                                                              "fjernes fra {}; dine egne filer bliver.",
+                                                              {earlier.version, earlier.folder, run.folder,
+                                                               earlier.folder}),
                                                  L"Flyt installationen", question) == IDYES;
         if (!yes) return false;
         Moving(earlier, run);
@@ -252,8 +255,11 @@ void TForm2::FolderRefused(const std::wstring& folder, const MyTools::Failure& w
     ForwardingObserver::FolderRefused(folder, why);
     // A name refused by rule gives its reason; a volume or share that cannot
     // be reached reads as any folder that cannot be made.
-    toolkit::ShowErrorBox(Handle(), L"Unable to create folder: " + folder + L". \r" +
-                                        (why.code == 0 ? why.text + L".\r" : L"") + L"Chose another one.");
+    toolkit::ShowErrorBox(Handle(), why.code == 0 ? core::Format("Unable to create folder: {}. \r{}.\rChose another "
+                                                                 "one.",
+                                                                 {folder, why.text})
+                                                  : core::Format("Unable to create folder: {}. \rChose another one.",
+                                                                 {folder}));
 }
 
 void TForm2::Blocked(const std::wstring& folder, const MyTools::RunBlocker& blocker) {
@@ -263,7 +269,7 @@ void TForm2::Blocked(const std::wstring& folder, const MyTools::RunBlocker& bloc
 
 void TForm2::FolderNotMade(const std::wstring& folder, const MyTools::Failure& why) {
     ForwardingObserver::FolderNotMade(folder, why);
-    toolkit::ShowErrorBox(Handle(), L"Unable to create folder: " + folder + L". \rChose another one.");
+    toolkit::ShowErrorBox(Handle(), core::Format("Unable to create folder: {}. \rChose another one.", {folder}));
 }
 
 void TForm2::ShowCopying() {

@@ -1,6 +1,7 @@
 #include "ui/removal.h"
 
 #include "core/file_name.h"
+#include "core/format.h"
 #include "core/locale_value.h"
 #include "core/text.h"
 #include "core/uninstall_entry.h"
@@ -23,33 +24,39 @@ constexpr wchar_t kQuestion[] = L"Vil du fjerne TARVO fra denne computer?";
 constexpr wchar_t kRemoved[] = L"TARVO er fjernet.";
 constexpr wchar_t kNotFound[] = L"TARVO blev ikke fundet på denne computer. Intet blev fjernet.";
 constexpr wchar_t kNotRemoved[] = L"TARVO kunne ikke fjernes helt";
+constexpr wchar_t kNeedsAdministrator[] = L"The removal needs an administrator. Nothing was removed.";
 
 const wchar_t* Hive(MyTools::EntryScope scope) { return scope == MyTools::EntryScope::Machine ? L"HKLM" : L"HKCU"; }
 
-std::wstring EntryName(MyTools::EntryScope scope) { return std::wstring(Hive(scope)) + L"\\" + core::kUninstallKey; }
+std::wstring EntryName(MyTools::EntryScope scope) { return core::Format("{}\\{}", {Hive(scope), core::kUninstallKey}); }
 
 std::wstring CodeText(unsigned long code) { return core::DecimalText(static_cast<long long>(code)); }
 
 // The outcome box of a removal that did not end well: the first thing that
 // stayed and Windows' reason, in Windows' own language.
 std::wstring NotRemovedText(ExitCode code, const std::optional<MyTools::NotRemoved>& notRemoved) {
-    if (!notRemoved) return std::wstring(kNotRemoved) + L" (" + CodeText(static_cast<unsigned long>(code)) + L").";
+    if (!notRemoved) return core::Format("{} ({}).", {kNotRemoved, CodeText(static_cast<unsigned long>(code))});
     const MyTools::Failure& why = notRemoved->why;
-    const std::wstring reason = why.code == 0 ? why.text : win::SystemMessage(why.code) + L" (" + CodeText(why.code) + L")";
-    return std::wstring(kNotRemoved) + L":\r\r" + notRemoved->what + L"\r\r" + reason;
+    const std::wstring reason =
+        why.code == 0 ? why.text : core::Format("{} ({})", {win::SystemMessage(why.code), CodeText(why.code)});
+    return core::Format("{}:\r\r{}\r\r{}", {kNotRemoved, notRemoved->what, reason});
 }
 
 void TellChoice(const MyTools::RemovalTarget& target, LogPresenter& log) {
-    log.Line(L"Removal of the installation in " + target.installation.folder);
+    log.Line("Removal of the installation in {}", {target.installation.folder});
     if (target.entries.empty()) {
-        log.Line(L"No Apps & features entry names this folder");
+        log.Line("No Apps & features entry names this folder");
         return;
     }
     std::wstring entries;
-    for (const MyTools::EntryScope scope : target.entries) entries += (entries.empty() ? L"" : L", ") + EntryName(scope);
-    log.Line((target.installation.scope == MyTools::EntryScope::Machine ? L"Installed for the whole PC; "
-                                                                          : L"Installed for this user; ") +
-             std::wstring(L"the Apps & features entries naming it: ") + entries);
+    for (const MyTools::EntryScope scope : target.entries) {
+        if (!entries.empty()) entries += L", ";
+        entries += EntryName(scope);
+    }
+    log.Line(target.installation.scope == MyTools::EntryScope::Machine
+                 ? "Installed for the whole PC; the Apps & features entries naming it: {}"
+                 : "Installed for this user; the Apps & features entries naming it: {}",
+             {entries});
 }
 
 // Where nothing goes: told, and the code.
@@ -57,37 +64,40 @@ ExitCode TellRefusal(const core::SetupOptions& options, const MyTools::RemovalCh
     const bool person = !options.Unattended();
     switch (choice.code) {
         case ExitCode::UnknownProduct:
-            log.Line(options.folder ? L"No installation in " + core::TargetFolderText(*options.folder) +
-                                          L": no Apps & features entry names it and the folder does not exist; "
-                                          L"nothing was removed"
-                                    : std::wstring(L"No installation found: no Apps & features entry names a "
-                                                   L"folder; nothing was removed"));
+            if (options.folder)
+                log.Line("No installation in {}: no Apps & features entry names it and the folder does not exist; "
+                         "nothing was removed",
+                         {core::TargetFolderText(*options.folder)});
+            else
+                log.Line("No installation found: no Apps & features entry names a folder; nothing was removed");
             if (person)
                 toolkit::ShowMessageBox(nullptr, kNotFound, toolkit::ApplicationTitle(), MB_ICONINFORMATION | MB_OK);
             break;
         case ExitCode::BadCommandLine: {
             std::wstring listed, shown;
             for (const MyTools::FolderFound& found : choice.folders) {
-                listed += (listed.empty() ? L"" : L", ") + found.folder + L" (" +
-                          (found.entry ? std::wstring(Hive(*found.entry)) + L" entry"
-                                       : std::wstring(L"this uninstaller's, which no entry names")) +
-                          L")";
-                shown += L"\r" + found.folder;
+                if (!listed.empty()) listed += L", ";
+                listed += found.entry ? core::Format("{} ({} entry)", {found.folder, Hive(*found.entry)})
+                                      : core::Format("{} (this uninstaller's, which no entry names)", {found.folder});
+                shown += L"\r";
+                shown += found.folder;
             }
-            log.Line(L"Installations in more than one folder: " + listed +
-                     L"; /DIR=\"folder\" chooses the one to remove; nothing was removed");
+            log.Line("Installations in more than one folder: {}; /DIR=\"folder\" chooses the one to remove; nothing "
+                     "was removed",
+                     {listed});
             if (person)
-                toolkit::ShowErrorBox(nullptr, L"TARVO findes i flere mapper:" + shown +
-                                                   L"\r\rStart fjernelsen med /DIR=\"mappe\" for den mappe, der skal "
-                                                   L"fjernes. Intet blev fjernet.");
+                toolkit::ShowErrorBox(nullptr, core::Format("TARVO findes i flere mapper:{}\r\rStart fjernelsen med "
+                                                            "/DIR=\"mappe\" for den mappe, der skal fjernes. Intet "
+                                                            "blev fjernet.",
+                                                            {shown}));
             break;
         }
         default:
-            log.Line(FailureLine(choice.failure.value_or(MyTools::Failure{0, L"The removal cannot start"})) +
-                     L"; nothing was removed");
+            log.Line("{}; nothing was removed",
+                     {FailureLine(choice.failure.value_or(MyTools::Failure{0, L"The removal cannot start"}))});
             if (person)
-                toolkit::ShowErrorBox(nullptr, L"TARVO kan ikke fjernes. Intet blev fjernet.\r\r" +
-                                                   FailureLine(choice.failure.value_or(MyTools::Failure{})));
+                toolkit::ShowErrorBox(nullptr, core::Format("TARVO kan ikke fjernes. Intet blev fjernet.\r\r{}",
+                                                            {FailureLine(choice.failure.value_or(MyTools::Failure{}))}));
             break;
     }
     return choice.code;
@@ -103,7 +113,7 @@ public:
 
         if (m_person && toolkit::ShowMessageBox(nullptr, kQuestion, toolkit::ApplicationTitle(),
                                                 MB_ICONQUESTION | MB_YESNO | MB_DEFBUTTON2) != IDYES) {
-            m_log.Line(L"The person answered No; nothing was removed");
+            m_log.Line("The person answered No; nothing was removed");
             return ExitCode::Cancelled;
         }
         MyTools::RemovalSequence sequence(MyTools::PayloadModule(), m_log);
@@ -114,17 +124,17 @@ public:
         if (const ExitCode refused = fromCopy ? sequence.CheckFolder(folder) : ExitCode::Success;
             refused != ExitCode::Success) {
             if (m_person) {
-                toolkit::ShowErrorBox(nullptr, L"The removal cannot use the folder " + folder +
-                                                   L". Nothing was removed.");
+                toolkit::ShowErrorBox(nullptr, core::Format("The removal cannot use the folder {}. Nothing was removed.",
+                                                            {folder}));
             }
             return refused;
         }
         if (const MyTools::HeldFile held = sequence.FindHeld(folder); !held.path.empty()) {
             m_log.Held(held);
             if (m_person) {
-                toolkit::ShowErrorBox(nullptr, HeldFileText(held) +
-                                                   L". \rClose the program that uses it, then start the removal "
-                                                   L"again. Nothing was removed.");
+                toolkit::ShowErrorBox(nullptr, core::Format("{}. \rClose the program that uses it, then start the "
+                                                            "removal again. Nothing was removed.",
+                                                            {HeldFileText(held)}));
             }
             return ExitCode::FileInUse;
         }
@@ -151,13 +161,15 @@ private:
     // The uninstaller of the folder: a copy of it in the temporary folder
     // does the removal, and this process ends with its outcome.
     MyTools::RemovalOutcome FromCopy() {
-        std::wstring arguments =
-            L"/UNINSTALL /VERYSILENT /DIR=" + core::QuotedArgument(m_target.installation.folder);
-        if (m_options.log) arguments += L" /LOG=" + core::QuotedArgument(*m_options.log);
-        m_log.Line(L"The removal goes on from a copy in the temporary folder");
+        const std::wstring folder = core::QuotedArgument(m_target.installation.folder);
+        const std::wstring arguments =
+            m_options.log ? core::Format("/UNINSTALL /VERYSILENT /DIR={} /LOG={}",
+                                         {folder, core::QuotedArgument(*m_options.log)})
+                          : core::Format("/UNINSTALL /VERYSILENT /DIR={}", {folder});
+        m_log.Line("The removal goes on from a copy in the temporary folder");
         const MyTools::RemovalOutcome outcome = MyTools::RunRemovalFromCopy(arguments);
         if (outcome.notRemoved)
-            m_log.Line(L"Not removed: " + outcome.notRemoved->what + L": " + FailureLine(outcome.notRemoved->why));
+            m_log.Line("Not removed: {}: {}", {outcome.notRemoved->what, FailureLine(outcome.notRemoved->why)});
         return outcome;
     }
 
@@ -167,7 +179,7 @@ private:
         MyTools::RemovalHandoff handoff(*m_options.removing);
         MyTools::RemovalSequence sequence(MyTools::PayloadModule(), m_log);
         ExitCode code = sequence.Remove(m_target);
-        if (code == ExitCode::Success) m_log.Line(L"The installation's files, links and values are removed");
+        if (code == ExitCode::Success) m_log.Line("The installation's files, links and values are removed");
         handoff.Report({code, sequence.FirstFailure()});
         handoff.WaitForFirstPart();
         // After a failure the uninstaller stays for a second try.
@@ -185,7 +197,7 @@ private:
 }  // namespace
 
 std::wstring RemovalLogTag(const core::SetupOptions& options, unsigned long processId) {
-    return std::wstring(options.removing ? L"[copy " : L"[first part ") + CodeText(processId) + L"] ";
+    return core::Format(options.removing ? "[copy {}] " : "[first part {}] ", {CodeText(processId)});
 }
 
 std::optional<ExitCode> BeforeRemoval(const core::SetupOptions& options, const std::wstring& commandLine,
@@ -196,28 +208,28 @@ std::optional<ExitCode> BeforeRemoval(const core::SetupOptions& options, const s
     // The copy runs as its first part does.
     if (options.removing || !MyTools::NeedsElevation(choice.target, win::IsElevated())) return std::nullopt;
     if (options.Unattended()) {
-        log.Line(L"The removal of a machine-wide installation needs an elevated administrator; nothing was removed");
+        log.Line("The removal of a machine-wide installation needs an elevated administrator; nothing was removed");
         return ExitCode::NotElevated;
     }
     // Where User Account Control is off, the prompt starts a standard
     // user's program without elevation: asking again would never end.
     if (options.elevated) {
-        log.Line(L"Started again through the administrator prompt, but without elevation (User Account Control is "
-                 L"off, or no administrator was given); nothing was removed");
-        toolkit::ShowErrorBox(nullptr, L"The removal needs an administrator. Nothing was removed.");
+        log.Line("Started again through the administrator prompt, but without elevation (User Account Control is "
+                 "off, or no administrator was given); nothing was removed");
+        toolkit::ShowErrorBox(nullptr, kNeedsAdministrator);
         return ExitCode::NotElevated;
     }
-    log.Line(L"A machine-wide installation: the removal asks for an administrator (the administrator prompt)");
+    log.Line("A machine-wide installation: the removal asks for an administrator (the administrator prompt)");
     const win::Result<unsigned long> started =
-        elevate(win::ModulePath(), MyTools::ArgumentsOf(commandLine) + L" /ELEVATED");
+        elevate(win::ModulePath(), core::Format("{} /ELEVATED", {MyTools::ArgumentsOf(commandLine)}));
     const MyTools::ElevatedEnding ending = MyTools::EndingOfElevated(started);
     if (started) {
-        log.Line(L"The elevated removal ended with exit code " + CodeText(*started));
+        log.Line("The elevated removal ended with exit code {}", {CodeText(*started)});
     } else if (ending.refused) {
-        log.Line(FailureLine(*ending.refused) + L"; nothing was removed");
-        toolkit::ShowErrorBox(nullptr, L"The removal needs an administrator. Nothing was removed.");
+        log.Line("{}; nothing was removed", {FailureLine(*ending.refused)});
+        toolkit::ShowErrorBox(nullptr, kNeedsAdministrator);
     } else {
-        log.Line(L"The administrator prompt was declined; nothing was removed");
+        log.Line("The administrator prompt was declined; nothing was removed");
     }
     return ending.code;
 }
@@ -226,7 +238,7 @@ ExitCode RunRemoval(const core::SetupOptions& options, const MyTools::RemovalTar
     // COM on this thread: the links are read before they are removed.
     toolkit::Application application;
     if (const std::optional<win::Failure>& failed = application.StartFailure()) {
-        log.Line(L"Removal failed: " + win::FailureText(*failed));
+        log.Line("Removal failed: {}", {win::FailureText(*failed)});
         return ExitCode::SetupFault;
     }
     return Removal(options, target, log).Run();

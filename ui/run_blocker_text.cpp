@@ -1,5 +1,6 @@
 #include "ui/run_blocker_text.h"
 
+#include "core/format.h"
 #include "core/text.h"
 
 namespace ui {
@@ -13,15 +14,16 @@ std::wstring SizeText(ULONGLONG bytes, bool roundUp) {
     const ULONGLONG unit = bytes < kMega ? kKilo : kMega / 10;
     const ULONGLONG count = roundUp ? (bytes + unit - 1) / unit : bytes / unit;
     // Sizes stay far below the range of a signed 64-bit number.
-    if (bytes < kMega) return core::DecimalText(static_cast<long long>(count)) + L" KB";
-    return core::DecimalText(static_cast<long long>(count / 10)) + L"." +
-           core::DecimalText(static_cast<long long>(count % 10)) + L" MB";
+    if (bytes < kMega) return core::Format("{} KB", {core::DecimalText(static_cast<long long>(count))});
+    return core::Format("{}.{} MB", {core::DecimalText(static_cast<long long>(count / 10)),
+                                     core::DecimalText(static_cast<long long>(count % 10))});
 }
 
 }  // namespace
 
 std::wstring HeldFileText(const MyTools::HeldFile& held) {
-    return L"The file " + held.path + L" is in use" + (held.program.empty() ? L"" : L" by " + held.program);
+    return held.program.empty() ? core::Format("The file {} is in use", {held.path})
+                                : core::Format("The file {} is in use by {}", {held.path, held.program});
 }
 
 std::wstring RunBlockerText(const MyTools::RunBlocker& blocker, const std::wstring& folder) {
@@ -29,11 +31,12 @@ std::wstring RunBlockerText(const MyTools::RunBlocker& blocker, const std::wstri
     case MyTools::BlockerKind::None:
         return {};
     case MyTools::BlockerKind::NoRoom:
-        return L"Not enough free space to install into " + folder + L". \rThe installation needs " +
-               SizeText(blocker.room.needed, true) + L"; " + SizeText(blocker.room.free, false) +
-               L" is free.\rFree some space or choose another folder, then press \"N\u00e6ste\" again.";
+        return core::Format("Not enough free space to install into {}. \rThe installation needs {}; {} is free.\rFree "
+                            "some space or choose another folder, then press \"N\u00e6ste\" again.",
+                            {folder, SizeText(blocker.room.needed, true), SizeText(blocker.room.free, false)});
     case MyTools::BlockerKind::FileInUse:
-        return HeldFileText(blocker.held) + L". \rClose the program that uses it, then press \"N\u00e6ste\" again.";
+        return core::Format("{}. \rClose the program that uses it, then press \"N\u00e6ste\" again.",
+                            {HeldFileText(blocker.held)});
     }
     return {};
 }

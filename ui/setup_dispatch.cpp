@@ -7,6 +7,7 @@
 #include "core/catalogue.h"
 #include "core/command_line.h"
 #include "core/file_name.h"
+#include "core/format.h"
 #include "core/payload_digests.h"
 #include "core/text.h"
 #include "core/uninstall_entry.h"
@@ -39,8 +40,8 @@ using core::ExitCode;
 // that removes nothing writes nothing the log could land on.
 std::wstring LogProblem(const std::wstring& path, const core::SetupOptions& options,
                         const std::optional<MyTools::RemovalChoice>& removal) {
-    if (std::wstring problem = core::LogPathProblem(path); !problem.empty()) return L"/LOG: " + problem;
-    if (win::IsFolder(path)) return L"/LOG: \"" + path + L"\" is a folder, not a file";
+    if (std::wstring problem = core::LogPathProblem(path); !problem.empty()) return core::Format("/LOG: {}", {problem});
+    if (win::IsFolder(path)) return core::Format("/LOG: \"{}\" is a folder, not a file", {path});
     if (removal && removal->code != ExitCode::Success) return {};
     // An installation without /DIR goes where the entry of its scope says.
     const std::wstring folder =
@@ -55,7 +56,7 @@ std::wstring LogProblem(const std::wstring& path, const core::SetupOptions& opti
     const std::wstring full = win::FullPath(path);
     for (const MyTools::InstalledName& name : installation.Names(MyTools::CatalogueFileLines(MyTools::PayloadModule()))) {
         if (win::SamePath(name.path, path) || win::SamePath(name.path, full))
-            return L"/LOG: \"" + path + L"\" is a file that the installation writes or the removal removes";
+            return core::Format("/LOG: \"{}\" is a file that the installation writes or the removal removes", {path});
     }
     return {};
 }
@@ -70,7 +71,7 @@ void LogHelp(LogPresenter& log) {
         std::wstring line = text.substr(start, end - start);
         for (wchar_t& c : line)
             if (c == L'\t') c = L' ';
-        if (!line.empty()) log.Line(L"Help: " + line);
+        if (!line.empty()) log.Line("Help: {}", {line});
         start = end + 1;
     }
 }
@@ -85,9 +86,9 @@ ExitCode Dispatch(const std::wstring& line, core::ParsedCommandLine& parsed, MyT
 
     if (!parsed.problem.empty()) {
         if (unattended) {
-            log.Line(L"Bad command line: " + parsed.problem + L"; nothing was installed");
+            log.Line("Bad command line: {}; nothing was installed", {parsed.problem});
         } else {
-            toolkit::ShowErrorBox(nullptr, parsed.problem + L".\r\rsetup.exe /? lists the switches.");
+            toolkit::ShowErrorBox(nullptr, core::Format("{}.\r\rsetup.exe /? lists the switches.", {parsed.problem}));
         }
         return ExitCode::BadCommandLine;
     }
@@ -111,31 +112,34 @@ ExitCode Dispatch(const std::wstring& line, core::ParsedCommandLine& parsed, MyT
     if (!options.removing) {
         const win::SingleSetup::Claim claim = single.Acquire();
         if (claim == win::SingleSetup::Claim::Busy) {
-            log.Line(L"Another setup is running on this PC; nothing was done");
+            log.Line("Another setup is running on this PC; nothing was done");
             if (!unattended)
-                toolkit::ShowErrorBox(nullptr, L"Another installation is already in progress. Wait until it has "
-                                               L"ended, then try again.");
+                toolkit::ShowErrorBox(nullptr, core::Format("Another installation is already in progress. Wait until "
+                                                            "it has ended, then try again."));
             return ExitCode::AnotherSetupRunning;
         }
         if (claim == win::SingleSetup::Claim::Unknown)
             log.Line(FailureLine({single.Error(), L"Whether another setup runs cannot be told; going on"}));
         if (claim == win::SingleSetup::Claim::Foreign) {
-            const std::wstring lock = L"The one-setup lock " + std::wstring(win::kSingleSetupName);
-            log.Line(single.Error() != ERROR_SUCCESS
-                         ? FailureLine({single.Error(), lock + L" cannot be opened, so no setup made it; going on"})
-                         : lock + L" is owned by " + single.Owner() +
-                               L", neither SYSTEM nor the administrators, so no setup made it; going on");
+            if (single.Error() != ERROR_SUCCESS)
+                log.Line(FailureLine({single.Error(), core::Format("The one-setup lock {} cannot be opened, so no "
+                                                                   "setup made it; going on",
+                                                                   {win::kSingleSetupName})}));
+            else
+                log.Line("The one-setup lock {} is owned by {}, neither SYSTEM nor the administrators, so no setup "
+                         "made it; going on",
+                         {win::kSingleSetupName, single.Owner()});
         }
     }
     // A damaged download must not install as a success; nothing is written
     // and no window opens before this.
     if (const auto damaged = MyTools::FindDamagedEntry(MyTools::PayloadModule())) {
-        log.Line(L"Payload check: " + core::DamagedSetupText(*damaged));
+        log.Line("Payload check: {}", {core::DamagedSetupText(*damaged)});
         if (!unattended)
             ::MessageBoxW(nullptr, core::DamagedSetupText(*damaged).c_str(), L"Error", MB_ICONERROR | MB_OK);
         return ExitCode::DamagedSetup;
     }
-    log.Line(L"Payload check: every packed file is as it was packed");
+    log.Line("Payload check: every packed file is as it was packed");
     if (removal) return RunRemoval(options, removal->target, log);
     if (unattended) return RunUnattended(options, log);
     // A broken start (COM, a window or the content missing) is the wizard's
@@ -161,7 +165,7 @@ ExitCode RunSetup(const wchar_t* commandLine, const std::function<ExitCode(const
             installLog = MyTools::InstallLog(*parsed.options.log, win::IsElevated());
             if (removal) installLog.Tag(RemovalLogTag(parsed.options, ::GetCurrentProcessId()));
             if (const std::optional<win::Failure>& refused = installLog.Refusal())
-                problem = L"/LOG: " + FailureLine(*refused);
+                problem = core::Format("/LOG: {}", {FailureLine(*refused)});
         }
         if (parsed.problem.empty()) parsed.problem = std::move(problem);
     }

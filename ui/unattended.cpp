@@ -24,25 +24,25 @@ class UnseenProgress : public core::ProgressModel {};
 ExitCode Run(const core::SetupOptions& options, LogPresenter& log) {
     // Nobody installs without someone accepting the licence agreement.
     if (!options.acceptLicence) {
-        log.Line(L"The licence agreement was not accepted: /ACCEPTLICENCE is missing; nothing was installed");
+        log.Line("The licence agreement was not accepted: /ACCEPTLICENCE is missing; nothing was installed");
         return ExitCode::LicenceNotAccepted;
     }
-    log.Line(L"The licence agreement was accepted by /ACCEPTLICENCE");
+    log.Line("The licence agreement was accepted by /ACCEPTLICENCE");
     if (options.allUsers) {
         if (!win::IsElevated()) {
-            log.Line(L"/ALLUSERS needs an elevated administrator, and this account is not elevated; nothing "
-                     L"was installed");
+            log.Line("/ALLUSERS needs an elevated administrator, and this account is not elevated; nothing "
+                     "was installed");
             return ExitCode::NotElevated;
         }
-        log.Line(L"/ALLUSERS: running as an elevated administrator");
+        log.Line("/ALLUSERS: running as an elevated administrator");
     }
 
     const HMODULE payload = MyTools::PayloadModule();
     if (const std::optional<win::Failure> unread = MyTools::LoadPackageVersion(payload)) {
-        log.Line(L"The catalogue cannot be read: " + win::FailureText(*unread));
+        log.Line("The catalogue cannot be read: {}", {win::FailureText(*unread)});
         return ExitCode::DamagedSetup;
     }
-    log.Line(L"Payload version " + MyTools::PackageVersion);
+    log.Line("Payload version {}", {MyTools::PackageVersion});
 
     const MyTools::InstallOptions install{
         .installation = MyTools::InstallationOfRun(
@@ -53,13 +53,13 @@ ExitCode Run(const core::SetupOptions& options, LogPresenter& log) {
         .desktopLink = options.desktopLink,
         .startMenuLink = options.startMenuLink,
     };
-    if (!install.desktopLink && !install.startMenuLink) log.Line(L"Links: none asked for");
+    if (!install.desktopLink && !install.startMenuLink) log.Line("Links: none asked for");
 
     // COM on this thread for the links; the window of /SILENT needs the
     // rest of what the application starts.
     toolkit::Application application;
     if (const std::optional<win::Failure>& failed = application.StartFailure()) {
-        log.Line(L"Setup failed: " + win::FailureText(*failed));
+        log.Line("Setup failed: {}", {win::FailureText(*failed)});
         return ExitCode::SetupFault;
     }
     std::optional<TForm2> window;
@@ -68,7 +68,7 @@ ExitCode Run(const core::SetupOptions& options, LogPresenter& log) {
     if (options.visibility == core::Visibility::Silent) {
         window.emplace(nullptr, payload);
         if (const toolkit::Outcome& failed = window->StartFailure()) {
-            log.Line(L"Setup failed: " + win::FailureText(*failed));
+            log.Line("Setup failed: {}", {win::FailureText(*failed)});
             return ExitCode::SetupFault;
         }
         window->ShowUnattendedRun();
@@ -85,7 +85,7 @@ ExitCode RunUnattended(const core::SetupOptions& options, LogPresenter& log) {
     // What the window of /SILENT would report in a box goes to the log:
     // nobody is there to answer a box.
     const toolkit::ErrorReportRedirect reportToLog(
-        [&log](const wchar_t* text) { log.Line(L"The window reported: " + std::wstring(text)); });
+        [&log](const wchar_t* text) { log.Line("The window reported: {}", {text}); });
     return Run(options, log);
 }
 
