@@ -10,11 +10,11 @@
 // that is a link or has other names, and the command line is then refused.
 #include <windows.h>
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
 
+#include "win/callback.h"
 #include "win/failure.h"
 #include "win/unique.h"
 
@@ -29,7 +29,7 @@ public:
     // makeFolder makes each folder an elevated run's log lacks, shallowest
     // first, with the descriptor it is given: CreateDirectoryW when empty; a
     // test's sees the descriptor, which Wine does not keep on the disk.
-    using FolderMaker = std::function<BOOL(const std::wstring& folder, SECURITY_ATTRIBUTES* attributes)>;
+    using FolderMaker = win::Callback<BOOL(const std::wstring& folder, SECURITY_ATTRIBUTES* attributes)>;
     InstallLog() = default;
     InstallLog(const std::wstring& path, bool elevated, const FolderMaker& makeFolder = {});
 

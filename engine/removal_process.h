@@ -7,7 +7,6 @@
 // copy then removes the uninstaller and the folder once the first is gone.
 #include <windows.h>
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +14,7 @@
 #include "core/exit_code.h"
 #include "engine/install_observer.h"
 #include "engine/removal_sequence.h"
+#include "win/callback.h"
 #include "win/failure.h"
 #include "win/unique.h"
 
@@ -49,8 +49,8 @@ unsigned long CreateFolder(const std::wstring& folder, SECURITY_ATTRIBUTES& secu
 struct CopyPlace {
     std::wstring temporaryFolder;
     bool elevated = false;
-    std::function<std::wstring()> names = RandomCopyFolderName;
-    std::function<unsigned long(const std::wstring&, SECURITY_ATTRIBUTES&)> createFolder = CreateFolder;
+    win::Callback<std::wstring()> names = RandomCopyFolderName;
+    win::Callback<unsigned long(const std::wstring&, SECURITY_ATTRIBUTES&)> createFolder = CreateFolder;
 };
 
 // The copy and its folder. held reads the copy and lets no one delete or
@@ -110,7 +110,7 @@ std::wstring ArgumentsOf(std::wstring_view commandLine);
 // ShellExecuteExW when it does not start (ERROR_CANCELLED when the person
 // declined the prompt).
 win::Result<unsigned long> StartElevated(const std::wstring& program, const std::wstring& arguments);
-using ElevatedStarter = std::function<win::Result<unsigned long>(const std::wstring&, const std::wstring&)>;
+using ElevatedStarter = win::Callback<win::Result<unsigned long>(const std::wstring&, const std::wstring&)>;
 
 // What a run that asked for elevation ends with: the elevated run's code
 // when it ran; Cancelled when the person declined; else NotElevated, as

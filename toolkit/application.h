@@ -3,13 +3,12 @@
 // message loop, the default error report and message boxes.
 #include <windows.h>
 
-#include <concepts>
-#include <functional>
 #include <optional>
 #include <string>
 #include <type_traits>
 #include <utility>
 
+#include "win/callback.h"
 #include "win/failure.h"
 
 namespace toolkit {
@@ -56,31 +55,7 @@ using Outcome = std::optional<win::Failure>;
 
 // An event handler (OnClick, OnShow, ...): a function that returns an
 // Outcome, or one that cannot fail and returns nothing.
-class Handler {
-public:
-    Handler() = default;
-    Handler(std::nullptr_t) {}  // NOLINT: cleared as a std::function is
-    template <typename Fn>
-        requires std::invocable<Fn&> && (!std::same_as<std::decay_t<Fn>, Handler>)
-    Handler(Fn fn)  // NOLINT: a lambda converts, as an assignment reads
-        : m_fn(Wrap(std::move(fn))) {}
-
-    explicit operator bool() const noexcept { return static_cast<bool>(m_fn); }
-    Outcome operator()() const { return m_fn(); }
-
-private:
-    template <typename Fn>
-    static std::function<Outcome()> Wrap(Fn fn) {
-        if constexpr (std::is_void_v<std::invoke_result_t<Fn&>>)
-            return [fn = std::move(fn)]() mutable -> Outcome {
-                fn();
-                return std::nullopt;
-            };
-        else
-            return fn;
-    }
-    std::function<Outcome()> m_fn;
-};
+using Handler = win::Callback<Outcome()>;
 
 // The default error report of a handler's Failure: win::FailureText in a
 // message box captioned with the application title, or the redirect's
@@ -93,7 +68,7 @@ void ReportFailure(const win::Failure& failure) noexcept;
 // function gets the text the box would show.
 class ErrorReportRedirect {
 public:
-    using Sink = std::function<void(const wchar_t* text)>;
+    using Sink = win::Callback<void(const wchar_t* text)>;
     explicit ErrorReportRedirect(Sink sink);
     ~ErrorReportRedirect();
     ErrorReportRedirect(const ErrorReportRedirect&) = delete;

@@ -52,7 +52,7 @@ public:
         return text;
     }
 
-    std::function<void()> OnChange;
+    win::Callback<void()> OnChange;
 
     void Command(WORD code) override {
         if (code == CBN_SELCHANGE && OnChange) Guarded(OnChange);
@@ -73,7 +73,7 @@ public:
                        WS_EX_CLIENTEDGE, {});
     }
 
-    std::function<void(const std::wstring&)> OnSelect;
+    win::Callback<void(const std::wstring&)> OnSelect;
 
     // Shows the root's tree opened down to folder, which is selected.
     void Open(const std::wstring& root, const std::wstring& folder) {

@@ -4,7 +4,6 @@
 // pixels; they are created in declaration order, which is also the Tab order.
 #include <windows.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 

@@ -4,7 +4,6 @@
 // WM_NCCREATE; standard controls are found through the form's control list.
 #include <windows.h>
 
-#include <functional>
 #include <optional>
 #include <string>
 

@@ -15,6 +15,7 @@
 #include "ui/LicencjaDK.h"
 #include "ui/Unit3.h"
 #include "ui/run_blocker_text.h"
+#include "win/callback.h"
 #include "win/elevation.h"
 #include "win/file_system.h"
 #include "win/os_error.h"
@@ -37,7 +38,7 @@ TForm2::TForm2(TForm3& form3, TFormLicencjaDK& licence, HMODULE payload)
     AfterFirstPaint = nullptr;
 }
 
-TForm2::TForm2(std::function<Dialogs()> createDialogs, HMODULE payload)
+TForm2::TForm2(win::Callback<Dialogs()> createDialogs, HMODULE payload)
     : Form({L"Form2", 555, 316, toolkit::BorderKind::FixedSingle, toolkit::clSkyBlue}),
       ForwardingObserver(nullptr),
       m_createDialogs(std::move(createDialogs)),

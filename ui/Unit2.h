@@ -3,7 +3,6 @@
 // with the payload version, the target folder with Browse, Next and Cancel.
 #include <windows.h>
 
-#include <functional>
 #include <optional>
 
 #include "core/exit_code.h"
@@ -13,6 +12,7 @@
 #include "engine/installation.h"
 #include "engine/payload_store.h"
 #include "toolkit/toolkit.h"
+#include "win/callback.h"
 
 class TForm3;
 class TFormLicencjaDK;
@@ -32,7 +32,7 @@ public:
     // The program's start: createDialogs makes the two dialogs, which nobody
     // sees before Next, once this window has been painted (or when first
     // needed, if that is sooner), so they do not delay it.
-    explicit TForm2(std::function<Dialogs()> createDialogs, HMODULE payload = MyTools::PayloadModule());
+    explicit TForm2(win::Callback<Dialogs()> createDialogs, HMODULE payload = MyTools::PayloadModule());
 
     // What the command line gives: the folder of /DIR for the field (the
     // person may still change it; the rules apply when Next is pressed) and
@@ -106,7 +106,7 @@ private:
     // exists, long before it can be seen.
     void CaptionShortcutDialog();
 
-    std::function<Dialogs()> m_createDialogs;
+    win::Callback<Dialogs()> m_createDialogs;
     std::optional<Dialogs> m_dialogs;
     HMODULE m_payload;
     core::ExitCode m_exitCode = core::ExitCode::Cancelled;

@@ -20,6 +20,7 @@
 #include "ui/log_presenter.h"
 #include "ui/removal.h"
 #include "ui/unattended.h"
+#include "win/callback.h"
 #include "win/elevation.h"
 #include "win/file_system.h"
 #include "win/last_words.h"
@@ -77,7 +78,7 @@ void LogHelp(LogPresenter& log) {
 }
 
 ExitCode Dispatch(const std::wstring& line, core::ParsedCommandLine& parsed, MyTools::InstallLog& installLog,
-                  const std::function<ExitCode(const WizardStart&)>& wizard,
+                  const win::Callback<ExitCode(const WizardStart&)>& wizard,
                   const std::optional<MyTools::RemovalChoice>& removal) {
     const core::SetupOptions& options = parsed.options;
     const bool unattended = options.Unattended();
@@ -149,7 +150,7 @@ ExitCode Dispatch(const std::wstring& line, core::ParsedCommandLine& parsed, MyT
 
 }  // namespace
 
-ExitCode RunSetup(const wchar_t* commandLine, const std::function<ExitCode(const WizardStart&)>& wizard) {
+ExitCode RunSetup(const wchar_t* commandLine, const win::Callback<ExitCode(const WizardStart&)>& wizard) {
     const std::wstring line = commandLine ? commandLine : L"";
     core::ParsedCommandLine parsed = core::ParseCommandLine(line);
     // Which installation a removal removes is decided once: the /LOG check

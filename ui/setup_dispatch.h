@@ -1,12 +1,12 @@
 #pragma once
 // The program as anyone starts it: the command line read, then the wizard or
 // an installation without a person, one exit code either way.
-#include <functional>
 #include <optional>
 #include <string>
 
 #include "core/exit_code.h"
 #include "engine/install_observer.h"
+#include "win/callback.h"
 
 namespace ui {
 
@@ -22,6 +22,6 @@ struct WizardStart {
 // Without /SILENT or /VERYSILENT, /? and a bad command line show a box; with
 // either, nothing ever waits for a person: the list of switches and every
 // problem go to the log. Never raises.
-core::ExitCode RunSetup(const wchar_t* commandLine, const std::function<core::ExitCode(const WizardStart&)>& wizard);
+core::ExitCode RunSetup(const wchar_t* commandLine, const win::Callback<core::ExitCode(const WizardStart&)>& wizard);
 
 }  // namespace ui
