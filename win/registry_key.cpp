@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "core/format.h"
+
 namespace win {
 
 LSTATUS RegistryKey::Open(HKEY root, const std::wstring& subKey, REGSAM access) {
@@ -27,7 +29,7 @@ LSTATUS RegistryKey::SetDword(const wchar_t* name, DWORD data) {
 }
 
 Result<std::optional<std::wstring>> RegistryKey::QueryString(const wchar_t* name) const {
-    const std::wstring what = L"Unable to read the registry value " + std::wstring(name ? name : L"");
+    const std::wstring what = core::Format("Unable to read the registry value {}", {name ? name : L""});
     // The size may change between the two calls; then ask again.
     for (int attempt = 0; attempt < 4; ++attempt) {
         DWORD type = REG_NONE, bytes = 0;
