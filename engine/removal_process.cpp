@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/file_name.h"
+#include "core/format.h"
 #include "core/locale_value.h"
 #include "core/security_text.h"
 #include "core/text.h"
@@ -144,7 +145,7 @@ win::Result<std::wstring> TemporaryFolder() {
     }
     wchar_t temp[MAX_PATH + 1];
     const DWORD length = tempPath(MAX_PATH + 1, temp);
-    if (length == 0 || length > MAX_PATH) return win::LastFailure(L"The temporary folder cannot be found");
+    if (length == 0 || length > MAX_PATH) return win::LastFailure(core::Format("The temporary folder cannot be found"));
     return std::wstring(temp, length);
 }
 
@@ -171,11 +172,13 @@ win::Result<TemporaryCopy> MakeTemporaryCopy(const std::wstring& source, const C
     TemporaryCopy made;
     for (int tries = 0; made.folder.empty(); ++tries) {
         if (tries == kCopyFolderTries) {
-            return win::Failure{ERROR_ALREADY_EXISTS, L"Every one of " + core::DecimalText(kCopyFolderTries) +
-                                                          L" new folder names was taken in " + place.temporaryFolder};
+            return win::Failure{ERROR_ALREADY_EXISTS,
+                                core::Format("Every one of {} new folder names was taken in {}",
+                                             {core::DecimalText(kCopyFolderTries), place.temporaryFolder})};
         }
         const std::wstring name = place.names();
-        if (name.empty()) return win::LastFailure(L"The system gave no random name for the removal's folder");
+        if (name.empty())
+            return win::LastFailure(core::Format("The system gave no random name for the removal's folder"));
         const std::wstring folder = core::JoinPath(place.temporaryFolder, name);
         // A folder that is there already was made by someone else, whatever
         // it holds: never used.
@@ -201,22 +204,22 @@ RemovalOutcome RunRemovalFromCopy(const std::wstring& arguments) {
         return RemovalOutcome{core::ExitCode::RemovalFailed, NotRemoved{what, why}};
     };
     const win::Result<std::wstring> temp = TemporaryFolder();
-    if (!temp) return failed(L"The removal's copy", temp.Why());
+    if (!temp) return failed(core::Format("The removal's copy"), temp.Why());
     win::Result<TemporaryCopy> made = MakeTemporaryCopy(win::ModulePath(), {*temp, win::IsElevated()});
-    if (!made) return failed(L"The removal's copy", made.Why());
+    if (!made) return failed(core::Format("The removal's copy"), made.Why());
     const std::wstring& copy = made->copy;
 
     SECURITY_ATTRIBUTES inherited{sizeof(inherited), nullptr, TRUE};
     win::UniqueHandle readEnd, writeEnd;
     if (!::CreatePipe(readEnd.Put(), writeEnd.Put(), &inherited, 0))
-        return failed(copy, win::LastFailure(L"Unable to start the removal"));
+        return failed(copy, win::LastFailure(core::Format("Unable to start the removal")));
     ::SetHandleInformation(readEnd.Get(), HANDLE_FLAG_INHERIT, 0);
     win::UniqueHandle self;
     if (!::DuplicateHandle(::GetCurrentProcess(), ::GetCurrentProcess(), ::GetCurrentProcess(), self.Put(),
                            SYNCHRONIZE, TRUE, 0))
-        return failed(copy, win::LastFailure(L"Unable to start the removal"));
-    std::wstring command = core::QuotedArgument(copy) + L" " + arguments + L" /REMOVING=" +
-                           HandleText(writeEnd.Get()) + L"," + HandleText(self.Get());
+        return failed(copy, win::LastFailure(core::Format("Unable to start the removal")));
+    std::wstring command = core::Format("{} {} /REMOVING={},{}", {core::QuotedArgument(copy), arguments,
+                                                                 HandleText(writeEnd.Get()), HandleText(self.Get())});
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION process{};
@@ -235,8 +238,8 @@ RemovalOutcome RunRemovalFromCopy(const std::wstring& arguments) {
     ::WaitForSingleObject(child.Get(), INFINITE);
     DWORD ended = static_cast<DWORD>(core::ExitCode::RemovalFailed);
     ::GetExitCodeProcess(child.Get(), &ended);
-    return failed(copy, {0, L"The removal ended without a result (exit code " +
-                                core::DecimalText(static_cast<long long>(ended)) + L")"});
+    return failed(copy, {0, core::Format("The removal ended without a result (exit code {})",
+                                         {core::DecimalText(static_cast<long long>(ended))})});
 }
 
 RemovalHandoff::RemovalHandoff(const std::wstring& text) {
@@ -287,13 +290,15 @@ win::Result<unsigned long> StartElevated(const std::wstring& program, const std:
     start.lpFile = program.c_str();
     start.lpParameters = arguments.c_str();
     start.nShow = SW_SHOWNORMAL;
-    if (!::ShellExecuteExW(&start)) return win::LastFailure(L"Unable to start " + program + L" as an administrator");
+    if (!::ShellExecuteExW(&start))
+        return win::LastFailure(core::Format("Unable to start {} as an administrator", {program}));
     const win::UniqueHandle elevated(start.hProcess);
-    if (!elevated) return win::Failure{0, L"The shell started " + program + L" without a process to wait for"};
+    if (!elevated)
+        return win::Failure{0, core::Format("The shell started {} without a process to wait for", {program})};
     ::WaitForSingleObject(elevated.Get(), INFINITE);
     DWORD code = 0;
     if (!::GetExitCodeProcess(elevated.Get(), &code))
-        return win::LastFailure(L"The exit code of the elevated removal cannot be read");
+        return win::LastFailure(core::Format("The exit code of the elevated removal cannot be read"));
     return static_cast<unsigned long>(code);
 }
 
