@@ -89,8 +89,8 @@ ElevatedOpen OpenElevated(const std::wstring& named, const InstallLog::FolderMak
     if (!::GetFileInformationByHandle(file.Get(), &info)) return {};
     if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
         return {{},
-                win::Failure{win::kReparsePointEncountered,
-                             core::Format("\"{}\" is a link or another reparse point, not a plain file", {path})}};
+                win::StatusFailure(win::kReparsePointEncountered,
+                                   "\"{}\" is a link or another reparse point, not a plain file", path)};
     // Another name of the same file may be one that the run writes or
     // removes, or that a standard user reads.
     if (info.nNumberOfLinks > 1)

@@ -78,7 +78,7 @@ core::InstallResult InstallInto(HMODULE module, const std::wstring& folder, core
         status == ERROR_SUCCESS) {
         tell.ValueWritten(value);
     } else {
-        tell.ValueFailed(value, {status, L"Registry value refused: " + value});
+        tell.ValueFailed(value, win::StatusFailure(status, "Registry value refused: {}", value));
         code = InstallResult::RegistryFailed;
     }
     return code;

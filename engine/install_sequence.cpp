@@ -105,7 +105,7 @@ core::ExitCode InstallSequence::PrepareFolder(const Installation& installation) 
     if (const unsigned long code =
             MakeTargetFolder(folder, protection.descriptor ? &security : nullptr, m_createFolder);
         code != ERROR_SUCCESS) {
-        m_observer.FolderNotMade(folder, {code, L"Unable to create folder: " + folder});
+        m_observer.FolderNotMade(folder, win::StatusFailure(code, "Unable to create folder: {}", folder));
         return ExitCode::BadFolder;
     }
     m_observer.FolderReady(folder, !existed);
@@ -205,7 +205,7 @@ void InstallSequence::MoveFrom(const Installation& earlier) {
         if (::DeleteFileW(uninstaller.c_str())) {
             m_observer.Removed(uninstaller);
         } else {
-            m_observer.EarlierFileKept(uninstaller, win::LastFailure(L"Unable to delete " + uninstaller));
+            m_observer.EarlierFileKept(uninstaller, win::LastFailure("Unable to delete {}", uninstaller));
             complete = false;
         }
     }

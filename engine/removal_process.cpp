@@ -45,33 +45,33 @@ HANDLE HandleOf(const std::wstring& text) {
 win::Result<win::UniqueFile> WriteHeldCopy(const std::wstring& source, const std::wstring& copy) {
     const win::UniqueFile in(::CreateFileW(source.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
                                            OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    if (!in) return win::LastFailure(L"Unable to read " + source);
+    if (!in) return win::LastFailure("Unable to read {}", source);
     // The reader below must be let in: the writer shares reading.
     win::UniqueFile out(::CreateFileW(copy.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                                       FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!out) return win::LastFailure(L"Unable to create " + copy);
+    if (!out) return win::LastFailure("Unable to create {}", copy);
     std::vector<char> buffer(64 * 1024);
     for (;;) {
         DWORD read = 0;
         if (!::ReadFile(in.Get(), buffer.data(), static_cast<DWORD>(buffer.size()), &read, nullptr))
-            return win::LastFailure(L"Unable to read " + source);
+            return win::LastFailure("Unable to read {}", source);
         if (read == 0) break;
         DWORD written = 0;
         if (!::WriteFile(out.Get(), buffer.data(), read, &written, nullptr) || written != read)
-            return win::LastFailure(L"Unable to write " + copy);
+            return win::LastFailure("Unable to write {}", copy);
     }
     // Opened while the writer is still open, so it must share writing: from
     // here on no one can delete, rename or replace the copy.
     const win::UniqueFile bridge(::CreateFileW(copy.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!bridge) return win::LastFailure(L"Unable to open " + copy);
+    if (!bridge) return win::LastFailure("Unable to open {}", copy);
     out.Reset();
     // Once the writer is gone, a handle that shares reading alone keeps
     // writers out too; it fails if someone opened the copy for writing in
     // between. The loader shares no writing either, so the copy still starts.
     win::UniqueFile held(::CreateFileW(copy.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                        FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!held) return win::LastFailure(L"Unable to open " + copy);
+    if (!held) return win::LastFailure("Unable to open {}", copy);
     return held;
 }
 
@@ -184,7 +184,7 @@ win::Result<TemporaryCopy> MakeTemporaryCopy(const std::wstring& source, const C
         // it holds: never used.
         const unsigned long code = place.createFolder(folder, security);
         if (code == ERROR_ALREADY_EXISTS) continue;
-        if (code != ERROR_SUCCESS) return win::StatusFailure(code, L"Unable to create folder: " + folder);
+        if (code != ERROR_SUCCESS) return win::StatusFailure(code, "Unable to create folder: {}", folder);
         made.folder = folder;
     }
     win::ScopeExit undo([&] { ::RemoveDirectoryW(made.folder.c_str()); });
@@ -228,7 +228,7 @@ RemovalOutcome RunRemovalFromCopy(const std::wstring& arguments) {
     const std::wstring workingFolder = core::ExtractFolderPart(copy);
     if (!::CreateProcessW(copy.c_str(), command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
                           workingFolder.c_str(), &startup, &process))
-        return failed(copy, win::LastFailure(L"Unable to start " + copy));
+        return failed(copy, win::LastFailure("Unable to start {}", copy));
     // Started: the image is mapped, and the copy may be let go.
     made->held.Reset();
     const win::UniqueHandle thread(process.hThread), child(process.hProcess);
@@ -291,7 +291,7 @@ win::Result<unsigned long> StartElevated(const std::wstring& program, const std:
     start.lpParameters = arguments.c_str();
     start.nShow = SW_SHOWNORMAL;
     if (!::ShellExecuteExW(&start))
-        return win::LastFailure(core::Format("Unable to start {} as an administrator", {program}));
+        return win::LastFailure("Unable to start {} as an administrator", program);
     const win::UniqueHandle elevated(start.hProcess);
     if (!elevated)
         return win::Failure{0, core::Format("The shell started {} without a process to wait for", {program})};

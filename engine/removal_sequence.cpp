@@ -123,7 +123,7 @@ win::Result<HeldPlaces> HoldPlaces(const std::wstring& folder, const std::vector
 // deletes it, and comes back when the deletion fails.
 std::optional<Failure> DeleteInstalledFile(const std::wstring& path) {
     if (::DeleteFileW(path.c_str())) return std::nullopt;
-    Failure why = win::LastFailure(L"Unable to delete " + path);
+    Failure why = win::LastFailure("Unable to delete {}", path);
     if (why.code != ERROR_ACCESS_DENIED) return why;
     const win::UniqueFile file(::CreateFileW(path.c_str(), DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
                                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
@@ -137,11 +137,11 @@ std::optional<Failure> DeleteInstalledFile(const std::wstring& path) {
     basic.FileAttributes &= ~FILE_ATTRIBUTE_READONLY;
     if (basic.FileAttributes == 0) basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
     if (!::SetFileInformationByHandle(file.Get(), FileBasicInfo, &basic, sizeof(basic)))
-        return win::LastFailure(core::Format("Unable to make {} writable", {path}));
+        return win::LastFailure("Unable to make {} writable", path);
     FILE_DISPOSITION_INFO disposition{TRUE};
     if (::SetFileInformationByHandle(file.Get(), FileDispositionInfo, &disposition, sizeof(disposition)))
         return std::nullopt;
-    why = win::LastFailure(L"Unable to delete " + path);
+    why = win::LastFailure("Unable to delete {}", path);
     basic.FileAttributes = readOnly;
     ::SetFileInformationByHandle(file.Get(), FileBasicInfo, &basic, sizeof(basic));
     return why;
@@ -257,7 +257,7 @@ RemovalSequence::FilesOutcome RemovalSequence::RemoveFilesOf(const Installation&
             m_observer.FolderRemoved(subFolder);
             continue;
         }
-        const Failure why = win::LastFailure(L"Unable to remove the folder " + subFolder);
+        const Failure why = win::LastFailure("Unable to remove the folder {}", subFolder);
         if (why.code == ERROR_DIR_NOT_EMPTY || why.code == ERROR_FILE_NOT_FOUND || why.code == ERROR_PATH_NOT_FOUND)
             continue;
         Failed(subFolder, why);
@@ -296,7 +296,7 @@ core::ExitCode RemovalSequence::Remove(const RemovalTarget& target) {
         } else if (::DeleteFileW(link.c_str())) {
             m_observer.LinkRemoved(link);
         } else {
-            FileFailed(link, win::LastFailure(L"Unable to delete the link " + link));
+            FileFailed(link, win::LastFailure("Unable to delete the link {}", link));
             failed = true;
         }
     }
@@ -315,7 +315,8 @@ core::ExitCode RemovalSequence::Remove(const RemovalTarget& target) {
             if (const LSTATUS deleted = locales.DeleteValue(valueName.c_str()); deleted == ERROR_SUCCESS)
                 m_observer.ValueRemoved(value);
             else
-                fail(value, {static_cast<unsigned long>(deleted), L"Unable to delete the registry value " + value});
+                fail(value, win::StatusFailure(static_cast<unsigned long>(deleted),
+                                               "Unable to delete the registry value {}", value));
         } else if (!data || *data) {
             m_observer.Kept(value);
         }
@@ -328,7 +329,7 @@ core::ExitCode RemovalSequence::Remove(const RemovalTarget& target) {
         if (const unsigned long code = RemoveActiveSetup(installation.folder); code == ERROR_SUCCESS) {
             m_observer.ActiveSetupRemoved();
         } else if (code != ERROR_FILE_NOT_FOUND) {
-            fail(key, {code, L"Unable to remove the Active Setup key " + key});
+            fail(key, win::StatusFailure(code, "Unable to remove the Active Setup key {}", key));
         }
     }
 
@@ -348,7 +349,7 @@ core::ExitCode RemovalSequence::Remove(const RemovalTarget& target) {
         if (const unsigned long code = RemoveUninstallEntry(scope); code == ERROR_SUCCESS)
             m_observer.EntryRemoved(scope);
         else
-            fail(entry, {code, L"Unable to remove the entry " + entry});
+            fail(entry, win::StatusFailure(code, "Unable to remove the entry {}", entry));
     }
     return failed ? ExitCode::RemovalFailed : ExitCode::Success;
 }
@@ -364,7 +365,7 @@ core::ExitCode RemovalSequence::RemoveUninstaller(const RemovalTarget& target) {
             m_observer.FolderRemoved(folder);
             return true;
         }
-        const Failure why = win::LastFailure(L"Unable to remove the folder " + folder);
+        const Failure why = win::LastFailure("Unable to remove the folder {}", folder);
         if (why.code == ERROR_FILE_NOT_FOUND || why.code == ERROR_PATH_NOT_FOUND) return false;
         if (why.code != ERROR_DIR_NOT_EMPTY) {
             Failed(folder, why);

@@ -80,9 +80,9 @@ win::Result<std::wstring> SaveLink(const std::wstring& targetPath, const std::ws
     if (const HRESULT hr = link->SetArguments(arguments.c_str()); FAILED(hr))
         return win::HrFailure(hr, core::Format("Unable to set the shortcut's arguments"));
     if (const HRESULT hr = link->SetPath(targetPath.c_str()); FAILED(hr))
-        return win::HrFailure(hr, L"Unable to set the shortcut's target " + targetPath);
+        return win::HrFailure(hr, "Unable to set the shortcut's target {}", targetPath);
     if (const HRESULT hr = link->SetWorkingDirectory(workingFolder.c_str()); FAILED(hr))
-        return win::HrFailure(hr, L"Unable to set the shortcut's working folder " + workingFolder);
+        return win::HrFailure(hr, "Unable to set the shortcut's working folder {}", workingFolder);
 
     // Found (and a group made) only once the link object stands; an existing
     // group folder is fine.
@@ -91,7 +91,7 @@ win::Result<std::wstring> SaveLink(const std::wstring& targetPath, const std::ws
     if (!onDesktop) CreateDir(*folder);
     const std::wstring linkPath = core::Format("{}\\{}", {*folder, LinkFileName(targetPath)});
     if (const HRESULT hr = file->Save(linkPath.c_str(), FALSE); FAILED(hr))
-        return win::HrFailure(hr, L"Unable to save the shortcut " + linkPath);
+        return win::HrFailure(hr, "Unable to save the shortcut {}", linkPath);
     return linkPath;
 }
 

@@ -90,7 +90,8 @@ win::Result<std::optional<RecordedEntry>> ReadUninstallEntry(EntryScope scope) {
     win::RegistryKey entry;
     const LSTATUS status = entry.Open(RootOf(scope), core::kUninstallKey, KEY_QUERY_VALUE);
     if (status == ERROR_FILE_NOT_FOUND) return std::optional<RecordedEntry>{};
-    if (status != ERROR_SUCCESS) return win::StatusFailure(static_cast<unsigned long>(status), L"Unable to open " + key);
+    if (status != ERROR_SUCCESS)
+        return win::StatusFailure(static_cast<unsigned long>(status), "Unable to open {}", key);
     const win::Result<std::optional<std::wstring>> folder = entry.QueryString(L"InstallLocation");
     if (!folder) return folder.Why();
     if (!*folder || (*folder)->empty()) return std::optional<RecordedEntry>{};

@@ -135,7 +135,7 @@ void Control::CreateToolkit(const wchar_t* className, DWORD style, DWORD exStyle
 
 Outcome Control::SetFont(const Font& font) {
     win::UniqueFont created = CreateFontFor(font);
-    if (!created) return win::LastFailure(L"Cannot create the font " + font.name);
+    if (!created) return win::LastFailure("Cannot create the font {}", font.name);
     m_font = font;
     UseFontHandle(std::move(created));
     if (Handle()) FontChanged();

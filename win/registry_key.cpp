@@ -37,7 +37,7 @@ Result<std::optional<std::wstring>> RegistryKey::QueryString(const wchar_t* name
         if (status == ERROR_FILE_NOT_FOUND) return std::optional<std::wstring>();
         if (status != ERROR_SUCCESS) return StatusFailure(static_cast<unsigned long>(status), what);
         if (type != REG_SZ)
-            return Failure{ERROR_UNSUPPORTED_TYPE, what + L": it holds no text"};
+            return StatusFailure(ERROR_UNSUPPORTED_TYPE, "{}: it holds no text", what);
         // One character more than asked for: a value stored without its
         // terminating null still ends in one here.
         std::vector<wchar_t> buffer(bytes / sizeof(wchar_t) + 2, L'\0');
@@ -47,12 +47,12 @@ Result<std::optional<std::wstring>> RegistryKey::QueryString(const wchar_t* name
         if (status == ERROR_FILE_NOT_FOUND) return std::optional<std::wstring>();
         if (status != ERROR_SUCCESS) return StatusFailure(static_cast<unsigned long>(status), what);
         if (type != REG_SZ)
-            return Failure{ERROR_UNSUPPORTED_TYPE, what + L": it holds no text"};
+            return StatusFailure(ERROR_UNSUPPORTED_TYPE, "{}: it holds no text", what);
         std::wstring text(buffer.data(), bytes / sizeof(wchar_t));
         while (!text.empty() && text.back() == L'\0') text.pop_back();
         return std::optional<std::wstring>(std::move(text));
     }
-    return Failure{ERROR_MORE_DATA, what + L": it kept changing while it was read"};
+    return StatusFailure(ERROR_MORE_DATA, "{}: it kept changing while it was read", what);
 }
 
 LSTATUS RegistryKey::DeleteValue(const wchar_t* name) { return ::RegDeleteValueW(m_key.Get(), name); }

@@ -110,7 +110,7 @@ std::wstring SidText(PSID sid) {
 Result<SecurityDescriptor> SecurityDescriptor::FromSddl(const std::wstring& sddl) {
     PSECURITY_DESCRIPTOR descriptor = nullptr;
     if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1, &descriptor, nullptr))
-        return LastFailure(core::Format("The security descriptor {} cannot be built", {sddl}));
+        return LastFailure("The security descriptor {} cannot be built", sddl);
     return SecurityDescriptor(descriptor);
 }
 
@@ -239,7 +239,7 @@ Result<SecurityDescriptor> ProgramFilesChildDescriptor() {
     const DWORD status = ::GetNamedSecurityInfoW(folders.front().c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION,
                                                  nullptr, nullptr, nullptr, nullptr, &parent);
     if (status != ERROR_SUCCESS)
-        return StatusFailure(status, core::Format("The access list of {} cannot be read", {folders.front()}));
+        return StatusFailure(status, "The access list of {} cannot be read", folders.front());
     const UniqueLocal owned(parent);
     KnownSid administrators(WinBuiltinAdministratorsSid);
     return InheritedFolderDescriptor(parent, administrators.Get());
