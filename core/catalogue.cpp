@@ -1,5 +1,6 @@
 #include "core/catalogue.h"
 
+#include "core/format.h"
 #include "core/text.h"
 
 namespace core {
@@ -17,13 +18,14 @@ std::string_view VersionLineBytes(std::string_view catalogue) {
 std::wstring RunNameProblem(std::wstring_view line) {
     for (const wchar_t* obsolete : kObsoleteFiles) {
         if (EqualsIgnoringCase(line, obsolete))
-            return L"the setup deletes " + std::wstring(obsolete) +
-                   L" from the target folder after unpacking, as a file of an earlier version";
+            return Format(
+                "the setup deletes {} from the target folder after unpacking, as a file of an earlier version",
+                {obsolete});
     }
     for (const LanguageModule& module : kLanguageModules) {
         if (EqualsIgnoringCase(line, module.installed))
-            return L"the setup deletes " + std::wstring(module.installed) + L" and renames " + module.fresh +
-                   L" to it after unpacking; list the module as " + module.listedAs;
+            return Format("the setup deletes {} and renames {} to it after unpacking; list the module as {}",
+                          {module.installed, module.fresh, module.listedAs});
     }
     return {};
 }

@@ -1,6 +1,7 @@
 #include "core/command_line.h"
 
 #include "core/file_name.h"
+#include "core/format.h"
 #include "core/text.h"
 
 namespace core {
@@ -8,8 +9,6 @@ namespace core {
 namespace {
 
 bool IsSpace(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\n' || c == L'\r'; }
-
-std::wstring Quoted(std::wstring_view text) { return L"\"" + std::wstring(text) + L"\""; }
 
 // One switch as written: its name without the leading "/" or "-", and the
 // value after the first "=", if any.
@@ -27,8 +26,9 @@ struct LinkChoice {
 };
 
 LinkChoice ParseLinkChoice(std::wstring_view value) {
-    const std::wstring bad = L"/SHORTCUTS has the bad value " + Quoted(value) +
-                             L"; give desktop, startmenu or both separated by a comma, or none";
+    const std::wstring bad =
+        Format("/SHORTCUTS has the bad value \"{}\"; give desktop, startmenu or both separated by a comma, or none",
+               {value});
     LinkChoice choice;
     bool none = false;
     std::size_t start = 0;
@@ -55,9 +55,9 @@ LinkChoice ParseLinkChoice(std::wstring_view value) {
 // Keeps the first value of a switch that takes one; a second, different value
 // is a problem. Values are compared exactly: the command line is one person's
 // text, and two spellings of one folder are a mistake worth naming.
-std::wstring Remember(std::optional<std::wstring>& slot, const std::wstring& canonical, const std::wstring& value) {
+std::wstring Remember(std::optional<std::wstring>& slot, const wchar_t* canonical, const std::wstring& value) {
     if (slot && *slot != value) {
-        return canonical + L" is given twice with different values: " + Quoted(*slot) + L" and " + Quoted(value);
+        return Format("{} is given twice with different values: \"{}\" and \"{}\"", {canonical, *slot, value});
     }
     slot = value;
     return {};
@@ -112,19 +112,19 @@ enum SwitchIndex {
 };
 
 constexpr SwitchForm kSwitches[kSwitchCount] = {
-    {L"/?", L"/HELP", nullptr, false, L"this list"},
-    {L"/SILENT", nullptr, nullptr, false, L"no question; the window shows the progress and closes itself"},
-    {L"/VERYSILENT", nullptr, nullptr, false, L"no window at all"},
+    {L"/?", L"/HELP", nullptr, false, "this list"},
+    {L"/SILENT", nullptr, nullptr, false, "no question; the window shows the progress and closes itself"},
+    {L"/VERYSILENT", nullptr, nullptr, false, "no window at all"},
     {L"/ACCEPTLICENCE", nullptr, nullptr, true,
-     L"you accept the licence agreement for its users (needed with the above)"},
-    {L"/DIR", nullptr, L"\"folder\"", false, L"the target folder (default "},
-    {L"/SHORTCUTS", nullptr, L"desktop,startmenu", true,
-     L"desktop, startmenu, both separated by a comma (the default), or none"},
-    {L"/ALLUSERS", nullptr, nullptr, true, L"for every user of the PC; needs an elevated administrator"},
-    {L"/ALLOWDOWNGRADE", nullptr, nullptr, true, L"installs also over a newer version (otherwise: exit code 1638)"},
-    {L"/LOG", nullptr, L"\"file\"", false, L"a log in UTF-8, appended to; its folder is made when missing"},
-    {L"/UNINSTALL", nullptr, nullptr, false, L"removes the installation (as Apps & features starts it)"},
-    {L"/REMOVING", nullptr, L"pipe,process", true, nullptr},
+     "you accept the licence agreement for its users (needed with the above)"},
+    {L"/DIR", nullptr, "\"folder\"", false, "the target folder (default "},
+    {L"/SHORTCUTS", nullptr, "desktop,startmenu", true,
+     "desktop, startmenu, both separated by a comma (the default), or none"},
+    {L"/ALLUSERS", nullptr, nullptr, true, "for every user of the PC; needs an elevated administrator"},
+    {L"/ALLOWDOWNGRADE", nullptr, nullptr, true, "installs also over a newer version (otherwise: exit code 1638)"},
+    {L"/LOG", nullptr, "\"file\"", false, "a log in UTF-8, appended to; its folder is made when missing"},
+    {L"/UNINSTALL", nullptr, nullptr, false, "removes the installation (as Apps & features starts it)"},
+    {L"/REMOVING", nullptr, "pipe,process", true, nullptr},
     {L"/ELEVATED", nullptr, nullptr, false, nullptr},
 };
 
@@ -153,7 +153,7 @@ ParsedCommandLine ParseCommandLine(std::wstring_view commandLine) {
 
     for (const std::wstring& argument : SplitCommandLine(commandLine)) {
         if (argument.size() < 2 || (argument[0] != L'/' && argument[0] != L'-')) {
-            note(L"Unknown argument " + Quoted(argument) + L"; switches start with / or -");
+            note(Format("Unknown argument \"{}\"; switches start with / or -", {argument}));
             continue;
         }
         Switch written{argument, argument.substr(1), std::nullopt};
@@ -172,15 +172,15 @@ ParsedCommandLine ParseCommandLine(std::wstring_view commandLine) {
         if (form.unattendedOnly && !unattendedOnly) unattendedOnly = &form;
         if (!form.valueForm) {
             if (written.value) {
-                std::wstring text = std::wstring(form.name) + L" takes no value: " + Quoted(written.written);
+                std::wstring text = Format("{} takes no value: \"{}\"", {form.name, written.written});
                 if (index == kHelp && helpProblem.empty()) helpProblem = text;
                 note(std::move(text));
             }
             continue;
         }
         if (!written.value || written.value->empty()) {
-            note(std::wstring(form.name) + L" needs a value: " + form.name + L"=" + form.valueForm +
-                 (index == kShortcuts ? L" or /SHORTCUTS=none" : L""));
+            note(Format(index == kShortcuts ? "{} needs a value: {}={} or /SHORTCUTS=none" : "{} needs a value: {}={}",
+                        {form.name, form.name, form.valueForm}));
             continue;
         }
         const std::wstring& value = *written.value;
@@ -200,11 +200,7 @@ ParsedCommandLine ParseCommandLine(std::wstring_view commandLine) {
                                             : choice.desktop                   ? L"desktop"
                                             : choice.startMenu                 ? L"startmenu"
                                                                                : L"none";
-                if (links && *links != chosen) {
-                    note(L"/SHORTCUTS is given twice with different values: " + Quoted(*links) + L" and " +
-                         Quoted(chosen));
-                }
-                links = chosen;
+                note(Remember(links, form.name, chosen));
                 options.desktopLink = choice.desktop;
                 options.startMenuLink = choice.startMenu;
                 break;
@@ -221,32 +217,43 @@ ParsedCommandLine ParseCommandLine(std::wstring_view commandLine) {
     options.elevated = given[kElevated];
     if (given[kRemoving] && !given[kUninstall]) note(L"/REMOVING needs /UNINSTALL");
     if (given[kElevated] && !given[kUninstall]) note(L"/ELEVATED needs /UNINSTALL");
-    if (given[kSilent] && given[kVerySilent]) note(L"/SILENT and /VERYSILENT exclude each other; give one of them");
+    if (given[kSilent] && given[kVerySilent])
+        note(Format("/SILENT and /VERYSILENT exclude each other; give one of them"));
     options.visibility = given[kVerySilent] ? Visibility::VerySilent
                          : given[kSilent]   ? Visibility::Silent
                                             : Visibility::Interactive;
     if (!options.Unattended() && unattendedOnly)
-        note(std::wstring(unattendedOnly->name) + L" needs /SILENT or /VERYSILENT; the wizard asks for it itself");
+        note(Format("{} needs /SILENT or /VERYSILENT; the wizard asks for it itself", {unattendedOnly->name}));
     parsed.problem = options.help ? std::move(helpProblem) : std::move(problem);
     return parsed;
 }
 
 std::wstring CommandLineHelpText() {
-    std::wstring text = L"setup.exe [/SILENT | /VERYSILENT] [switch ...]\r";
+    std::wstring text = Format("setup.exe [/SILENT | /VERYSILENT] [switch ...]\r");
     for (const SwitchForm& form : kSwitches) {
         if (!form.help) continue;
-        text += L"\r";
+        text += L'\r';
         text += form.name;
-        if (form.valueForm) text += std::wstring(L"=") + form.valueForm;
-        if (form.alias) text += std::wstring(L" or ") + form.alias;
+        if (form.valueForm) {
+            text += L'=';
+            AppendUtf8(text, form.valueForm);
+        }
+        if (form.alias) {
+            text += L" or ";
+            text += form.alias;
+        }
         text += L"\r\t";
-        text += form.help;
-        if (&form == &kSwitches[kDir]) text += std::wstring(kDefaultTargetFolder) + L")";
+        AppendUtf8(text, form.help);
+        if (&form == &kSwitches[kDir]) {
+            text += kDefaultTargetFolder;
+            text += L')';
+        }
     }
-    text += L"\r\r"
-            L"Switches start with / or -, in any letter case.\r"
-            L"The exit code says what happened: 0 installed, 87 bad\r"
-            L"command line, 1602 cancelled; the README lists the others.";
+    AppendUtf8(text,
+               "\r\r"
+               "Switches start with / or -, in any letter case.\r"
+               "The exit code says what happened: 0 installed, 87 bad\r"
+               "command line, 1602 cancelled; the README lists the others.");
     return text;
 }
 

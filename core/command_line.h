@@ -51,9 +51,10 @@ struct ParsedCommandLine {
 struct SwitchForm {
     const wchar_t* name;       // as written in the help, with its "/"
     const wchar_t* alias;      // a second name, or null
-    const wchar_t* valueForm;  // how its value is written ("\"folder\""), or null when it takes none
-    bool unattendedOnly;       // means something only without a person
-    const wchar_t* help;       // its line in the /? box; null for one the program passes itself
+    // The texts only ever shown are narrow (UTF-8), a byte a character.
+    const char* valueForm;  // how its value is written ("\"folder\""), or null when it takes none
+    bool unattendedOnly;    // means something only without a person
+    const char* help;       // its line in the /? box; null for one the program passes itself
 };
 
 // Every switch the program knows, in the order the /? box lists them.

@@ -1,5 +1,6 @@
 #include "core/file_name.h"
 
+#include "core/format.h"
 #include "core/text.h"
 
 namespace core {
@@ -44,12 +45,12 @@ std::size_t RootEnd(std::wstring_view path) {
 }  // namespace
 
 std::wstring NamePartProblem(std::wstring_view part) {
-    const std::wstring quoted = L"\"" + std::wstring(part) + L"\"";
     if (const std::size_t bad = part.find_first_of(L"<>:\"|?*"); bad != std::wstring_view::npos)
-        return quoted + L" has the character " + part[bad] + L", which Windows does not allow in names";
-    if (IsDeviceName(part)) return quoted + L" is a device name";
-    if (part.ends_with(L'.')) return quoted + L" ends in a full stop, which Windows drops";
-    if (part.ends_with(L' ')) return quoted + L" ends in a space, which Windows drops";
+        return Format("\"{}\" has the character {}, which Windows does not allow in names",
+                      {part, part.substr(bad, 1)});
+    if (IsDeviceName(part)) return Format("\"{}\" is a device name", {part});
+    if (part.ends_with(L'.')) return Format("\"{}\" ends in a full stop, which Windows drops", {part});
+    if (part.ends_with(L' ')) return Format("\"{}\" ends in a space, which Windows drops", {part});
     return {};
 }
 
@@ -109,7 +110,7 @@ std::wstring NormalisedFolderText(std::wstring_view text) {
 }
 
 std::wstring FolderTextProblem(std::wstring_view folder) {
-    if (IsDevicePath(folder)) return L"\"" + std::wstring(folder) + L"\" is a device path, not a folder";
+    if (IsDevicePath(folder)) return Format("\"{}\" is a device path, not a folder", {folder});
     // The drive or the server and share are not folder names of their own.
     std::size_t start = RootEnd(folder);
     while (start < folder.size()) {
@@ -139,13 +140,14 @@ std::wstring TargetFolderText(std::wstring_view folder) {
 }
 
 std::wstring LogPathProblem(std::wstring_view path) {
-    const std::wstring quoted = L"\"" + std::wstring(path) + L"\"";
-    if (path.starts_with(L"\\\\.\\") || path.starts_with(L"\\\\?\\")) return quoted + L" is a device path, not a file";
-    if (!IsFullPath(path)) return quoted + L" is not a full path";
+    if (path.starts_with(L"\\\\.\\") || path.starts_with(L"\\\\?\\"))
+        return Format("\"{}\" is a device path, not a file", {path});
+    if (!IsFullPath(path)) return Format("\"{}\" is not a full path", {path});
     const std::size_t slash = path.find_last_of(L"\\/");
     const std::wstring_view name = path.substr(slash + 1);
-    if (name.empty()) return quoted + L" names a folder, not a file";
-    if (std::wstring problem = NamePartProblem(name); !problem.empty()) return quoted + L": " + problem;
+    if (name.empty()) return Format("\"{}\" names a folder, not a file", {path});
+    if (std::wstring problem = NamePartProblem(name); !problem.empty())
+        return Format("\"{}\": {}", {path, problem});
     return {};
 }
 

@@ -1,6 +1,7 @@
 #include "core/locale_value.h"
 
 #include "core/file_name.h"
+#include "core/format.h"
 
 namespace core {
 
@@ -21,12 +22,14 @@ std::wstring QuotedArgument(std::wstring_view argument) {
     }
     // ...and so do those before the closing quote.
     quoted.append(backslashes * 2, L'\\');
-    return quoted + L"\"";
+    quoted += L'"';
+    return quoted;
 }
 
 std::wstring LocaleStubCommand(std::wstring_view regExe, std::wstring_view folder) {
-    return QuotedArgument(regExe) + L" add " + QuotedArgument(std::wstring(L"HKCU\\") + kLocalesKey) + L" /v " +
-           QuotedArgument(LocaleValueName(folder)) + L" /t REG_SZ /d " + kLocaleData + L" /f";
+    // The key has no quote and no closing backslash: quoted as it stands.
+    return Format("{} add \"HKCU\\{}\" /v {} /t REG_SZ /d {} /f",
+                  {QuotedArgument(regExe), kLocalesKey, QuotedArgument(LocaleValueName(folder)), kLocaleData});
 }
 
 }  // namespace core

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "core/format.h"
+
 namespace core {
 
 namespace {
@@ -76,8 +78,9 @@ std::wstring ShownEntryName(std::string_view name) {
 }
 
 std::wstring DamagedSetupText(const std::wstring& entryName) {
-    return L"The setup program is damaged: " + entryName + L" is not as it was packed.\n"
-           L"Please download the setup program again.";
+    return Format("The setup program is damaged: {} is not as it was packed.\n"
+                  "Please download the setup program again.",
+                  {entryName});
 }
 
 }  // namespace core

@@ -1,5 +1,6 @@
 #include "core/temporary_name.h"
 
+#include "core/format.h"
 #include "core/text.h"
 
 namespace core {
@@ -16,7 +17,7 @@ int HexDigit(wchar_t c) {
 }  // namespace
 
 std::wstring TemporaryFileName(unsigned long processId, unsigned attempt) {
-    return L"~pk" + HexText(processId) + L"-" + DecimalText(attempt) + L".tmp";
+    return Format("~pk{}-{}.tmp", {HexText(processId), DecimalText(attempt)});
 }
 
 std::optional<unsigned long> TemporaryFileOwner(std::wstring_view name) {

@@ -4,14 +4,14 @@
 
 #include "core/catalogue.h"
 #include "core/file_name.h"
+#include "core/format.h"
 #include "core/locale_value.h"
 
 namespace core {
 
 std::wstring UninstallCommand(std::wstring_view folder, bool quiet) {
-    std::wstring command = QuotedArgument(JoinPath(folder, kUninstallerName)) + L" " + kUninstallSwitch;
-    if (quiet) command += std::wstring(L" ") + kQuietSwitch;
-    return command;
+    return Format(quiet ? "{} {} {}" : "{} {}",
+                  {QuotedArgument(JoinPath(folder, kUninstallerName)), kUninstallSwitch, kQuietSwitch});
 }
 
 std::wstring DisplayIconOf(std::wstring_view folder) { return JoinPath(folder, kApplicationFile) + L",0"; }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/file_name.h"
+#include "core/format.h"
 #include "core/security_text.h"
 #include "core/text.h"
 #include "win/file_system.h"
@@ -24,16 +25,16 @@ std::string Utf8(const std::wstring& text) {
     return out;
 }
 
-std::wstring TwoDigits(WORD value) { return (value < 10 ? L"0" : L"") + core::DecimalText(value); }
+std::wstring TwoDigits(WORD value) { return core::DecimalText(value + 100).substr(1); }
 
 // Local time as an administrator reads it beside the machine's other logs:
 // 2026-12-17 04:40:01.123.
 std::wstring Now() {
     SYSTEMTIME t;
     ::GetLocalTime(&t);
-    const std::wstring millis = core::DecimalText(t.wMilliseconds + 1000).substr(1);
-    return core::DecimalText(t.wYear) + L"-" + TwoDigits(t.wMonth) + L"-" + TwoDigits(t.wDay) + L" " +
-           TwoDigits(t.wHour) + L":" + TwoDigits(t.wMinute) + L":" + TwoDigits(t.wSecond) + L"." + millis;
+    return core::Format("{}-{}-{} {}:{}:{}.{}", {core::DecimalText(t.wYear), TwoDigits(t.wMonth), TwoDigits(t.wDay),
+                                                 TwoDigits(t.wHour), TwoDigits(t.wMinute), TwoDigits(t.wSecond),
+                                                 core::DecimalText(t.wMilliseconds + 1000).substr(1)});
 }
 
 // Appending only: other runs' lines stay, and others may read it meanwhile.
@@ -86,18 +87,18 @@ ElevatedOpen OpenElevated(const std::wstring& named, const InstallLog::FolderMak
     if (!file) return {};
     BY_HANDLE_FILE_INFORMATION info{};
     if (!::GetFileInformationByHandle(file.Get(), &info)) return {};
-    const std::wstring quoted = L"\"" + path + L"\"";
     if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
         return {{},
-                win::Failure{win::kReparsePointEncountered,
-                             quoted + L" is a link or another reparse point, not a plain file"}};
+                win::StatusFailure(win::kReparsePointEncountered,
+                                   "\"{}\" is a link or another reparse point, not a plain file", path)};
     // Another name of the same file may be one that the run writes or
     // removes, or that a standard user reads.
     if (info.nNumberOfLinks > 1)
         return {{},
                 win::Failure{ERROR_NOT_SUPPORTED,
-                             quoted + L" has " + core::DecimalText(static_cast<long long>(info.nNumberOfLinks)) +
-                                 L" names (hard links); a log is written to a file of one name only"}};
+                             core::Format("\"{}\" has {} names (hard links); a log is written to a file of one "
+                                          "name only",
+                                          {path, core::DecimalText(static_cast<long long>(info.nNumberOfLinks))})}};
     // The folders go with this function: the open file is what is written,
     // whatever becomes of the names above it.
     return {std::move(file), std::nullopt};
@@ -123,7 +124,7 @@ InstallLog::InstallLog(const std::wstring& path, bool elevated, const FolderMake
 
 void InstallLog::Line(const std::wstring& text) noexcept {
     if (!m_file || m_givenUp) return;
-    std::string bytes = Utf8(Now() + L"  " + m_tag + text);
+    std::string bytes = Utf8(core::Format("{}  {}{}", {Now(), m_tag, text}));
     bytes += "\r\n";
     DWORD written = 0;
     // Given up: a log must not slow or change the run. The file stays open,

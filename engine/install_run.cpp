@@ -4,6 +4,7 @@
 #include "engine/install_run.h"
 
 #include "core/catalogue.h"
+#include "core/format.h"
 #include "core/locale_value.h"
 #include "engine/extraction.h"
 #include "engine/file_system.h"
@@ -62,7 +63,7 @@ core::InstallResult InstallInto(HMODULE module, const std::wstring& folder, core
         if (RenameFile(from, to)) {
             tell.Renamed(from, to);
         } else {
-            tell.RenameFailed(from, to, {::GetLastError(), L"Could not rename " + from + L" to " + to});
+            tell.RenameFailed(from, to, {::GetLastError(), core::Format("Could not rename {} to {}", {from, to})});
             code = InstallResult::RenameFailed;
         }
     }
@@ -70,14 +71,14 @@ core::InstallResult InstallInto(HMODULE module, const std::wstring& folder, core
     // The runtime of the service application looks up its own full path under
     // this key and loads the file of the same name with the stored extension;
     // for a drive root that path is C:\tarvo.exe, with one backslash.
-    const std::wstring value = L"HKCU\\" + std::wstring(core::kLocalesKey) + L", value " +
-                               core::LocaleValueName(folder) + L" = " + core::kLocaleData;
+    const std::wstring value = core::Format("HKCU\\{}, value {} = {}",
+                                            {core::kLocalesKey, core::LocaleValueName(folder), core::kLocaleData});
     if (const unsigned long status = WriteRegStringStatus(core::kLocalesKey, core::LocaleValueName(folder),
                                                           core::kLocaleData);
         status == ERROR_SUCCESS) {
         tell.ValueWritten(value);
     } else {
-        tell.ValueFailed(value, {status, L"Registry value refused: " + value});
+        tell.ValueFailed(value, win::StatusFailure(status, "Registry value refused: {}", value));
         code = InstallResult::RegistryFailed;
     }
     return code;

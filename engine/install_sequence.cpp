@@ -2,6 +2,7 @@
 
 #include "core/catalogue.h"
 #include "core/file_name.h"
+#include "core/format.h"
 #include "core/locale_value.h"
 #include "core/text.h"
 #include "core/uninstall_entry.h"
@@ -58,8 +59,9 @@ core::ExitCode InstallSequence::Weigh(const Installation& run, const Installatio
         // Moving would remove the new installation's files with the old
         // ones, or leave the old ones inside the new.
         m_observer.FolderRefused(run.folder,
-                                 {0, L"\"" + run.folder + L"\" and \"" + earlier.folder + L"\", where version " +
-                                         earlier.version + L" is installed, lie one inside the other"});
+                                 {0, core::Format("\"{}\" and \"{}\", where version {} is installed, lie one inside "
+                                                  "the other",
+                                                  {run.folder, earlier.folder, earlier.version})});
         return core::ExitCode::BadFolder;
     }
     weighed.moves = *relation == FolderRelation::Apart;
@@ -76,7 +78,7 @@ core::ExitCode InstallSequence::PrepareFolder(const Installation& installation) 
     std::wstring problem = core::FolderTextProblem(folder);
     // A relative folder would follow the working folder of whatever
     // started the program.
-    if (problem.empty() && !core::IsFullPath(folder)) problem = L"\"" + folder + L"\" is not a full path";
+    if (problem.empty() && !core::IsFullPath(folder)) problem = core::Format("\"{}\" is not a full path", {folder});
     if (!problem.empty()) {
         m_observer.FolderRefused(folder, {0, problem});
         return ExitCode::BadFolder;
@@ -85,7 +87,7 @@ core::ExitCode InstallSequence::PrepareFolder(const Installation& installation) 
     // reason, not measured on another drive.
     if (win::NearestExistingFolder(folder).empty()) {
         const unsigned long code = win::FolderStatus(core::RootOf(folder));
-        m_observer.FolderRefused(folder, {code, L"\"" + core::RootOf(folder) + L"\" cannot be reached"});
+        m_observer.FolderRefused(folder, {code, core::Format("\"{}\" cannot be reached", {core::RootOf(folder)})});
         return ExitCode::BadFolder;
     }
     // Nothing is made yet, not even the folder: a full disk or a file in
@@ -103,7 +105,7 @@ core::ExitCode InstallSequence::PrepareFolder(const Installation& installation) 
     if (const unsigned long code =
             MakeTargetFolder(folder, protection.descriptor ? &security : nullptr, m_createFolder);
         code != ERROR_SUCCESS) {
-        m_observer.FolderNotMade(folder, {code, L"Unable to create folder: " + folder});
+        m_observer.FolderNotMade(folder, win::StatusFailure(code, "Unable to create folder: {}", folder));
         return ExitCode::BadFolder;
     }
     m_observer.FolderReady(folder, !existed);
@@ -129,7 +131,7 @@ core::ExitCode InstallSequence::RegisterForLaterUsers(const Installation& instal
     if (const unsigned long status = WriteActiveSetup(installation.folder, installation.version);
         status != ERROR_SUCCESS) {
         m_observer.ActiveSetupFailed(
-            {status, L"The Active Setup key HKLM\\" + std::wstring(core::kActiveSetupKey) + L" could not be written"});
+            {status, core::Format("The Active Setup key HKLM\\{} could not be written", {core::kActiveSetupKey})});
         return core::ExitCode::RegistryFailed;
     }
     m_observer.ActiveSetupWritten(core::ActiveSetupVersion(installation.version),
@@ -144,15 +146,16 @@ core::ExitCode InstallSequence::Register(const Installation& installation) {
     // it is already where it belongs.
     const std::wstring self = win::ModulePath(m_payload);
     if (!win::SamePath(self, uninstaller) && !::CopyFileW(self.c_str(), uninstaller.c_str(), FALSE)) {
-        m_observer.RegistrationFailed({::GetLastError(), L"The uninstaller " + uninstaller + L" could not be written"});
+        m_observer.RegistrationFailed(
+            {::GetLastError(), core::Format("The uninstaller {} could not be written", {uninstaller})});
         return core::ExitCode::RegistryFailed;
     }
     if (const unsigned long status = WriteUninstallEntry(
             installation.scope, UninstallEntryFor(m_payload, installation.folder, installation.version));
         status != ERROR_SUCCESS) {
-        m_observer.RegistrationFailed({status, std::wstring(L"The Apps & features entry ") +
-                                                   (installation.scope == EntryScope::Machine ? L"HKLM\\" : L"HKCU\\") +
-                                                   core::kUninstallKey + L" could not be written"});
+        m_observer.RegistrationFailed(
+            {status, core::Format("The Apps & features entry {}\\{} could not be written",
+                                  {installation.scope == EntryScope::Machine ? "HKLM" : "HKCU", core::kUninstallKey})});
         return core::ExitCode::RegistryFailed;
     }
     m_observer.Registered(installation);
@@ -172,7 +175,8 @@ public:
 
     void Held(const HeldFile& held) override {
         Keep(held.path, {ERROR_SHARING_VIOLATION,
-                         L"In use by " + (held.program.empty() ? std::wstring(L"another program") : held.program)});
+                         core::Format("In use by {}", {held.program.empty() ? core::FormatArg("another program")
+                                                                            : core::FormatArg(held.program)})});
     }
     void FileRemoved(const std::wstring& path) override { m_observer.Removed(path); }
     void FolderRemoved(const std::wstring& path) override { m_observer.Removed(path); }
@@ -201,7 +205,7 @@ void InstallSequence::MoveFrom(const Installation& earlier) {
         if (::DeleteFileW(uninstaller.c_str())) {
             m_observer.Removed(uninstaller);
         } else {
-            m_observer.EarlierFileKept(uninstaller, win::LastFailure(L"Unable to delete " + uninstaller));
+            m_observer.EarlierFileKept(uninstaller, win::LastFailure("Unable to delete {}", uninstaller));
             complete = false;
         }
     }
@@ -217,9 +221,8 @@ core::ExitCode InstallSequence::MakeLinks(const Installation& installation, bool
     bool failed = false;
     for (const LinkLocation& place : installation.LinkPlaces()) {
         if (!(place.onDesktop ? desktopLink : startMenuLink)) continue;
-        const std::wstring name =
-            std::wstring(place.common ? L"common " : L"") +
-            (place.onDesktop ? L"desktop" : L"Start menu, group " + std::wstring(core::kLinkGroup));
+        const std::wstring name = core::Format(place.onDesktop ? "{}desktop" : "{}Start menu, group {}",
+                                               {place.common ? "common " : "", core::kLinkGroup});
         const win::Result<std::wstring> link =
             SaveLink(target, L" ", installation.folder, core::kLinkGroup, place.onDesktop, place.common);
         if (link) {

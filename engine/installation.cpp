@@ -61,11 +61,11 @@ win::Result<std::optional<FolderId>> IdOf(const std::wstring& folder) {
     if (!handle) {
         const DWORD code = ::GetLastError();
         if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) return std::optional<FolderId>{};
-        return win::StatusFailure(code, L"Unable to open the folder " + folder);
+        return win::StatusFailure(code, "Unable to open the folder {}", folder);
     }
     BY_HANDLE_FILE_INFORMATION info{};
     if (!::GetFileInformationByHandle(handle.Get(), &info))
-        return win::LastFailure(L"Unable to read the identity of the folder " + folder);
+        return win::LastFailure("Unable to read the identity of the folder {}", folder);
     if (!(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return std::optional<FolderId>{};
     return std::optional<FolderId>{FolderId{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow}};
 }

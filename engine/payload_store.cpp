@@ -3,8 +3,9 @@
 #include <string_view>
 
 #include "core/catalogue.h"
-#include "win/os_error.h"
+#include "core/format.h"
 #include "core/text.h"
+#include "win/os_error.h"
 
 namespace MyTools {
 
@@ -13,7 +14,7 @@ std::wstring PackageVersion = L"_____";
 win::Result<PayloadEntry> FindPayloadEntry(HMODULE module, const std::wstring& entryName) {
     const win::Result<std::optional<PayloadEntry>> entry = win::FindResourceBytes(module, entryName.c_str(), RT_RCDATA);
     if (!entry) return entry.Why();
-    if (!*entry) return win::Failure{0, L"Resource " + entryName + L" not found"};
+    if (!*entry) return win::Failure{0, core::Format("Resource {} not found", {entryName})};
     return **entry;
 }
 
@@ -46,7 +47,7 @@ std::optional<win::Failure> LoadPackageVersion(HMODULE module) {
     const win::Result<std::vector<std::wstring>> list = ReadResourceList(module, core::kCatalogueEntry);
     if (!list) return list.Why();
     // The text the product's list class gives for the last line of an empty list.
-    if (list->empty()) return win::Failure{0, L"List index out of bounds (-1)"};
+    if (list->empty()) return win::Failure{0, core::Format("List index out of bounds (-1)")};
     PackageVersion = core::VersionLine(*list);
     return std::nullopt;
 }

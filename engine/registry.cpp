@@ -9,7 +9,7 @@ win::Result<win::UniqueKey> CreateUserKey(const std::wstring& keyPath) {
     if (const LSTATUS status = ::RegCreateKeyExW(HKEY_CURRENT_USER, keyPath.c_str(), 0, nullptr,
                                                  REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, key.Put(), nullptr);
         status != ERROR_SUCCESS)
-        return win::StatusFailure(static_cast<unsigned long>(status), L"Unable to open registry key " + keyPath);
+        return win::StatusFailure(static_cast<unsigned long>(status), "Unable to open registry key {}", keyPath);
     return key;
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/file_name.h"
+#include "core/format.h"
 #include "core/locale_value.h"
 #include "core/security_text.h"
 #include "core/text.h"
@@ -44,33 +45,33 @@ HANDLE HandleOf(const std::wstring& text) {
 win::Result<win::UniqueFile> WriteHeldCopy(const std::wstring& source, const std::wstring& copy) {
     const win::UniqueFile in(::CreateFileW(source.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
                                            OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    if (!in) return win::LastFailure(L"Unable to read " + source);
+    if (!in) return win::LastFailure("Unable to read {}", source);
     // The reader below must be let in: the writer shares reading.
     win::UniqueFile out(::CreateFileW(copy.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                                       FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!out) return win::LastFailure(L"Unable to create " + copy);
+    if (!out) return win::LastFailure("Unable to create {}", copy);
     std::vector<char> buffer(64 * 1024);
     for (;;) {
         DWORD read = 0;
         if (!::ReadFile(in.Get(), buffer.data(), static_cast<DWORD>(buffer.size()), &read, nullptr))
-            return win::LastFailure(L"Unable to read " + source);
+            return win::LastFailure("Unable to read {}", source);
         if (read == 0) break;
         DWORD written = 0;
         if (!::WriteFile(out.Get(), buffer.data(), read, &written, nullptr) || written != read)
-            return win::LastFailure(L"Unable to write " + copy);
+            return win::LastFailure("Unable to write {}", copy);
     }
     // Opened while the writer is still open, so it must share writing: from
     // here on no one can delete, rename or replace the copy.
     const win::UniqueFile bridge(::CreateFileW(copy.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!bridge) return win::LastFailure(L"Unable to open " + copy);
+    if (!bridge) return win::LastFailure("Unable to open {}", copy);
     out.Reset();
     // Once the writer is gone, a handle that shares reading alone keeps
     // writers out too; it fails if someone opened the copy for writing in
     // between. The loader shares no writing either, so the copy still starts.
     win::UniqueFile held(::CreateFileW(copy.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                        FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!held) return win::LastFailure(L"Unable to open " + copy);
+    if (!held) return win::LastFailure("Unable to open {}", copy);
     return held;
 }
 
@@ -144,7 +145,7 @@ win::Result<std::wstring> TemporaryFolder() {
     }
     wchar_t temp[MAX_PATH + 1];
     const DWORD length = tempPath(MAX_PATH + 1, temp);
-    if (length == 0 || length > MAX_PATH) return win::LastFailure(L"The temporary folder cannot be found");
+    if (length == 0 || length > MAX_PATH) return win::LastFailure(core::Format("The temporary folder cannot be found"));
     return std::wstring(temp, length);
 }
 
@@ -171,17 +172,19 @@ win::Result<TemporaryCopy> MakeTemporaryCopy(const std::wstring& source, const C
     TemporaryCopy made;
     for (int tries = 0; made.folder.empty(); ++tries) {
         if (tries == kCopyFolderTries) {
-            return win::Failure{ERROR_ALREADY_EXISTS, L"Every one of " + core::DecimalText(kCopyFolderTries) +
-                                                          L" new folder names was taken in " + place.temporaryFolder};
+            return win::Failure{ERROR_ALREADY_EXISTS,
+                                core::Format("Every one of {} new folder names was taken in {}",
+                                             {core::DecimalText(kCopyFolderTries), place.temporaryFolder})};
         }
         const std::wstring name = place.names();
-        if (name.empty()) return win::LastFailure(L"The system gave no random name for the removal's folder");
+        if (name.empty())
+            return win::LastFailure(core::Format("The system gave no random name for the removal's folder"));
         const std::wstring folder = core::JoinPath(place.temporaryFolder, name);
         // A folder that is there already was made by someone else, whatever
         // it holds: never used.
         const unsigned long code = place.createFolder(folder, security);
         if (code == ERROR_ALREADY_EXISTS) continue;
-        if (code != ERROR_SUCCESS) return win::StatusFailure(code, L"Unable to create folder: " + folder);
+        if (code != ERROR_SUCCESS) return win::StatusFailure(code, "Unable to create folder: {}", folder);
         made.folder = folder;
     }
     win::ScopeExit undo([&] { ::RemoveDirectoryW(made.folder.c_str()); });
@@ -201,22 +204,22 @@ RemovalOutcome RunRemovalFromCopy(const std::wstring& arguments) {
         return RemovalOutcome{core::ExitCode::RemovalFailed, NotRemoved{what, why}};
     };
     const win::Result<std::wstring> temp = TemporaryFolder();
-    if (!temp) return failed(L"The removal's copy", temp.Why());
+    if (!temp) return failed(core::Format("The removal's copy"), temp.Why());
     win::Result<TemporaryCopy> made = MakeTemporaryCopy(win::ModulePath(), {*temp, win::IsElevated()});
-    if (!made) return failed(L"The removal's copy", made.Why());
+    if (!made) return failed(core::Format("The removal's copy"), made.Why());
     const std::wstring& copy = made->copy;
 
     SECURITY_ATTRIBUTES inherited{sizeof(inherited), nullptr, TRUE};
     win::UniqueHandle readEnd, writeEnd;
     if (!::CreatePipe(readEnd.Put(), writeEnd.Put(), &inherited, 0))
-        return failed(copy, win::LastFailure(L"Unable to start the removal"));
+        return failed(copy, win::LastFailure(core::Format("Unable to start the removal")));
     ::SetHandleInformation(readEnd.Get(), HANDLE_FLAG_INHERIT, 0);
     win::UniqueHandle self;
     if (!::DuplicateHandle(::GetCurrentProcess(), ::GetCurrentProcess(), ::GetCurrentProcess(), self.Put(),
                            SYNCHRONIZE, TRUE, 0))
-        return failed(copy, win::LastFailure(L"Unable to start the removal"));
-    std::wstring command = core::QuotedArgument(copy) + L" " + arguments + L" /REMOVING=" +
-                           HandleText(writeEnd.Get()) + L"," + HandleText(self.Get());
+        return failed(copy, win::LastFailure(core::Format("Unable to start the removal")));
+    std::wstring command = core::Format("{} {} /REMOVING={},{}", {core::QuotedArgument(copy), arguments,
+                                                                 HandleText(writeEnd.Get()), HandleText(self.Get())});
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION process{};
@@ -225,7 +228,7 @@ RemovalOutcome RunRemovalFromCopy(const std::wstring& arguments) {
     const std::wstring workingFolder = core::ExtractFolderPart(copy);
     if (!::CreateProcessW(copy.c_str(), command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
                           workingFolder.c_str(), &startup, &process))
-        return failed(copy, win::LastFailure(L"Unable to start " + copy));
+        return failed(copy, win::LastFailure("Unable to start {}", copy));
     // Started: the image is mapped, and the copy may be let go.
     made->held.Reset();
     const win::UniqueHandle thread(process.hThread), child(process.hProcess);
@@ -235,8 +238,8 @@ RemovalOutcome RunRemovalFromCopy(const std::wstring& arguments) {
     ::WaitForSingleObject(child.Get(), INFINITE);
     DWORD ended = static_cast<DWORD>(core::ExitCode::RemovalFailed);
     ::GetExitCodeProcess(child.Get(), &ended);
-    return failed(copy, {0, L"The removal ended without a result (exit code " +
-                                core::DecimalText(static_cast<long long>(ended)) + L")"});
+    return failed(copy, {0, core::Format("The removal ended without a result (exit code {})",
+                                         {core::DecimalText(static_cast<long long>(ended))})});
 }
 
 RemovalHandoff::RemovalHandoff(const std::wstring& text) {
@@ -287,13 +290,15 @@ win::Result<unsigned long> StartElevated(const std::wstring& program, const std:
     start.lpFile = program.c_str();
     start.lpParameters = arguments.c_str();
     start.nShow = SW_SHOWNORMAL;
-    if (!::ShellExecuteExW(&start)) return win::LastFailure(L"Unable to start " + program + L" as an administrator");
+    if (!::ShellExecuteExW(&start))
+        return win::LastFailure("Unable to start {} as an administrator", program);
     const win::UniqueHandle elevated(start.hProcess);
-    if (!elevated) return win::Failure{0, L"The shell started " + program + L" without a process to wait for"};
+    if (!elevated)
+        return win::Failure{0, core::Format("The shell started {} without a process to wait for", {program})};
     ::WaitForSingleObject(elevated.Get(), INFINITE);
     DWORD code = 0;
     if (!::GetExitCodeProcess(elevated.Get(), &code))
-        return win::LastFailure(L"The exit code of the elevated removal cannot be read");
+        return win::LastFailure(core::Format("The exit code of the elevated removal cannot be read"));
     return static_cast<unsigned long>(code);
 }
 

@@ -12,6 +12,7 @@
 
 #include "core/catalogue.h"
 #include "core/file_name.h"
+#include "core/format.h"
 #include "core/locale_value.h"
 #include "core/uninstall_entry.h"
 #include "engine/active_setup.h"
@@ -83,11 +84,11 @@ std::vector<LinkPlaceOf> LinkPlaces(EntryScope scope) {
 }
 
 std::wstring PlaceName(const LinkPlaceOf& place) {
-    return std::wstring(place.allUsers ? L"common " : L"") +
-           (place.onDesktop ? L"desktop" : L"Start menu, group " + std::wstring(core::kLinkGroup));
+    return core::Format(place.onDesktop ? "{}desktop" : "{}Start menu, group {}",
+                        {place.allUsers ? "common " : "", core::kLinkGroup});
 }
 
-std::wstring HiveName(EntryScope scope) { return scope == EntryScope::Machine ? L"HKLM\\" : L"HKCU\\"; }
+const char* HiveName(EntryScope scope) { return scope == EntryScope::Machine ? "HKLM" : "HKCU"; }
 
 // The product's folder and each existing folder of the catalogue in it,
 // each held from its root down for as long as this lives.
@@ -101,7 +102,7 @@ win::Result<HeldPlaces> HoldPlaces(const std::wstring& folder, const std::vector
     // the entry go with them: the same check as before an installation.
     if (win::NearestExistingFolder(folder).empty()) {
         const std::wstring root = core::RootOf(folder);
-        return win::StatusFailure(win::FolderStatus(root), L"\"" + root + L"\" cannot be reached");
+        return win::StatusFailure(win::FolderStatus(root), core::Format("\"{}\" cannot be reached", {root}));
     }
     HeldPlaces held;
     win::Result<win::HeldFolders> top = win::HeldFolders::Hold(folder);
@@ -122,7 +123,7 @@ win::Result<HeldPlaces> HoldPlaces(const std::wstring& folder, const std::vector
 // deletes it, and comes back when the deletion fails.
 std::optional<Failure> DeleteInstalledFile(const std::wstring& path) {
     if (::DeleteFileW(path.c_str())) return std::nullopt;
-    Failure why = win::LastFailure(L"Unable to delete " + path);
+    Failure why = win::LastFailure("Unable to delete {}", path);
     if (why.code != ERROR_ACCESS_DENIED) return why;
     const win::UniqueFile file(::CreateFileW(path.c_str(), DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
                                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
@@ -136,11 +137,11 @@ std::optional<Failure> DeleteInstalledFile(const std::wstring& path) {
     basic.FileAttributes &= ~FILE_ATTRIBUTE_READONLY;
     if (basic.FileAttributes == 0) basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
     if (!::SetFileInformationByHandle(file.Get(), FileBasicInfo, &basic, sizeof(basic)))
-        return win::LastFailure(L"Unable to make " + path + L" writable");
+        return win::LastFailure("Unable to make {} writable", path);
     FILE_DISPOSITION_INFO disposition{TRUE};
     if (::SetFileInformationByHandle(file.Get(), FileDispositionInfo, &disposition, sizeof(disposition)))
         return std::nullopt;
-    why = win::LastFailure(L"Unable to delete " + path);
+    why = win::LastFailure("Unable to delete {}", path);
     basic.FileAttributes = readOnly;
     ::SetFileInformationByHandle(file.Get(), FileBasicInfo, &basic, sizeof(basic));
     return why;
@@ -158,7 +159,7 @@ void LeftBelow(const std::wstring& folder, std::vector<std::wstring>& left) {
     do {
         const std::wstring name = data.cFileName;
         if (name == L"." || name == L"..") continue;
-        const std::wstring path = folder + L"\\" + name;
+        const std::wstring path = core::Format("{}\\{}", {folder, name});
         if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ||
             (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
             left.push_back(path);
@@ -207,14 +208,14 @@ RemovalSequence::FilesOutcome RemovalSequence::RemoveFilesOf(const Installation&
     // A relative folder would follow the working folder of whatever
     // started the program, an empty one the root of its drive.
     if (!core::IsFullPath(folder)) {
-        Failed(L"The folder", {0, L"\"" + folder + L"\" is not a full path"});
+        Failed(L"The folder", {0, core::Format("\"{}\" is not a full path", {folder})});
         return {ExitCode::RemovalFailed, false};
     }
     // Without the catalogue nothing is known to be the installation's:
     // nothing goes.
     const win::Result<std::vector<std::wstring>> lines = ReadResourceList(m_payload, core::kCatalogueEntry);
     if (!lines) {
-        Failed(L"The list of files", lines.Why());
+        Failed(core::Format("The list of files"), lines.Why());
         return {ExitCode::RemovalFailed, false};
     }
     const std::span<const std::wstring> listed = core::FileLines(*lines);
@@ -256,7 +257,7 @@ RemovalSequence::FilesOutcome RemovalSequence::RemoveFilesOf(const Installation&
             m_observer.FolderRemoved(subFolder);
             continue;
         }
-        const Failure why = win::LastFailure(L"Unable to remove the folder " + subFolder);
+        const Failure why = win::LastFailure("Unable to remove the folder {}", subFolder);
         if (why.code == ERROR_DIR_NOT_EMPTY || why.code == ERROR_FILE_NOT_FOUND || why.code == ERROR_PATH_NOT_FOUND)
             continue;
         Failed(subFolder, why);
@@ -295,7 +296,7 @@ core::ExitCode RemovalSequence::Remove(const RemovalTarget& target) {
         } else if (::DeleteFileW(link.c_str())) {
             m_observer.LinkRemoved(link);
         } else {
-            FileFailed(link, win::LastFailure(L"Unable to delete the link " + link));
+            FileFailed(link, win::LastFailure("Unable to delete the link {}", link));
             failed = true;
         }
     }
@@ -303,7 +304,7 @@ core::ExitCode RemovalSequence::Remove(const RemovalTarget& target) {
     // The value of this account only: other users' values name a program
     // that is gone, which their runtime ignores.
     const std::wstring valueName = core::LocaleValueName(installation.folder);
-    const std::wstring value = L"HKCU\\" + std::wstring(core::kLocalesKey) + L", value " + valueName;
+    const std::wstring value = core::Format("HKCU\\{}, value {}", {core::kLocalesKey, valueName});
     win::RegistryKey locales;
     if (const LSTATUS status = locales.Open(HKEY_CURRENT_USER, core::kLocalesKey, KEY_QUERY_VALUE | KEY_SET_VALUE);
         status == ERROR_SUCCESS) {
@@ -314,20 +315,21 @@ core::ExitCode RemovalSequence::Remove(const RemovalTarget& target) {
             if (const LSTATUS deleted = locales.DeleteValue(valueName.c_str()); deleted == ERROR_SUCCESS)
                 m_observer.ValueRemoved(value);
             else
-                fail(value, {static_cast<unsigned long>(deleted), L"Unable to delete the registry value " + value});
+                fail(value, win::StatusFailure(static_cast<unsigned long>(deleted),
+                                               "Unable to delete the registry value {}", value));
         } else if (!data || *data) {
             m_observer.Kept(value);
         }
     } else if (status != ERROR_FILE_NOT_FOUND) {
-        fail(value, {static_cast<unsigned long>(status), L"Unable to open HKCU\\" + std::wstring(core::kLocalesKey)});
+        fail(value, {static_cast<unsigned long>(status), core::Format("Unable to open HKCU\\{}", {core::kLocalesKey})});
     }
 
     if (installation.scope == EntryScope::Machine) {
-        const std::wstring key = L"HKLM\\" + std::wstring(core::kActiveSetupKey);
+        const std::wstring key = core::Format("HKLM\\{}", {core::kActiveSetupKey});
         if (const unsigned long code = RemoveActiveSetup(installation.folder); code == ERROR_SUCCESS) {
             m_observer.ActiveSetupRemoved();
         } else if (code != ERROR_FILE_NOT_FOUND) {
-            fail(key, {code, L"Unable to remove the Active Setup key " + key});
+            fail(key, win::StatusFailure(code, "Unable to remove the Active Setup key {}", key));
         }
     }
 
@@ -335,7 +337,7 @@ core::ExitCode RemovalSequence::Remove(const RemovalTarget& target) {
     // person or the deployment tool removes the rest by a second try.
     if (failed) return ExitCode::RemovalFailed;
     for (const EntryScope scope : target.entries) {
-        const std::wstring entry = HiveName(scope) + core::kUninstallKey;
+        const std::wstring entry = core::Format("{}\\{}", {HiveName(scope), core::kUninstallKey});
         // Read again just before it goes: an installation into another
         // folder since the removal began has made the entry its own.
         const win::Result<std::optional<RecordedEntry>> recorded = ReadUninstallEntry(scope);
@@ -347,7 +349,7 @@ core::ExitCode RemovalSequence::Remove(const RemovalTarget& target) {
         if (const unsigned long code = RemoveUninstallEntry(scope); code == ERROR_SUCCESS)
             m_observer.EntryRemoved(scope);
         else
-            fail(entry, {code, L"Unable to remove the entry " + entry});
+            fail(entry, win::StatusFailure(code, "Unable to remove the entry {}", entry));
     }
     return failed ? ExitCode::RemovalFailed : ExitCode::Success;
 }
@@ -363,7 +365,7 @@ core::ExitCode RemovalSequence::RemoveUninstaller(const RemovalTarget& target) {
             m_observer.FolderRemoved(folder);
             return true;
         }
-        const Failure why = win::LastFailure(L"Unable to remove the folder " + folder);
+        const Failure why = win::LastFailure("Unable to remove the folder {}", folder);
         if (why.code == ERROR_FILE_NOT_FOUND || why.code == ERROR_PATH_NOT_FOUND) return false;
         if (why.code != ERROR_DIR_NOT_EMPTY) {
             Failed(folder, why);

@@ -7,6 +7,7 @@
 #include <shobjidl.h>
 
 #include "core/file_name.h"
+#include "core/format.h"
 #include "engine/file_system.h"
 #include "engine/registry.h"
 #include "win/os_error.h"
@@ -22,19 +23,19 @@ constexpr const wchar_t* kExplorerKey = L"Software\\MicroSoft\\Windows\\CurrentV
 // or empty the shell itself is asked, so that a link never lands in the root
 // of the current drive.
 win::Result<std::wstring> LinkFolder(HKEY explorer, const wchar_t* valueName, int shellFolder,
-                                     const wchar_t* whatFolder) {
+                                     const char* whatFolder) {
     std::wstring folder = explorer ? ReadStringValue(explorer, L"Shell Folders", valueName) : std::wstring();
     if (!folder.empty()) return folder;
     wchar_t path[MAX_PATH] = L"";
     const HRESULT hr = ::SHGetFolderPathW(nullptr, shellFolder, nullptr, SHGFP_TYPE_CURRENT, path);
     if (FAILED(hr) || path[0] == L'\0')
-        return win::Failure{0, std::wstring(L"Unable to find the ") + whatFolder + L" folder for the shortcut"};
+        return win::Failure{0, core::Format("Unable to find the {} folder for the shortcut", {whatFolder})};
     return std::wstring(path);
 }
 
 win::Result<std::wstring> InGroup(win::Result<std::wstring> programs, const std::wstring& groupName) {
     if (!programs) return programs;
-    return *programs + L"\\" + groupName;
+    return core::Format("{}\\{}", {*programs, groupName});
 }
 
 }  // namespace
@@ -43,15 +44,15 @@ win::Result<std::wstring> InGroup(win::Result<std::wstring> programs, const std:
 // ones as the shell names them.
 win::Result<std::wstring> FindLinkPlace(const std::wstring& groupName, bool onDesktop, bool allUsers) {
     if (allUsers) {
-        if (onDesktop) return LinkFolder(nullptr, nullptr, CSIDL_COMMON_DESKTOPDIRECTORY, L"common desktop");
-        return InGroup(LinkFolder(nullptr, nullptr, CSIDL_COMMON_PROGRAMS, L"common Start menu"), groupName);
+        if (onDesktop) return LinkFolder(nullptr, nullptr, CSIDL_COMMON_DESKTOPDIRECTORY, "common desktop");
+        return InGroup(LinkFolder(nullptr, nullptr, CSIDL_COMMON_PROGRAMS, "common Start menu"), groupName);
     }
     // A key that can be neither opened nor created holds no values; the shell
     // then names the folders.
     const win::Result<win::UniqueKey> explorer = CreateUserKey(kExplorerKey);
     const HKEY key = explorer ? explorer->Get() : nullptr;
-    if (onDesktop) return LinkFolder(key, L"Desktop", CSIDL_DESKTOPDIRECTORY, L"desktop");
-    return InGroup(LinkFolder(key, L"Programs", CSIDL_PROGRAMS, L"Start menu"), groupName);
+    if (onDesktop) return LinkFolder(key, L"Desktop", CSIDL_DESKTOPDIRECTORY, "desktop");
+    return InGroup(LinkFolder(key, L"Programs", CSIDL_PROGRAMS, "Start menu"), groupName);
 }
 
 namespace {
@@ -61,9 +62,9 @@ std::optional<win::Failure> NewShellLink(win::ComPtr<IShellLinkW>& link, win::Co
     if (const HRESULT hr = ::CoCreateInstance(__uuidof(ShellLink), nullptr, CLSCTX_INPROC_SERVER,
                                               __uuidof(IShellLinkW), link.PutVoid());
         FAILED(hr))
-        return win::HrFailure(hr, L"Unable to create the shell link object");
+        return win::HrFailure(hr, core::Format("Unable to create the shell link object"));
     if (const HRESULT hr = link->QueryInterface(__uuidof(IPersistFile), file.PutVoid()); FAILED(hr))
-        return win::HrFailure(hr, L"Unable to create the shell link object");
+        return win::HrFailure(hr, core::Format("Unable to create the shell link object"));
     return std::nullopt;
 }
 
@@ -77,20 +78,20 @@ win::Result<std::wstring> SaveLink(const std::wstring& targetPath, const std::ws
     if (std::optional<win::Failure> failed = NewShellLink(link, file)) return std::move(*failed);
 
     if (const HRESULT hr = link->SetArguments(arguments.c_str()); FAILED(hr))
-        return win::HrFailure(hr, L"Unable to set the shortcut's arguments");
+        return win::HrFailure(hr, core::Format("Unable to set the shortcut's arguments"));
     if (const HRESULT hr = link->SetPath(targetPath.c_str()); FAILED(hr))
-        return win::HrFailure(hr, L"Unable to set the shortcut's target " + targetPath);
+        return win::HrFailure(hr, "Unable to set the shortcut's target {}", targetPath);
     if (const HRESULT hr = link->SetWorkingDirectory(workingFolder.c_str()); FAILED(hr))
-        return win::HrFailure(hr, L"Unable to set the shortcut's working folder " + workingFolder);
+        return win::HrFailure(hr, "Unable to set the shortcut's working folder {}", workingFolder);
 
     // Found (and a group made) only once the link object stands; an existing
     // group folder is fine.
     const win::Result<std::wstring> folder = FindLinkPlace(groupName, onDesktop, allUsers);
     if (!folder) return folder.Why();
     if (!onDesktop) CreateDir(*folder);
-    const std::wstring linkPath = *folder + L"\\" + LinkFileName(targetPath);
+    const std::wstring linkPath = core::Format("{}\\{}", {*folder, LinkFileName(targetPath)});
     if (const HRESULT hr = file->Save(linkPath.c_str(), FALSE); FAILED(hr))
-        return win::HrFailure(hr, L"Unable to save the shortcut " + linkPath);
+        return win::HrFailure(hr, "Unable to save the shortcut {}", linkPath);
     return linkPath;
 }
 

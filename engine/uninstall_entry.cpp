@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "core/entry_name.h"
+#include "core/format.h"
 #include "core/locale_value.h"
 #include "core/uninstall_entry.h"
 #include "engine/payload_store.h"
@@ -84,11 +85,13 @@ unsigned long WriteUninstallEntry(EntryScope scope, const UninstallEntry& entry)
 }
 
 win::Result<std::optional<RecordedEntry>> ReadUninstallEntry(EntryScope scope) {
-    const std::wstring key = std::wstring(scope == EntryScope::Machine ? L"HKLM\\" : L"HKCU\\") + core::kUninstallKey;
+    const std::wstring key =
+        core::Format(scope == EntryScope::Machine ? "HKLM\\{}" : "HKCU\\{}", {core::kUninstallKey});
     win::RegistryKey entry;
     const LSTATUS status = entry.Open(RootOf(scope), core::kUninstallKey, KEY_QUERY_VALUE);
     if (status == ERROR_FILE_NOT_FOUND) return std::optional<RecordedEntry>{};
-    if (status != ERROR_SUCCESS) return win::StatusFailure(static_cast<unsigned long>(status), L"Unable to open " + key);
+    if (status != ERROR_SUCCESS)
+        return win::StatusFailure(static_cast<unsigned long>(status), "Unable to open {}", key);
     const win::Result<std::optional<std::wstring>> folder = entry.QueryString(L"InstallLocation");
     if (!folder) return folder.Why();
     if (!*folder || (*folder)->empty()) return std::optional<RecordedEntry>{};

@@ -46,7 +46,7 @@ win::Result<win::UniqueFile> CreateFresh(const std::wstring& target, std::wstrin
         if (file) return file;
         const DWORD code = ::GetLastError();
         if ((code != ERROR_FILE_EXISTS && code != ERROR_ALREADY_EXISTS) || attempt >= 100)
-            return win::StatusFailure(code, L"Unable to create a file beside " + target);
+            return win::StatusFailure(code, "Unable to create a file beside {}", target);
     }
 }
 
@@ -70,14 +70,14 @@ std::optional<win::Failure> WriteWholeFile(const std::wstring& path, const void*
         const DWORD piece = size - done < kWritePiece ? size - done : kWritePiece;
         DWORD written = 0;
         if (!write(fresh.Get(), bytes + done, piece, &written, nullptr))
-            return win::LastFailure(L"Unable to write " + path);
-        if (written != piece) return win::StatusFailure(ERROR_WRITE_FAULT, L"Unable to write " + path);
+            return win::LastFailure("Unable to write {}", path);
+        if (written != piece) return win::StatusFailure(ERROR_WRITE_FAULT, "Unable to write {}", path);
         done += piece;
     } while (done < size);
     // Closing can be where a delayed write fails, so it is checked.
-    if (!::CloseHandle(fresh.Release())) return win::LastFailure(L"Unable to write " + path);
+    if (!::CloseHandle(fresh.Release())) return win::LastFailure("Unable to write {}", path);
     if (!::MoveFileExW(freshPath.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return win::LastFailure(L"Unable to replace " + path);
+        return win::LastFailure("Unable to replace {}", path);
     removeFresh.Release();
     return std::nullopt;
 }

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/file_name.h"
+#include "core/format.h"
 #include "toolkit/form.h"
 #include "win/dll_search.h"
 #include "win/os_error.h"
@@ -16,7 +17,7 @@ namespace toolkit {
 Application::Application() {
     const HRESULT hr = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     if (FAILED(hr)) {
-        m_startFailure = win::HrFailure(hr, L"Cannot initialise COM");
+        m_startFailure = win::HrFailure(hr, core::Format("Cannot initialise COM"));
         return;
     }
     m_comStarted = true;
@@ -25,7 +26,7 @@ Application::Application() {
     using InitCommonControlsExFn = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
     const auto init = win::CommonControlsFunction<InitCommonControlsExFn>("InitCommonControlsEx");
     if (!init) {
-        m_startFailure = win::LastFailure(L"Cannot initialise the common controls");
+        m_startFailure = win::LastFailure(core::Format("Cannot initialise the common controls"));
         return;
     }
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_TREEVIEW_CLASSES | ICC_PROGRESS_CLASS};

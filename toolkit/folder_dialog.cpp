@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/file_name.h"
+#include "core/format.h"
 #include "toolkit/application.h"
 #include "toolkit/controls.h"
 #include "toolkit/form.h"
@@ -210,7 +211,7 @@ private:
             problem = core::FolderTextProblem(core::NormalisedFolderText(folder));
         }
         if (!problem.empty()) {
-            ShowErrorBox(Handle(), L"Cannot use the folder " + shown + L": " + problem + L".");
+            ShowErrorBox(Handle(), core::Format("Cannot use the folder {}: {}.", {shown, problem}));
             m_name.SetFocus();
             return;
         }
@@ -222,7 +223,8 @@ private:
             }
             const DWORD code = win::CreateFolderWithParents(folder, m_newFolders);
             if (code != ERROR_SUCCESS) {
-                ShowErrorBox(Handle(), L"Cannot create the folder " + folder + L": " + win::SystemMessage(code));
+                ShowErrorBox(Handle(),
+                             core::Format("Cannot create the folder {}: {}", {folder, win::SystemMessage(code)}));
                 m_name.SetFocus();
                 return;
             }

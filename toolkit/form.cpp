@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/format.h"
 #include "toolkit/application.h"
 #include "toolkit/controls.h"
 #include "win/last_words.h"
@@ -76,7 +77,7 @@ Outcome Form::SetIcon(HINSTANCE module, const wchar_t* name) {
                                                    ::GetSystemMetrics(SM_CYICON), 0)));
     win::UniqueIcon small(static_cast<HICON>(::LoadImageW(module, name, IMAGE_ICON, ::GetSystemMetrics(SM_CXSMICON),
                                                      ::GetSystemMetrics(SM_CYSMICON), 0)));
-    if (!big || !small) return win::LastFailure(L"Cannot load the window icon");
+    if (!big || !small) return win::LastFailure(core::Format("Cannot load the window icon"));
     ::SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big.Get()));
     ::SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small.Get()));
     // The window keeps using the icons; they go only after it has the new ones.

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/format.h"
 
 namespace toolkit {
 
@@ -24,14 +25,15 @@ GlyphButton::~GlyphButton() {
 
 Outcome GlyphButton::SetGlyph(HINSTANCE module, const wchar_t* name, int imageCount, int sourceDpi) {
     const auto bitmap = static_cast<HBITMAP>(::LoadImageW(module, name, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-    if (!bitmap) return win::LastFailure(L"Cannot load the button glyph");
+    if (!bitmap) return win::LastFailure(core::Format("Cannot load the button glyph"));
     return SetGlyph(bitmap, imageCount, sourceDpi);
 }
 
 Outcome GlyphButton::SetGlyph(HBITMAP bitmap, int imageCount, int sourceDpi) {
     const win::UniqueBitmap owned(bitmap);
     BITMAP info{};
-    if (!bitmap || !::GetObjectW(bitmap, sizeof info, &info)) return win::LastFailure(L"Cannot load the button glyph");
+    if (!bitmap || !::GetObjectW(bitmap, sizeof info, &info))
+        return win::LastFailure(core::Format("Cannot load the button glyph"));
     const int count = imageCount > 0 ? imageCount : 1;
     const int dpi = sourceDpi > 0 ? sourceDpi : 96;
     const int width = info.bmWidth;

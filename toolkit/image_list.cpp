@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/format.h"
 #include "toolkit/dc_guard.h"
 #include "toolkit/graphics.h"
 #include "win/dll_search.h"
@@ -48,16 +49,16 @@ void DestroyImageList(HIMAGELIST list) noexcept {
 win::Result<UniqueImageList> MakeImageList(const std::vector<core::GlyphPixels>& images) {
     const Functions& functions = Get();
     if (!functions.create || !functions.add || !functions.destroy)
-        return win::StatusFailure(ERROR_PROC_NOT_FOUND, L"Cannot make the button glyph");
+        return win::StatusFailure(ERROR_PROC_NOT_FOUND, core::Format("Cannot make the button glyph"));
     if (images.empty()) return UniqueImageList();
     UniqueImageList list(functions.create(images[0].width, images[0].height, ILC_COLOR32,
                                           static_cast<int>(images.size()), 0));
-    if (!list) return win::LastFailure(L"Cannot make the button glyph");
+    if (!list) return win::LastFailure(core::Format("Cannot make the button glyph"));
     for (const core::GlyphPixels& image : images) {
         const win::UniqueBitmap bitmap = MakeBitmap(image);
         // Neither call says why; memory is what both need.
         if (!bitmap || functions.add(list.Get(), bitmap.Get(), nullptr) < 0)
-            return win::StatusFailure(ERROR_NOT_ENOUGH_MEMORY, L"Cannot make the button glyph");
+            return win::StatusFailure(ERROR_NOT_ENOUGH_MEMORY, core::Format("Cannot make the button glyph"));
     }
     return list;
 }
@@ -67,7 +68,7 @@ win::Result<std::vector<std::uint32_t>> BitmapPixels(HBITMAP bitmap, int width, 
     std::vector<std::uint32_t> pixels(static_cast<size_t>(width) * height);
     ScreenDc screen;
     if (::GetDIBits(screen.Get(), bitmap, 0, static_cast<UINT>(height), pixels.data(), &info, DIB_RGB_COLORS) != height)
-        return win::LastFailure(L"Cannot read the button glyph");
+        return win::LastFailure(core::Format("Cannot read the button glyph"));
     for (std::uint32_t& pixel : pixels) pixel &= 0xFFFFFFu;
     return pixels;
 }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <utility>
 
+#include "core/format.h"
 #include "toolkit/application.h"
 #include "toolkit/dc_guard.h"
 
@@ -15,7 +16,7 @@ namespace toolkit {
 
 namespace {
 
-const wchar_t kLoadFailed[] = L"Cannot load the picture";
+constexpr char kLoadFailed[] = "Cannot load the picture";
 
 }  // namespace
 
@@ -55,7 +56,7 @@ private:
     const void* m_bytes;
     size_t m_size;
     int m_dpi;
-    win::Result<Source> m_decoded = win::Failure{static_cast<DWORD>(E_UNEXPECTED), kLoadFailed};
+    win::Result<Source> m_decoded = win::Failure{static_cast<DWORD>(E_UNEXPECTED), core::Format(kLoadFailed)};
     win::UniqueHandle m_thread;
 };
 
@@ -69,19 +70,20 @@ win::Result<Picture::Source> Picture::Decode(const void* bytes, size_t size, int
     // The stream keeps its own copy of the bytes.
     win::ComPtr<IStream> stream;
     stream.Reset(::SHCreateMemStream(static_cast<const BYTE*>(bytes), static_cast<UINT>(size)));
-    if (!stream) return win::HrFailure(E_OUTOFMEMORY, kLoadFailed);
+    if (!stream) return win::HrFailure(E_OUTOFMEMORY, core::Format(kLoadFailed));
     win::ComPtr<IPicture> picture;
     const HRESULT hr = ::OleLoadPicture(stream.Get(), static_cast<LONG>(size), FALSE, __uuidof(IPicture), picture.PutVoid());
-    if (FAILED(hr)) return win::HrFailure(hr, kLoadFailed);
+    if (FAILED(hr)) return win::HrFailure(hr, core::Format(kLoadFailed));
     OLE_HANDLE handle = 0;
     SHORT type = PICTYPE_NONE;
     picture->get_Type(&type);
-    if (type != PICTYPE_BITMAP || FAILED(picture->get_Handle(&handle))) return win::HrFailure(E_UNEXPECTED, kLoadFailed);
+    if (type != PICTYPE_BITMAP || FAILED(picture->get_Handle(&handle)))
+        return win::HrFailure(E_UNEXPECTED, core::Format(kLoadFailed));
     // The picture object owns its bitmap and belongs to the decoding thread's
     // apartment; the control keeps a copy of its own, pixel for pixel.
     win::UniqueBitmap bitmap(static_cast<HBITMAP>(
         ::CopyImage(reinterpret_cast<HBITMAP>(static_cast<UINT_PTR>(handle)), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
-    if (!bitmap) return win::LastFailure(kLoadFailed);
+    if (!bitmap) return win::LastFailure(core::Format(kLoadFailed));
     BITMAP info{};
     ::GetObjectW(bitmap.Get(), sizeof info, &info);
     return Source{std::move(bitmap), SIZE{info.bmWidth, info.bmHeight}, sourceDpi > 0 ? sourceDpi : 96};
@@ -101,7 +103,7 @@ namespace {
 win::Result<win::ResourceBytes> PictureBytes(HINSTANCE module, const wchar_t* name) {
     const win::Result<std::optional<win::ResourceBytes>> found = win::FindResourceBytes(module, name, RT_RCDATA);
     if (!found) return found.Why();
-    if (!*found) return win::LastFailure(L"Cannot find the picture");
+    if (!*found) return win::LastFailure(core::Format("Cannot find the picture"));
     return **found;
 }
 

@@ -1,5 +1,6 @@
 #include "toolkit/subclass.h"
 
+#include "core/format.h"
 #include "win/dll_search.h"
 
 namespace toolkit {
@@ -30,8 +31,8 @@ const Functions& Get() {
 std::optional<win::Failure> Subclass(HWND window, SUBCLASSPROC proc, UINT_PTR id, DWORD_PTR data) {
     const Functions& functions = Get();
     if (!functions.set || !functions.remove || !functions.def)
-        return win::StatusFailure(ERROR_PROC_NOT_FOUND, L"Cannot subclass a control");
-    if (!functions.set(window, proc, id, data)) return win::LastFailure(L"Cannot subclass a control");
+        return win::StatusFailure(ERROR_PROC_NOT_FOUND, core::Format("Cannot subclass a control"));
+    if (!functions.set(window, proc, id, data)) return win::LastFailure(core::Format("Cannot subclass a control"));
     return std::nullopt;
 }
 

@@ -1,5 +1,6 @@
 #include "toolkit/window.h"
 
+#include "core/format.h"
 #include "toolkit/application.h"
 #include "toolkit/form.h"
 #include "win/os_error.h"
@@ -19,7 +20,7 @@ Outcome RegisterOnce(const wchar_t* name, WNDPROC proc, UINT style) {
     wc.hInstance = ThisModule();
     wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
     wc.lpszClassName = name;
-    if (!::RegisterClassExW(&wc)) return win::LastFailure(L"Cannot register the window class");
+    if (!::RegisterClassExW(&wc)) return win::LastFailure(core::Format("Cannot register the window class"));
     return std::nullopt;
 }
 
@@ -69,12 +70,12 @@ Outcome Window::CreateOwn(const wchar_t* className, DWORD style, DWORD exStyle, 
     const HWND window = ::CreateWindowExW(exStyle, className, text.c_str(), style, place.left, place.top,
                                           place.right - place.left, place.bottom - place.top, parent, menu,
                                           ThisModule(), this);
-    if (!window) return win::LastFailure(L"Cannot create a window");
+    if (!window) return win::LastFailure(core::Format("Cannot create a window"));
     return std::nullopt;
 }
 
 Outcome Window::Adopt(HWND window) {
-    if (!window) return win::LastFailure(L"Cannot create a control");
+    if (!window) return win::LastFailure(core::Format("Cannot create a control"));
     m_window.Reset(window);
     return std::nullopt;
 }
@@ -134,7 +135,7 @@ void Control::CreateToolkit(const wchar_t* className, DWORD style, DWORD exStyle
 
 Outcome Control::SetFont(const Font& font) {
     win::UniqueFont created = CreateFontFor(font);
-    if (!created) return win::LastFailure(L"Cannot create the font " + font.name);
+    if (!created) return win::LastFailure("Cannot create the font {}", font.name);
     m_font = font;
     UseFontHandle(std::move(created));
     if (Handle()) FontChanged();

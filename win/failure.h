@@ -25,6 +25,12 @@ Failure StatusFailure(unsigned long status, std::wstring what);
 // An HRESULT that a COM or shell call returned; the code is the HRESULT's
 // bits, which win::SystemMessage turns into text as it does a Win32 code.
 Failure HrFailure(HRESULT hr, std::wstring what);
+// The same, with what put together from a narrow pattern and the one value
+// its "{}" names (core::Format): the commonest failure text, a few words and
+// a path, is then built here once instead of at every caller.
+Failure LastFailure(const char* pattern, const std::wstring& value);
+Failure StatusFailure(unsigned long status, const char* pattern, const std::wstring& value);
+Failure HrFailure(HRESULT hr, const char* pattern, const std::wstring& value);
 
 // A value, or why there is none.
 template <typename T>

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "core/file_name.h"
+#include "core/format.h"
 
 namespace win {
 
@@ -65,7 +66,7 @@ UniqueFile OpenNoFollow(const std::wstring& path) {
 Result<bool> IsLink(HANDLE handle) {
     FILE_ATTRIBUTE_TAG_INFO info{};
     if (!::GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &info, sizeof(info)))
-        return LastFailure(L"The attributes cannot be read");
+        return LastFailure(core::Format("The attributes cannot be read"));
     if (!(info.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) return false;
     // Cloud files, deduplicated files and the like are the file itself; only a
     // name surrogate stands for another place.
@@ -79,7 +80,7 @@ Result<HeldFolders> HeldFolders::Hold(const std::wstring& path) {
     const std::wstring target = WithoutTrailingBackslashes(path);
     const std::wstring root = core::RootOf(target);
     if (!core::IsFullPath(target))
-        return Failure{ERROR_BAD_PATHNAME, L"\"" + path + L"\" is not a full path"};
+        return StatusFailure(ERROR_BAD_PATHNAME, "\"{}\" is not a full path", path);
     held.m_deepest = WithoutTrailingBackslashes(root);
     std::size_t start = root.size();
     bool missing = false;
@@ -98,7 +99,7 @@ Result<HeldFolders> HeldFolders::Hold(const std::wstring& path) {
         }
         UniqueFile handle = OpenNoFollow(level);
         if (!handle) {
-            const Failure why = LastFailure(L"Unable to open the folder " + level);
+            const Failure why = LastFailure("Unable to open the folder {}", level);
             if (why.code != ERROR_FILE_NOT_FOUND && why.code != ERROR_PATH_NOT_FOUND) return why;
             missing = true;
             held.m_missing.push_back(level);
@@ -106,13 +107,13 @@ Result<HeldFolders> HeldFolders::Hold(const std::wstring& path) {
         }
         BY_HANDLE_FILE_INFORMATION info{};
         if (!::GetFileInformationByHandle(handle.Get(), &info))
-            return LastFailure(L"Unable to read the folder " + level);
+            return LastFailure("Unable to read the folder {}", level);
         const Result<bool> link = IsLink(handle.Get());
-        if (!link) return Failure{link.Why().code, link.Why().text + L": " + level};
+        if (!link) return Failure{link.Why().code, core::Format("{}: {}", {link.Why().text, level})};
         if (*link || ListedAsUntaggedReparsePoint(level))
-            return Failure{kReparsePointEncountered, L"\"" + level + L"\" is a junction or symbolic link"};
+            return StatusFailure(kReparsePointEncountered, "\"{}\" is a junction or symbolic link", level);
         if (!(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-            return Failure{ERROR_DIRECTORY, L"\"" + level + L"\" is a file, not a folder"};
+            return StatusFailure(ERROR_DIRECTORY, "\"{}\" is a file, not a folder", level);
         held.m_handles.push_back(std::move(handle));
         held.m_deepest = level;
     }

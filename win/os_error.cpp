@@ -1,5 +1,6 @@
 #include "win/os_error.h"
 
+#include "core/format.h"
 #include "core/text.h"
 
 namespace win {
@@ -22,7 +23,7 @@ std::wstring FailureText(const Failure& failure) {
     if (failure.code == ERROR_SUCCESS) return failure.text;
     std::wstring message = SystemMessage(failure.code);
     if (failure.text.ends_with(message)) return failure.text;
-    return failure.text + L": " + message;
+    return core::Format("{}: {}", {failure.text, message});
 }
 
 }  // namespace win

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "core/format.h"
+
 namespace win {
 
 LSTATUS RegistryKey::Open(HKEY root, const std::wstring& subKey, REGSAM access) {
@@ -27,7 +29,7 @@ LSTATUS RegistryKey::SetDword(const wchar_t* name, DWORD data) {
 }
 
 Result<std::optional<std::wstring>> RegistryKey::QueryString(const wchar_t* name) const {
-    const std::wstring what = L"Unable to read the registry value " + std::wstring(name ? name : L"");
+    const std::wstring what = core::Format("Unable to read the registry value {}", {name ? name : L""});
     // The size may change between the two calls; then ask again.
     for (int attempt = 0; attempt < 4; ++attempt) {
         DWORD type = REG_NONE, bytes = 0;
@@ -35,7 +37,7 @@ Result<std::optional<std::wstring>> RegistryKey::QueryString(const wchar_t* name
         if (status == ERROR_FILE_NOT_FOUND) return std::optional<std::wstring>();
         if (status != ERROR_SUCCESS) return StatusFailure(static_cast<unsigned long>(status), what);
         if (type != REG_SZ)
-            return Failure{ERROR_UNSUPPORTED_TYPE, what + L": it holds no text"};
+            return StatusFailure(ERROR_UNSUPPORTED_TYPE, "{}: it holds no text", what);
         // One character more than asked for: a value stored without its
         // terminating null still ends in one here.
         std::vector<wchar_t> buffer(bytes / sizeof(wchar_t) + 2, L'\0');
@@ -45,12 +47,12 @@ Result<std::optional<std::wstring>> RegistryKey::QueryString(const wchar_t* name
         if (status == ERROR_FILE_NOT_FOUND) return std::optional<std::wstring>();
         if (status != ERROR_SUCCESS) return StatusFailure(static_cast<unsigned long>(status), what);
         if (type != REG_SZ)
-            return Failure{ERROR_UNSUPPORTED_TYPE, what + L": it holds no text"};
+            return StatusFailure(ERROR_UNSUPPORTED_TYPE, "{}: it holds no text", what);
         std::wstring text(buffer.data(), bytes / sizeof(wchar_t));
         while (!text.empty() && text.back() == L'\0') text.pop_back();
         return std::optional<std::wstring>(std::move(text));
     }
-    return Failure{ERROR_MORE_DATA, what + L": it kept changing while it was read"};
+    return StatusFailure(ERROR_MORE_DATA, "{}: it kept changing while it was read", what);
 }
 
 LSTATUS RegistryKey::DeleteValue(const wchar_t* name) { return ::RegDeleteValueW(m_key.Get(), name); }

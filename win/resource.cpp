@@ -21,9 +21,9 @@ Result<std::optional<ResourceBytes>> FindResourceBytes(HMODULE module, const wch
     if (!info) return std::optional<ResourceBytes>();
     // A loaded resource needs no release: it is a view of the mapped image.
     const HGLOBAL loaded = ::LoadResource(module, info);
-    if (!loaded) return LastFailure(L"Unable to load resource " + NameText(name));
+    if (!loaded) return LastFailure("Unable to load resource {}", NameText(name));
     const void* data = ::LockResource(loaded);
-    if (!data) return LastFailure(L"Unable to lock resource " + NameText(name));
+    if (!data) return LastFailure("Unable to lock resource {}", NameText(name));
     return std::optional<ResourceBytes>(ResourceBytes{data, ::SizeofResource(module, info)});
 }
 

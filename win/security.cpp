@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/file_name.h"
+#include "core/format.h"
 #include "core/text.h"
 #include "win/os_error.h"
 #include "win/paths.h"
@@ -109,7 +110,7 @@ std::wstring SidText(PSID sid) {
 Result<SecurityDescriptor> SecurityDescriptor::FromSddl(const std::wstring& sddl) {
     PSECURITY_DESCRIPTOR descriptor = nullptr;
     if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1, &descriptor, nullptr))
-        return LastFailure(L"The security descriptor " + sddl + L" cannot be built");
+        return LastFailure("The security descriptor {} cannot be built", sddl);
     return SecurityDescriptor(descriptor);
 }
 
@@ -127,13 +128,13 @@ std::wstring SddlOf(PSECURITY_DESCRIPTOR descriptor) {
 Result<std::wstring> CurrentUserSid() {
     HANDLE token = nullptr;
     if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token))
-        return LastFailure(L"The account of this program cannot be read");
+        return LastFailure(core::Format("The account of this program cannot be read"));
     const UniqueHandle owned(token);
     DWORD size = 0;
     ::GetTokenInformation(token, TokenUser, nullptr, 0, &size);
     std::vector<BYTE> buffer(size ? size : 1);
     if (!::GetTokenInformation(token, TokenUser, buffer.data(), size, &size))
-        return LastFailure(L"The account of this program cannot be read");
+        return LastFailure(core::Format("The account of this program cannot be read"));
     return SidText(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid);
 }
 
@@ -141,9 +142,9 @@ Result<SecurityDescriptor> InheritedFolderDescriptor(PSECURITY_DESCRIPTOR parent
     BOOL present = FALSE, defaulted = FALSE;
     PACL dacl = nullptr;
     if (!::GetSecurityDescriptorDacl(parent, &present, &dacl, &defaulted))
-        return LastFailure(L"The access list of Program Files cannot be read");
+        return LastFailure(core::Format("The access list of Program Files cannot be read"));
     // No list at all would mean "everyone may do anything": nothing to copy.
-    if (!present || !dacl) return Failure{ERROR_INVALID_ACL, L"Program Files has no access list"};
+    if (!present || !dacl) return Failure{ERROR_INVALID_ACL, core::Format("Program Files has no access list")};
 
     KnownSid creatorOwner(WinCreatorOwnerSid);
     std::vector<std::vector<BYTE>> entries;
@@ -160,7 +161,8 @@ Result<SecurityDescriptor> InheritedFolderDescriptor(PSECURITY_DESCRIPTOR parent
     constexpr BYTE kInheritFlags = OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE;
     for (DWORD i = 0; i < dacl->AceCount; ++i) {
         void* raw = nullptr;
-        if (!::GetAce(dacl, i, &raw)) return LastFailure(L"The access list of Program Files cannot be read");
+        if (!::GetAce(dacl, i, &raw))
+            return LastFailure(core::Format("The access list of Program Files cannot be read"));
         const auto* header = static_cast<const ACE_HEADER*>(raw);
         // Object entries belong to directory objects, not to files.
         if (header->AceType != ACCESS_ALLOWED_ACE_TYPE && header->AceType != ACCESS_DENIED_ACE_TYPE) continue;
@@ -193,20 +195,20 @@ Result<SecurityDescriptor> InheritedFolderDescriptor(PSECURITY_DESCRIPTOR parent
     for (const std::vector<BYTE>& entry : entries) size += static_cast<DWORD>(entry.size());
     std::vector<BYTE> aclBytes(size);
     auto* acl = reinterpret_cast<PACL>(aclBytes.data());
-    if (!::InitializeAcl(acl, size, ACL_REVISION)) return LastFailure(L"The access list cannot be built");
+    if (!::InitializeAcl(acl, size, ACL_REVISION)) return LastFailure(core::Format("The access list cannot be built"));
     for (std::vector<BYTE>& entry : entries) {
         if (!::AddAce(acl, ACL_REVISION, MAXDWORD, entry.data(), static_cast<DWORD>(entry.size())))
-            return LastFailure(L"The access list cannot be built");
+            return LastFailure(core::Format("The access list cannot be built"));
     }
     SECURITY_DESCRIPTOR absolute;
     if (!::InitializeSecurityDescriptor(&absolute, SECURITY_DESCRIPTOR_REVISION) ||
         !::SetSecurityDescriptorOwner(&absolute, owner, FALSE) ||
         !::SetSecurityDescriptorDacl(&absolute, TRUE, acl, FALSE) ||
         !::SetSecurityDescriptorControl(&absolute, SE_DACL_PROTECTED, SE_DACL_PROTECTED))
-        return LastFailure(L"The security descriptor cannot be built");
+        return LastFailure(core::Format("The security descriptor cannot be built"));
     // Through its text: the system then allocates the self-relative form.
     const std::wstring sddl = SddlOf(&absolute);
-    if (sddl.empty()) return LastFailure(L"The security descriptor cannot be built");
+    if (sddl.empty()) return LastFailure(core::Format("The security descriptor cannot be built"));
     return SecurityDescriptor::FromSddl(sddl);
 }
 
@@ -232,11 +234,12 @@ bool IsInProgramFiles(const std::wstring& folder) {
 
 Result<SecurityDescriptor> ProgramFilesChildDescriptor() {
     const std::vector<std::wstring> folders = ProgramFilesFolders();
-    if (folders.empty()) return Failure{ERROR_PATH_NOT_FOUND, L"Windows names no Program Files folder"};
+    if (folders.empty()) return Failure{ERROR_PATH_NOT_FOUND, core::Format("Windows names no Program Files folder")};
     PSECURITY_DESCRIPTOR parent = nullptr;
     const DWORD status = ::GetNamedSecurityInfoW(folders.front().c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION,
                                                  nullptr, nullptr, nullptr, nullptr, &parent);
-    if (status != ERROR_SUCCESS) return StatusFailure(status, L"The access list of " + folders.front() + L" cannot be read");
+    if (status != ERROR_SUCCESS)
+        return StatusFailure(status, "The access list of {} cannot be read", folders.front());
     const UniqueLocal owned(parent);
     KnownSid administrators(WinBuiltinAdministratorsSid);
     return InheritedFolderDescriptor(parent, administrators.Get());
@@ -252,16 +255,17 @@ std::wstring ChangeableBy(PSECURITY_DESCRIPTOR folder, PSECURITY_DESCRIPTOR pare
         PACL dacl = nullptr;
         if (::GetSecurityDescriptorOwner(descriptor, &owner, &defaulted) && owner && !IsTrusted(owner, self))
             return SidText(owner) + L" owns it";
-        if (!::GetSecurityDescriptorDacl(descriptor, &present, &dacl, &defaulted)) return L"its list cannot be read";
-        if (!present || !dacl) return L"it has no access list";
+        if (!::GetSecurityDescriptorDacl(descriptor, &present, &dacl, &defaulted))
+            return core::Format("its list cannot be read");
+        if (!present || !dacl) return core::Format("it has no access list");
         if (std::wstring sid = UntrustedGrant(dacl, rights, hereOnly, self); !sid.empty()) return sid + L" may change it";
         return {};
     };
     if (std::wstring problem = problemOf(folder, kChangingRights, false); !problem.empty())
-        return name + L": " + problem;
+        return core::Format("{}: {}", {name, problem});
     if (parent) {
         if (std::wstring problem = problemOf(parent, kRenamingRights, true); !problem.empty())
-            return L"the folder that holds " + name + L": " + problem + L", and with it rename " + name + L" away";
+            return core::Format("the folder that holds {}: {}, and with it rename {} away", {name, problem, name});
     }
     return {};
 }
@@ -272,8 +276,7 @@ std::wstring UnprotectedFolderProblem(const std::wstring& folder) {
     if (::GetVolumePathNameW(folder.c_str(), volume, MAX_PATH + 1) &&
         ::GetVolumeInformationW(volume, nullptr, 0, nullptr, nullptr, &flags, nullptr, 0) &&
         !(flags & FILE_PERSISTENT_ACLS)) {
-        return L"the volume " + std::wstring(volume) + L" keeps no access lists: whoever reaches it may change " +
-               folder;
+        return core::Format("the volume {} keeps no access lists: whoever reaches it may change {}", {volume, folder});
     }
     const auto read = [](const std::wstring& path, UniqueLocal& owned) -> std::wstring {
         PSECURITY_DESCRIPTOR descriptor = nullptr;
@@ -282,8 +285,8 @@ std::wstring UnprotectedFolderProblem(const std::wstring& folder) {
                                                      nullptr, nullptr, nullptr, &descriptor);
         owned.Reset(descriptor);
         if (status == ERROR_SUCCESS) return {};
-        return L"the access list of " + path + L" cannot be read: " + SystemMessage(status) + L" (" +
-               core::DecimalText(static_cast<long long>(status)) + L")";
+        return core::Format("the access list of {} cannot be read: {} ({})",
+                            {path, SystemMessage(status), core::DecimalText(static_cast<long long>(status))});
     };
     UniqueLocal own, parentOwn;
     if (std::wstring problem = read(folder, own); !problem.empty()) return problem;

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "core/format.h"
 #include "core/text.h"
 #include "win/proc.h"
 #include "win/unique.h"
@@ -29,15 +30,11 @@ std::wstring WindowsDescription() {
     OSVERSIONINFOW info{};
     info.dwOSVersionInfoSize = sizeof(info);
     const auto rtlGetVersion = GetProc<RtlGetVersionFn>(::GetModuleHandleW(L"ntdll.dll"), "RtlGetVersion");
-    std::wstring text = L"Windows ";
-    if (rtlGetVersion && rtlGetVersion(&info) == 0) {
-        text += core::DecimalText(info.dwMajorVersion) + L"." + core::DecimalText(info.dwMinorVersion) + L"." +
-                core::DecimalText(info.dwBuildNumber);
-        if (info.szCSDVersion[0]) text += std::wstring(L" ") + info.szCSDVersion;
-    } else {
-        text += L"(version unknown)";
-    }
-    return text + (Is64BitWindows() ? L", 64-bit" : L", 32-bit");
+    const char* bits = Is64BitWindows() ? "64" : "32";
+    if (!rtlGetVersion || rtlGetVersion(&info) != 0) return core::Format("Windows (version unknown), {}-bit", {bits});
+    return core::Format(info.szCSDVersion[0] ? "Windows {}.{}.{} {}, {}-bit" : "Windows {}.{}.{}{}, {}-bit",
+                        {core::DecimalText(info.dwMajorVersion), core::DecimalText(info.dwMinorVersion),
+                         core::DecimalText(info.dwBuildNumber), info.szCSDVersion, bits});
 }
 
 std::wstring AccountName() {
@@ -54,7 +51,7 @@ std::wstring AccountName() {
     DWORD nameSize = 256, domainSize = 256;
     SID_NAME_USE use;
     if (::LookupAccountSidW(nullptr, sid, name, &nameSize, domain, &domainSize, &use))
-        return domain[0] ? std::wstring(domain) + L"\\" + name : std::wstring(name);
+        return core::Format(domain[0] ? "{}\\{}" : "{}{}", {domain, name});
     return L"unknown";
 }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "core/format.h"
 #include "core/text.h"
 #include "win/resource.h"
 
@@ -44,9 +45,10 @@ std::optional<std::wstring> FileVersionInBlock(const void* block, std::size_t si
     VS_FIXEDFILEINFO fixed;
     std::memcpy(&fixed, bytes + fixedAt, sizeof fixed);
     if (fixed.dwSignature != kFixedSignature) return std::nullopt;
-    return core::DecimalText(HIWORD(fixed.dwFileVersionMS)) + L"." + core::DecimalText(LOWORD(fixed.dwFileVersionMS)) +
-           L"." + core::DecimalText(HIWORD(fixed.dwFileVersionLS)) + L"." +
-           core::DecimalText(LOWORD(fixed.dwFileVersionLS));
+    return core::Format("{}.{}.{}.{}", {core::DecimalText(HIWORD(fixed.dwFileVersionMS)),
+                                        core::DecimalText(LOWORD(fixed.dwFileVersionMS)),
+                                        core::DecimalText(HIWORD(fixed.dwFileVersionLS)),
+                                        core::DecimalText(LOWORD(fixed.dwFileVersionLS))});
 }
 
 std::optional<std::wstring> ModuleFileVersion(HMODULE module) noexcept {

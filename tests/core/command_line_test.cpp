@@ -1,5 +1,6 @@
 #include "core/command_line.h"
 #include "core/file_name.h"
+#include "core/format.h"
 
 #include <gtest/gtest.h>
 
@@ -204,8 +205,28 @@ TEST(CommandLineHelpText, OneLinePerSwitchAndAnAlignedColumn) {
                                      [&](const std::wstring& line) { return line.starts_with(form.name); });
         ASSERT_NE(at, lines.end());
         ASSERT_NE(at + 1, lines.end());
-        EXPECT_EQ(at[1], L"\t" + std::wstring(form.help) + (std::wstring(form.name) == L"/DIR"
-                                                                    ? std::wstring(core::kDefaultTargetFolder) + L")"
-                                                                    : L""));
+        EXPECT_EQ(at[1], core::Format(std::wstring(form.name) == L"/DIR" ? "\t{}{})" : "\t{}",
+                                      {form.help, core::kDefaultTargetFolder}));
     }
+}
+
+// The box's whole text, character for character: the help lines are kept
+// narrow and decoded when the box is built, and the test above reads them
+// through the same table.
+TEST(CommandLineHelpText, ExactText) {
+    EXPECT_EQ(core::CommandLineHelpText(),
+              L"setup.exe [/SILENT | /VERYSILENT] [switch ...]\r"
+              L"\r/? or /HELP\r\tthis list"
+              L"\r/SILENT\r\tno question; the window shows the progress and closes itself"
+              L"\r/VERYSILENT\r\tno window at all"
+              L"\r/ACCEPTLICENCE\r\tyou accept the licence agreement for its users (needed with the above)"
+              L"\r/DIR=\"folder\"\r\tthe target folder (default c:\\Program Files\\Morvik\\ORBANT)"
+              L"\r/SHORTCUTS=desktop,startmenu\r\tdesktop, startmenu, both separated by a comma (the default), or none"
+              L"\r/ALLUSERS\r\tfor every user of the PC; needs an elevated administrator"
+              L"\r/ALLOWDOWNGRADE\r\tinstalls also over a newer version (otherwise: exit code 1638)"
+              L"\r/LOG=\"file\"\r\ta log in UTF-8, appended to; its folder is made when missing"
+              L"\r/UNINSTALL\r\tremoves the installation (as Apps & features starts it)"
+              L"\r\rSwitches start with / or -, in any letter case.\r"
+              L"The exit code says what happened: 0 installed, 87 bad\r"
+              L"command line, 1602 cancelled; the README lists the others.");
 }

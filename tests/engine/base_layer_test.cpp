@@ -1,10 +1,12 @@
 // The Windows base layer under the engine, where its result reaches the user
 // beyond what the engine's own cases show: the code the folder dialog turns
-// into its error text, the tree removal the suites clean up with, and paths
-// read through buffers that must grow.
+// into its error text, the tree removal the suites clean up with, paths
+// read through buffers that must grow, and the failures the layers above make
+// from a pattern and a path.
 #include <gtest/gtest.h>
 
 #include "test_support.h"
+#include "win/failure.h"
 #include "win/file_system.h"
 #include "win/paths.h"
 
@@ -97,6 +99,38 @@ TEST(SamePath, ComparesAsTheFileSystemDoes) {
     for (const auto& c : cases) {
         EXPECT_EQ(win::SamePath(c.a, c.b), c.same) << testing::PrintToString(std::wstring(c.a)) << " "
                                                    << testing::PrintToString(std::wstring(c.b));
+    }
+}
+
+// The code stays Windows' own, never 0 (which would read "The operation
+// completed successfully."), and the path lands in the pattern's hole with
+// its non-ASCII letters whole.
+TEST(FailureFromPattern, CodeAndText) {
+    const std::wstring path = L"C:\\V\u00e6rkt\u00f8j\\tarvo.exe";
+    ::SetLastError(ERROR_SHARING_VIOLATION);
+    const win::Failure last = win::LastFailure("Unable to write {}", path);
+    ::SetLastError(ERROR_SUCCESS);
+    const win::Failure noCode = win::LastFailure("Unable to write {}", path);
+    const struct {
+        const char* name;
+        win::Failure got;
+        unsigned long code;
+        std::wstring text;
+    } cases[] = {
+        {"last error", last, ERROR_SHARING_VIOLATION, L"Unable to write C:\\V\u00e6rkt\u00f8j\\tarvo.exe"},
+        {"no last error", noCode, ERROR_UNIDENTIFIED_ERROR, L"Unable to write C:\\V\u00e6rkt\u00f8j\\tarvo.exe"},
+        {"status", win::StatusFailure(ERROR_DIRECTORY, "\"{}\" is a file, not a folder", path), ERROR_DIRECTORY,
+         L"\"C:\\V\u00e6rkt\u00f8j\\tarvo.exe\" is a file, not a folder"},
+        {"success status", win::StatusFailure(ERROR_SUCCESS, "Unable to open {}", path), ERROR_UNIDENTIFIED_ERROR,
+         L"Unable to open C:\\V\u00e6rkt\u00f8j\\tarvo.exe"},
+        {"HRESULT", win::HrFailure(E_ACCESSDENIED, "Unable to save the shortcut {}", path),
+         static_cast<unsigned long>(E_ACCESSDENIED), L"Unable to save the shortcut C:\\V\u00e6rkt\u00f8j\\tarvo.exe"},
+        {"success HRESULT", win::HrFailure(S_OK, "Unable to save the shortcut {}", path),
+         static_cast<unsigned long>(E_UNEXPECTED), L"Unable to save the shortcut C:\\V\u00e6rkt\u00f8j\\tarvo.exe"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.got.code, c.code) << c.name;
+        EXPECT_EQ(c.got.text, c.text) << c.name;
     }
 }
 
