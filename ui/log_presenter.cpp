@@ -25,7 +25,9 @@ std::wstring EntryKey(MyTools::EntryScope scope) {
     return core::Format(scope == MyTools::EntryScope::Machine ? "HKLM\\{}" : "HKCU\\{}", {core::kUninstallKey});
 }
 
-std::wstring Bytes(ULONGLONG count) { return core::Format("{} bytes", {core::DecimalText(static_cast<long long>(count))}); }
+std::wstring Bytes(ULONGLONG count) {
+    return core::Format("{} bytes", {core::DecimalText(static_cast<long long>(count))});
+}
 
 }  // namespace
 
@@ -43,11 +45,13 @@ void LogPresenter::Line(const char* pattern, std::initializer_list<core::FormatA
     m_log.Line(core::Format(pattern, args));
 }
 
+void LogPresenter::Line(const char* pattern, const std::wstring& value) { m_log.Line(core::Format(pattern, {value})); }
+
 void LogPresenter::Header(const std::wstring& commandLine) {
     // The account's name may take a question to a domain controller: asked
     // only when a log will hold the answer.
     if (!m_log.Open()) return;
-    Line("Setup started: {}", {commandLine});
+    Line("Setup started: {}", commandLine);
     Line("Setup program {}, version {}", {win::ModulePath(), win::ModuleFileVersion(nullptr).value_or(L"unknown")});
     Line(win::IsElevated() ? "{}; account {}, elevated" : "{}; account {}, not elevated",
          {win::WindowsDescription(), win::AccountName()});
@@ -55,25 +59,24 @@ void LogPresenter::Header(const std::wstring& commandLine) {
 
 void LogPresenter::Ending(core::ExitCode code, bool removal) {
     Line("Outcome: {}", {core::MeaningOf(code, removal)});
-    Line("Exit code {}", {core::DecimalText(static_cast<long long>(code))});
+    Line("Exit code {}", core::DecimalText(static_cast<long long>(code)));
 }
 
 void LogPresenter::EarlierFound(const MyTools::Installation& earlier) {
     Line("Installed: version {} in {} ({})", {earlier.version, earlier.folder, EntryKey(earlier.scope)});
 }
 
-void LogPresenter::EntryUnreadable(const MyTools::Failure& why) {
-    Line("{}; nothing was installed", {FailureLine(why)});
-}
+void LogPresenter::EntryUnreadable(const MyTools::Failure& why) { Line("{}; nothing was installed", FailureLine(why)); }
 
 void LogPresenter::FolderFromEntry(const std::wstring& folder) {
-    Line("No /DIR: installing into the installed version's folder {}", {folder});
+    Line("No /DIR: installing into the installed version's folder {}", folder);
 }
 
 void LogPresenter::VersionsNotCompared(const MyTools::Installation& earlier, const MyTools::Installation& run) {
-    Line("Versions not compared: {} (installed) and {} (this setup) are not both numbers separated by dots, at most "
-         "four",
-         {earlier.version, run.version});
+    Line(
+        "Versions not compared: {} (installed) and {} (this setup) are not both numbers separated by dots, at most "
+        "four",
+        {earlier.version, run.version});
 }
 
 void LogPresenter::NewerInstalled(const MyTools::Installation& earlier, const MyTools::Installation& run, bool goesOn) {
@@ -112,7 +115,7 @@ void LogPresenter::Blocked(const std::wstring& folder, const MyTools::RunBlocker
 }
 
 void LogPresenter::Cleared(const std::wstring& folder, const MyTools::Room& room) {
-    Line("Target folder {}", {folder});
+    Line("Target folder {}", folder);
     if (room.known)
         Line("Room: the installation needs {}; {} are free", {Bytes(room.needed), Bytes(room.free)});
     else
@@ -121,7 +124,7 @@ void LogPresenter::Cleared(const std::wstring& folder, const MyTools::Room& room
 }
 
 void LogPresenter::FolderReady(const std::wstring& folder, bool made) {
-    Line(made ? "Target folder made: {}" : "Target folder exists: {}", {folder});
+    Line(made ? "Target folder made: {}" : "Target folder exists: {}", folder);
 }
 
 void LogPresenter::FolderNotMade(const std::wstring& folder, const MyTools::Failure& why) {
@@ -130,7 +133,7 @@ void LogPresenter::FolderNotMade(const std::wstring& folder, const MyTools::Fail
 
 void LogPresenter::FolderProtected(const std::wstring& folder, const std::optional<MyTools::Failure>& fallback) {
     if (!fallback) {
-        Line("Target folder protected as a folder in Program Files: {}", {folder});
+        Line("Target folder protected as a folder in Program Files: {}", folder);
         return;
     }
     Line("Target folder protected for administrators only (users may read and start): {}. {}.",
@@ -138,19 +141,20 @@ void LogPresenter::FolderProtected(const std::wstring& folder, const std::option
 }
 
 void LogPresenter::FolderUnprotected(const std::wstring& folder, const std::wstring& why) {
-    Line("Warning: {}; a standard user could change what an administrator starts from {}. The installation goes on "
-         "into the folder chosen",
-         {why, folder});
+    Line(
+        "Warning: {}; a standard user could change what an administrator starts from {}. The installation goes on "
+        "into the folder chosen",
+        {why, folder});
 }
 
 void LogPresenter::FileWritten(const std::wstring& path, std::optional<ULONGLONG> replacedSize) {
     // The catalogue lists itself; the copying removes it once done.
     if (core::EqualsIgnoringCase(FileNameOf(path), core::kCatalogueFile))
-        Line("Written {} (the catalogue) and removed again", {path});
+        Line("Written {} (the catalogue) and removed again", path);
     else if (replacedSize)
         Line("Written {} (replaced, was {})", {path, Bytes(*replacedSize)});
     else
-        Line("Written {} (new)", {path});
+        Line("Written {} (new)", path);
 }
 
 void LogPresenter::FileFailed(const std::wstring& path, const MyTools::Failure& why) {
@@ -164,17 +168,15 @@ void LogPresenter::InstallEnded(core::InstallResult result) {
         m_log.Line(core::OutcomeLine(result));
 }
 
-void LogPresenter::Removed(const std::wstring& path) { Line("Removed {}", {path}); }
+void LogPresenter::Removed(const std::wstring& path) { Line("Removed {}", path); }
 
-void LogPresenter::Renamed(const std::wstring& from, const std::wstring& to) {
-    Line("Renamed {} to {}", {from, to});
-}
+void LogPresenter::Renamed(const std::wstring& from, const std::wstring& to) { Line("Renamed {} to {}", {from, to}); }
 
 void LogPresenter::RenameFailed(const std::wstring&, const std::wstring&, const MyTools::Failure& why) {
     m_log.Line(FailureLine(why));
 }
 
-void LogPresenter::ValueWritten(const std::wstring& value) { Line("Registry value written: {}", {value}); }
+void LogPresenter::ValueWritten(const std::wstring& value) { Line("Registry value written: {}", value); }
 
 void LogPresenter::ValueFailed(const std::wstring&, const MyTools::Failure& why) { m_log.Line(FailureLine(why)); }
 
@@ -199,28 +201,26 @@ void LogPresenter::LinkFailed(const std::wstring& place, const MyTools::Failure&
     Line("Link failed on the {}: {}", {place, FailureLine(why)});
 }
 
-void LogPresenter::Held(const MyTools::HeldFile& held) { Line("{}; nothing was removed", {HeldFileText(held)}); }
+void LogPresenter::Held(const MyTools::HeldFile& held) { Line("{}; nothing was removed", HeldFileText(held)); }
 
-void LogPresenter::FileRemoved(const std::wstring& path) { Line("Removed {}", {path}); }
+void LogPresenter::FileRemoved(const std::wstring& path) { Line("Removed {}", path); }
 
-void LogPresenter::FileAbsent(const std::wstring& path) { Line("Already gone: {}", {path}); }
+void LogPresenter::FileAbsent(const std::wstring& path) { Line("Already gone: {}", path); }
 
 void LogPresenter::FileNotRemoved(const std::wstring& path, const MyTools::Failure& why) {
     Line("Could not remove {}: {}", {path, FailureLine(why)});
 }
 
-void LogPresenter::LinkRemoved(const std::wstring& path) { Line("Link removed: {}", {path}); }
+void LogPresenter::LinkRemoved(const std::wstring& path) { Line("Link removed: {}", path); }
 
 void LogPresenter::LinkKept(const std::wstring& path) { Line("Link kept, it starts another program: {}", {path}); }
 
-void LogPresenter::ValueRemoved(const std::wstring& value) { Line("Registry value removed: {}", {value}); }
+void LogPresenter::ValueRemoved(const std::wstring& value) { Line("Registry value removed: {}", value); }
 
-void LogPresenter::ActiveSetupRemoved() {
-    Line("Active Setup key removed: HKLM\\{}", {core::kActiveSetupKey});
-}
+void LogPresenter::ActiveSetupRemoved() { Line("Active Setup key removed: HKLM\\{}", core::kActiveSetupKey); }
 
 void LogPresenter::EntryRemoved(MyTools::EntryScope scope) {
-    Line("Apps & features entry removed: {}", {EntryKey(scope)});
+    Line("Apps & features entry removed: {}", EntryKey(scope));
 }
 
 void LogPresenter::StepFailed(const std::wstring& what, const MyTools::Failure& why) {
@@ -229,6 +229,6 @@ void LogPresenter::StepFailed(const std::wstring& what, const MyTools::Failure& 
 
 void LogPresenter::Kept(const std::wstring& path) { Line("Kept, not made by the installation: {}", {path}); }
 
-void LogPresenter::FolderRemoved(const std::wstring& path) { Line("Folder removed: {}", {path}); }
+void LogPresenter::FolderRemoved(const std::wstring& path) { Line("Folder removed: {}", path); }
 
 }  // namespace ui

@@ -23,8 +23,10 @@ public:
     // The log's last two lines; a removal's in its own words (core::MeaningOf).
     void Ending(core::ExitCode code, bool removal = false);
     void Line(const std::wstring& text) { m_log.Line(text); }
-    // core::Format's pattern and values.
+    // core::Format's pattern and values; one value, the commonest line, is
+    // passed without the array.
     void Line(const char* pattern, std::initializer_list<core::FormatArg> args = {});
+    void Line(const char* pattern, const std::wstring& value);
 
     void EarlierFound(const MyTools::Installation& earlier) override;
     void EntryUnreadable(const MyTools::Failure& why) override;

@@ -43,7 +43,7 @@ std::wstring NotRemovedText(ExitCode code, const std::optional<MyTools::NotRemov
 }
 
 void TellChoice(const MyTools::RemovalTarget& target, LogPresenter& log) {
-    log.Line("Removal of the installation in {}", {target.installation.folder});
+    log.Line("Removal of the installation in {}", target.installation.folder);
     if (target.entries.empty()) {
         log.Line("No Apps & features entry names this folder");
         return;
@@ -56,49 +56,51 @@ void TellChoice(const MyTools::RemovalTarget& target, LogPresenter& log) {
     log.Line(target.installation.scope == MyTools::EntryScope::Machine
                  ? "Installed for the whole PC; the Apps & features entries naming it: {}"
                  : "Installed for this user; the Apps & features entries naming it: {}",
-             {entries});
+             entries);
 }
 
 // Where nothing goes: told, and the code.
 ExitCode TellRefusal(const core::SetupOptions& options, const MyTools::RemovalChoice& choice, LogPresenter& log) {
     const bool person = !options.Unattended();
     switch (choice.code) {
-        case ExitCode::UnknownProduct:
-            if (options.folder)
-                log.Line("No installation in {}: no Apps & features entry names it and the folder does not exist; "
-                         "nothing was removed",
-                         {core::TargetFolderText(*options.folder)});
-            else
-                log.Line("No installation found: no Apps & features entry names a folder; nothing was removed");
-            if (person)
-                toolkit::ShowMessageBox(nullptr, kNotFound, toolkit::ApplicationTitle(), MB_ICONINFORMATION | MB_OK);
-            break;
-        case ExitCode::BadCommandLine: {
-            std::wstring listed, shown;
-            for (const MyTools::FolderFound& found : choice.folders) {
-                if (!listed.empty()) listed += L", ";
-                listed += found.entry ? core::Format("{} ({} entry)", {found.folder, Hive(*found.entry)})
-                                      : core::Format("{} (this uninstaller's, which no entry names)", {found.folder});
-                shown += L"\r";
-                shown += found.folder;
-            }
-            log.Line("Installations in more than one folder: {}; /DIR=\"folder\" chooses the one to remove; nothing "
-                     "was removed",
-                     {listed});
-            if (person)
-                toolkit::ShowErrorBox(nullptr, core::Format("TARVO findes i flere mapper:{}\r\rStart fjernelsen med "
-                                                            "/DIR=\"mappe\" for den mappe, der skal fjernes. Intet "
-                                                            "blev fjernet.",
-                                                            {shown}));
-            break;
+    case ExitCode::UnknownProduct:
+        if (options.folder)
+            log.Line(
+                "No installation in {}: no Apps & features entry names it and the folder does not exist; "
+                "nothing was removed",
+                core::TargetFolderText(*options.folder));
+        else
+            log.Line("No installation found: no Apps & features entry names a folder; nothing was removed");
+        if (person)
+            toolkit::ShowMessageBox(nullptr, kNotFound, toolkit::ApplicationTitle(), MB_ICONINFORMATION | MB_OK);
+        break;
+    case ExitCode::BadCommandLine: {
+        std::wstring listed, shown;
+        for (const MyTools::FolderFound& found : choice.folders) {
+            if (!listed.empty()) listed += L", ";
+            listed += found.entry ? core::Format("{} ({} entry)", {found.folder, Hive(*found.entry)})
+                                  : core::Format("{} (this uninstaller's, which no entry names)", {found.folder});
+            shown += L"\r";
+            shown += found.folder;
         }
-        default:
-            log.Line("{}; nothing was removed",
-                     {FailureLine(choice.failure.value_or(MyTools::Failure{0, L"The removal cannot start"}))});
-            if (person)
-                toolkit::ShowErrorBox(nullptr, core::Format("TARVO kan ikke fjernes. Intet blev fjernet.\r\r{}",
-                                                            {FailureLine(choice.failure.value_or(MyTools::Failure{}))}));
-            break;
+        log.Line(
+            "Installations in more than one folder: {}; /DIR=\"folder\" chooses the one to remove; nothing "
+            "was removed",
+            listed);
+        if (person)
+            toolkit::ShowErrorBox(nullptr, core::Format("TARVO findes i flere mapper:{}\r\rStart fjernelsen med "
+                                                        "/DIR=\"mappe\" for den mappe, der skal fjernes. Intet "
+                                                        "blev fjernet.",
+                                                        {shown}));
+        break;
+    }
+    default:
+        log.Line("{}; nothing was removed",
+                 FailureLine(choice.failure.value_or(MyTools::Failure{0, L"The removal cannot start"})));
+        if (person)
+            toolkit::ShowErrorBox(nullptr, core::Format("TARVO kan ikke fjernes. Intet blev fjernet.\r\r{}",
+                                                        {FailureLine(choice.failure.value_or(MyTools::Failure{}))}));
+        break;
     }
     return choice.code;
 }
@@ -124,8 +126,8 @@ public:
         if (const ExitCode refused = fromCopy ? sequence.CheckFolder(folder) : ExitCode::Success;
             refused != ExitCode::Success) {
             if (m_person) {
-                toolkit::ShowErrorBox(nullptr, core::Format("The removal cannot use the folder {}. Nothing was removed.",
-                                                            {folder}));
+                toolkit::ShowErrorBox(
+                    nullptr, core::Format("The removal cannot use the folder {}. Nothing was removed.", {folder}));
             }
             return refused;
         }
@@ -162,10 +164,9 @@ private:
     // does the removal, and this process ends with its outcome.
     MyTools::RemovalOutcome FromCopy() {
         const std::wstring folder = core::QuotedArgument(m_target.installation.folder);
-        const std::wstring arguments =
-            m_options.log ? core::Format("/UNINSTALL /VERYSILENT /DIR={} /LOG={}",
-                                         {folder, core::QuotedArgument(*m_options.log)})
-                          : core::Format("/UNINSTALL /VERYSILENT /DIR={}", {folder});
+        const std::wstring arguments = m_options.log ? core::Format("/UNINSTALL /VERYSILENT /DIR={} /LOG={}",
+                                                                    {folder, core::QuotedArgument(*m_options.log)})
+                                                     : core::Format("/UNINSTALL /VERYSILENT /DIR={}", {folder});
         m_log.Line("The removal goes on from a copy in the temporary folder");
         const MyTools::RemovalOutcome outcome = MyTools::RunRemovalFromCopy(arguments);
         if (outcome.notRemoved)
@@ -214,8 +215,9 @@ std::optional<ExitCode> BeforeRemoval(const core::SetupOptions& options, const s
     // Where User Account Control is off, the prompt starts a standard
     // user's program without elevation: asking again would never end.
     if (options.elevated) {
-        log.Line("Started again through the administrator prompt, but without elevation (User Account Control is "
-                 "off, or no administrator was given); nothing was removed");
+        log.Line(
+            "Started again through the administrator prompt, but without elevation (User Account Control is "
+            "off, or no administrator was given); nothing was removed");
         toolkit::ShowErrorBox(nullptr, kNeedsAdministrator);
         return ExitCode::NotElevated;
     }
@@ -224,9 +226,9 @@ std::optional<ExitCode> BeforeRemoval(const core::SetupOptions& options, const s
         elevate(win::ModulePath(), core::Format("{} /ELEVATED", {MyTools::ArgumentsOf(commandLine)}));
     const MyTools::ElevatedEnding ending = MyTools::EndingOfElevated(started);
     if (started) {
-        log.Line("The elevated removal ended with exit code {}", {CodeText(*started)});
+        log.Line("The elevated removal ended with exit code {}", CodeText(*started));
     } else if (ending.refused) {
-        log.Line("{}; nothing was removed", {FailureLine(*ending.refused)});
+        log.Line("{}; nothing was removed", FailureLine(*ending.refused));
         toolkit::ShowErrorBox(nullptr, kNeedsAdministrator);
     } else {
         log.Line("The administrator prompt was declined; nothing was removed");
@@ -238,7 +240,7 @@ ExitCode RunRemoval(const core::SetupOptions& options, const MyTools::RemovalTar
     // COM on this thread: the links are read before they are removed.
     toolkit::Application application;
     if (const std::optional<win::Failure>& failed = application.StartFailure()) {
-        log.Line("Removal failed: {}", {win::FailureText(*failed)});
+        log.Line("Removal failed: {}", win::FailureText(*failed));
         return ExitCode::SetupFault;
     }
     return Removal(options, target, log).Run();

@@ -55,7 +55,8 @@ std::wstring LogProblem(const std::wstring& path, const core::SetupOptions& opti
     // As the system reads the path: "..", forward slashes and the working
     // folder's drive resolved.
     const std::wstring full = win::FullPath(path);
-    for (const MyTools::InstalledName& name : installation.Names(MyTools::CatalogueFileLines(MyTools::PayloadModule()))) {
+    for (const MyTools::InstalledName& name :
+         installation.Names(MyTools::CatalogueFileLines(MyTools::PayloadModule()))) {
         if (win::SamePath(name.path, path) || win::SamePath(name.path, full))
             return core::Format("/LOG: \"{}\" is a file that the installation writes or the removal removes", {path});
     }
@@ -72,7 +73,7 @@ void LogHelp(LogPresenter& log) {
         std::wstring line = text.substr(start, end - start);
         for (wchar_t& c : line)
             if (c == L'\t') c = L' ';
-        if (!line.empty()) log.Line("Help: {}", {line});
+        if (!line.empty()) log.Line("Help: {}", line);
         start = end + 1;
     }
 }
@@ -87,7 +88,7 @@ ExitCode Dispatch(const std::wstring& line, core::ParsedCommandLine& parsed, MyT
 
     if (!parsed.problem.empty()) {
         if (unattended) {
-            log.Line("Bad command line: {}; nothing was installed", {parsed.problem});
+            log.Line("Bad command line: {}; nothing was installed", parsed.problem);
         } else {
             toolkit::ShowErrorBox(nullptr, core::Format("{}.\r\rsetup.exe /? lists the switches.", {parsed.problem}));
         }
@@ -127,15 +128,16 @@ ExitCode Dispatch(const std::wstring& line, core::ParsedCommandLine& parsed, MyT
                                                                    "setup made it; going on",
                                                                    {win::kSingleSetupName})}));
             else
-                log.Line("The one-setup lock {} is owned by {}, neither SYSTEM nor the administrators, so no setup "
-                         "made it; going on",
-                         {win::kSingleSetupName, single.Owner()});
+                log.Line(
+                    "The one-setup lock {} is owned by {}, neither SYSTEM nor the administrators, so no setup "
+                    "made it; going on",
+                    {win::kSingleSetupName, single.Owner()});
         }
     }
     // A damaged download must not install as a success; nothing is written
     // and no window opens before this.
     if (const auto damaged = MyTools::FindDamagedEntry(MyTools::PayloadModule())) {
-        log.Line("Payload check: {}", {core::DamagedSetupText(*damaged)});
+        log.Line("Payload check: {}", core::DamagedSetupText(*damaged));
         if (!unattended)
             ::MessageBoxW(nullptr, core::DamagedSetupText(*damaged).c_str(), L"Error", MB_ICONERROR | MB_OK);
         return ExitCode::DamagedSetup;

@@ -30,8 +30,9 @@ ExitCode Run(const core::SetupOptions& options, LogPresenter& log) {
     log.Line("The licence agreement was accepted by /ACCEPTLICENCE");
     if (options.allUsers) {
         if (!win::IsElevated()) {
-            log.Line("/ALLUSERS needs an elevated administrator, and this account is not elevated; nothing "
-                     "was installed");
+            log.Line(
+                "/ALLUSERS needs an elevated administrator, and this account is not elevated; nothing "
+                "was installed");
             return ExitCode::NotElevated;
         }
         log.Line("/ALLUSERS: running as an elevated administrator");
@@ -39,15 +40,15 @@ ExitCode Run(const core::SetupOptions& options, LogPresenter& log) {
 
     const HMODULE payload = MyTools::PayloadModule();
     if (const std::optional<win::Failure> unread = MyTools::LoadPackageVersion(payload)) {
-        log.Line("The catalogue cannot be read: {}", {win::FailureText(*unread)});
+        log.Line("The catalogue cannot be read: {}", win::FailureText(*unread));
         return ExitCode::DamagedSetup;
     }
-    log.Line("Payload version {}", {MyTools::PackageVersion});
+    log.Line("Payload version {}", MyTools::PackageVersion);
 
     const MyTools::InstallOptions install{
-        .installation = MyTools::InstallationOfRun(
-            core::TargetFolderText(options.folder.value_or(core::kDefaultTargetFolder)), MyTools::PackageVersion,
-            options.allUsers, win::IsElevated()),
+        .installation =
+            MyTools::InstallationOfRun(core::TargetFolderText(options.folder.value_or(core::kDefaultTargetFolder)),
+                                       MyTools::PackageVersion, options.allUsers, win::IsElevated()),
         .folderGiven = options.folder.has_value(),
         .allowDowngrade = options.allowDowngrade,
         .desktopLink = options.desktopLink,
@@ -59,7 +60,7 @@ ExitCode Run(const core::SetupOptions& options, LogPresenter& log) {
     // rest of what the application starts.
     toolkit::Application application;
     if (const std::optional<win::Failure>& failed = application.StartFailure()) {
-        log.Line("Setup failed: {}", {win::FailureText(*failed)});
+        log.Line("Setup failed: {}", win::FailureText(*failed));
         return ExitCode::SetupFault;
     }
     std::optional<TForm2> window;
@@ -68,7 +69,7 @@ ExitCode Run(const core::SetupOptions& options, LogPresenter& log) {
     if (options.visibility == core::Visibility::Silent) {
         window.emplace(nullptr, payload);
         if (const toolkit::Outcome& failed = window->StartFailure()) {
-            log.Line("Setup failed: {}", {win::FailureText(*failed)});
+            log.Line("Setup failed: {}", win::FailureText(*failed));
             return ExitCode::SetupFault;
         }
         window->ShowUnattendedRun();
@@ -85,7 +86,7 @@ ExitCode RunUnattended(const core::SetupOptions& options, LogPresenter& log) {
     // What the window of /SILENT would report in a box goes to the log:
     // nobody is there to answer a box.
     const toolkit::ErrorReportRedirect reportToLog(
-        [&log](const wchar_t* text) { log.Line("The window reported: {}", {text}); });
+        [&log](const wchar_t* text) { log.Line("The window reported: {}", text); });
     return Run(options, log);
 }
 

@@ -375,12 +375,26 @@ def damaged_size(image, source, flip):
     return damaged_entry(image, os.path.getsize(source), flip, 1, source)
 
 
+def resource_section(image):
+    """Where the resource section lies in the file: (start, end)."""
+    pe = struct.unpack_from("<I", image, 0x3C)[0]
+    sections, optional_size = struct.unpack_from("<H", image, pe + 6)[0], struct.unpack_from("<H", image, pe + 20)[0]
+    table = pe + 24 + optional_size
+    for i in range(sections):
+        name, _, _, raw_size, raw_place = struct.unpack_from("<8sIIII", image, table + 40 * i)
+        if name.rstrip(b"\0") == b".rsrc":
+            return raw_place, raw_place + raw_size
+    raise Failure("the program has no resource section")
+
+
 def damaged_entry(image, size, flip, field, what):
     """The data entry of the resource of that size with a bit pattern flipped
-    in its place (field 0) or its size (field 1)."""
+    in its place (field 0) or its size (field 1). Looked for in the resource
+    section only: the same twelve bytes may stand in the code."""
     tail = struct.pack("<III", size, 0, 0)
-    at = image.find(tail)
-    check(at >= 4 and image.find(tail, at + 1) < 0, f"the data entry of {what} is not found exactly once")
+    start, end = resource_section(image)
+    at = image.find(tail, start, end)
+    check(at >= start + 4 and image.find(tail, at + 1, end) < 0, f"the data entry of {what} is not found exactly once")
     spoiled = bytearray(image)
     at += 4 * (field - 1)
     struct.pack_into("<I", spoiled, at, struct.unpack_from("<I", image, at)[0] ^ flip)
