@@ -2,8 +2,9 @@
 // Division of 64-bit numbers by the program's own arithmetic. The 32-bit
 // program carries none of the compiler's 64-bit division helpers (__udivdi3
 // and its kin, some 1.4 KB with their unwind tables); a release check keeps
-// them out, so a 64-bit / or % in the program's code fails it. A divisor
-// below 65,536 takes four 32-bit divisions; a larger one, a bit at a time.
+// them out, so a 64-bit / or % in the program's code fails it. A bit at a
+// time: some 150 bytes of code; nothing in the program divides often
+// enough for its speed to show.
 #include <cstdint>
 
 namespace core {

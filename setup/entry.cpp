@@ -7,9 +7,9 @@
 // - msvcrt.dll sets itself up when the loader loads it (its heap, its
 //   copy of the command line, its locale, signal and abort), so malloc,
 //   signal and abort work without a start-up of the program's own. The
-//   runtime's argc/argv, text mode and standard handles are left unmade: the
-//   program reads its command line with GetCommandLineW and writes its files
-//   with WriteFile.
+//   runtime's argc/argv and default file modes are left unmade: the program
+//   reads its command line with GetCommandLineW and writes its files with
+//   WriteFile.
 // - The heap is msvcrt's, made by msvcrt.dll. The start-up did nothing to
 //   it; this entry asks Windows to end the process on a corrupted heap, as
 //   a program that runs elevated should rather than go on over damaged data.
@@ -21,10 +21,10 @@
 //   anything they would refuse (signal with SIGABRT, _set_error_mode with
 //   _OUT_TO_STDERR, memory and string functions), so none is installed.
 // - Floating point: the start-up reset the x87 unit to 64-bit precision
-//   (_fpreset). Windows starts a thread at 53-bit precision, the setting its
-//   own DLLs are built for and the one at which the 32-bit program's few
-//   double computations (core/contrast) round as the 64-bit twin's, which
-//   the suites run, do; it is kept.
+//   (_fpreset). The program keeps Windows' 53-bit setting: the one Windows'
+//   own DLLs expect, and the one at which the 32-bit program's few double
+//   computations (core/contrast) round as those of the 64-bit twin, which
+//   the suites run.
 // - The start-up turned the processor's exceptions into signals for handlers
 //   the program never installs (only SIGABRT has one), and relocated data
 //   imported from DLLs, which the program's link refuses to need

@@ -8,9 +8,8 @@ namespace {
 
 constexpr std::uint64_t kMax = UINT64_MAX;
 
-// Each path at its edges: 16-bit divisors (a remainder carried into every
-// digit, the largest divisor of the path) and larger ones (the smallest,
-// one above 2^32 and 2^63, the dividend below or equal to the divisor).
+// Small divisors and large ones (beyond 32 bits and 2^63), the dividend at
+// its largest, below and equal to the divisor.
 TEST(DivideWide, GivesTheQuotientAndRemainder) {
     const struct {
         std::uint64_t dividend, divisor, quotient, remainder;

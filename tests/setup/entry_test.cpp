@@ -42,12 +42,16 @@ Started StartProbe(std::wstring commandLine, DWORD flags, WORD show) {
     }
     const win::UniqueHandle thread(process.hThread), child(process.hProcess);
     writeEnd.Reset();
+    // Its one line fits in the pipe: it ends without waiting for the reader,
+    // and one that crashed into a debugger is not waited for.
+    const DWORD waited = ::WaitForSingleObject(child.Get(), 30000);
+    if (waited != WAIT_OBJECT_0) ::TerminateProcess(child.Get(), 0);
+    EXPECT_EQ(waited, WAIT_OBJECT_0) << "the probe did not end";
+    ::GetExitCodeProcess(child.Get(), &started.code);
     wchar_t buffer[256];
     DWORD read = 0;
     while (::ReadFile(readEnd.Get(), buffer, sizeof(buffer), &read, nullptr) && read > 0)
         started.output.append(buffer, read / sizeof(wchar_t));
-    EXPECT_EQ(::WaitForSingleObject(child.Get(), 30000), WAIT_OBJECT_0);
-    ::GetExitCodeProcess(child.Get(), &started.code);
     return started;
 }
 
