@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/wide_division.h"
+
 namespace core {
 
 namespace {
@@ -9,7 +11,17 @@ namespace {
 // Whole-number arithmetic throughout, so the 32-bit and 64-bit programs give
 // the same pixels to the last bit.
 std::uint32_t Rounded(std::uint64_t numerator, std::uint64_t denominator) {
-    return static_cast<std::uint32_t>((2 * numerator + denominator) / (2 * denominator));
+    return static_cast<std::uint32_t>(DivideWide(2 * numerator + denominator, 2 * denominator).quotient);
+}
+
+// The same for sums that fit in 32 bits.
+std::uint32_t Rounded32(std::uint32_t numerator, std::uint32_t denominator) {
+    return (2 * numerator + denominator) / (2 * denominator);
+}
+
+// The first source pixel, along one axis, that target cell t overlaps.
+int FirstOverlapped(int t, int sourceCount, int targetCount) {
+    return static_cast<int>(DivideWide(1ULL * t * sourceCount, static_cast<std::uint64_t>(targetCount)).quotient);
 }
 
 std::uint32_t Pack(std::uint32_t alpha, std::uint32_t red, std::uint32_t green, std::uint32_t blue) {
@@ -54,10 +66,10 @@ GlyphPixels ScaleByArea(const GlyphPixels& source, int width, int height) {
             // Colours are averaged premultiplied, so a transparent pixel's
             // colour (the key) never bleeds into the edge.
             std::uint64_t alpha = 0, red = 0, green = 0, blue = 0;
-            for (int y = static_cast<int>(1LL * row * source.height / height); y < source.height; ++y) {
+            for (int y = FirstOverlapped(row, source.height, height); y < source.height; ++y) {
                 const std::uint64_t wy = Overlap(y, row, source.height, height);
                 if (!wy) break;
-                for (int x = static_cast<int>(1LL * column * source.width / width); x < source.width; ++x) {
+                for (int x = FirstOverlapped(column, source.width, width); x < source.width; ++x) {
                     const std::uint64_t wx = Overlap(x, column, source.width, width);
                     if (!wx) break;
                     const std::uint32_t pixel = source.At(x, y);
@@ -89,10 +101,12 @@ GlyphPixels Etched(const GlyphPixels& glyph, Rgb light, Rgb dark) {
                 etched.argb.push_back(0);
                 continue;
             }
+            // over + under is at most 2 * 255 * 255, so the mixes stay far
+            // below 2^32.
             const auto mix = [&](std::uint8_t shape, std::uint8_t copy) {
-                return Rounded(1ULL * shape * over + 1ULL * copy * under, over + under);
+                return Rounded32(shape * over + copy * under, over + under);
             };
-            etched.argb.push_back(Pack(Rounded(over + under, 255), mix(dark.red, light.red),
+            etched.argb.push_back(Pack(Rounded32(over + under, 255), mix(dark.red, light.red),
                                        mix(dark.green, light.green), mix(dark.blue, light.blue)));
         }
     return etched;

@@ -1,6 +1,9 @@
 #include "core/progress.h"
 
 #include <algorithm>
+#include <cstdint>
+
+#include "core/wide_division.h"
 
 namespace core {
 
@@ -23,7 +26,9 @@ void ProgressModel::StepBy(int delta) {
 
 int ProgressModel::Percent() const {
     if (m_max == 0) return 0;
-    return static_cast<int>(static_cast<long long>(m_position) * 100 / m_max);
+    // Update keeps the position within 0..max.
+    return static_cast<int>(
+        DivideWide(static_cast<std::uint64_t>(m_position) * 100, static_cast<std::uint64_t>(m_max)).quotient);
 }
 
 void ProgressModel::Update() {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "core/wide_division.h"
+
 namespace core {
 
 namespace {
@@ -63,8 +65,9 @@ std::wstring DecimalText(long long value) {
     wchar_t digits[24];
     wchar_t* first = std::end(digits);
     do {
-        *--first = static_cast<wchar_t>(L'0' + magnitude % 10);
-        magnitude /= 10;
+        const WideQuotient tenth = DivideWide(magnitude, 10);
+        *--first = static_cast<wchar_t>(L'0' + tenth.remainder);
+        magnitude = tenth.quotient;
     } while (magnitude != 0);
     if (value < 0) *--first = L'-';
     return std::wstring(first, std::end(digits));

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cwchar>
 #include <vector>
 
 #include "core/file_name.h"
@@ -32,11 +31,18 @@ std::wstring HandleText(HANDLE handle) {
     return core::DecimalText(static_cast<long long>(reinterpret_cast<std::uintptr_t>(handle)));
 }
 
+// The handle a text of HandleText's names: decimal digits only, within a
+// pointer's range; anything else, and 0, names none.
 HANDLE HandleOf(const std::wstring& text) {
-    wchar_t* end = nullptr;
-    const unsigned long long value = std::wcstoull(text.c_str(), &end, 10);
-    if (end == text.c_str() || *end != L'\0' || value == 0) return nullptr;
-    return reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(value));
+    if (text.empty()) return nullptr;
+    std::uintptr_t value = 0;
+    for (const wchar_t c : text) {
+        if (c < L'0' || c > L'9') return nullptr;
+        const auto digit = static_cast<std::uintptr_t>(c - L'0');
+        if (value > (UINTPTR_MAX - digit) / 10) return nullptr;
+        value = value * 10 + digit;
+    }
+    return reinterpret_cast<HANDLE>(value);
 }
 
 // Reads source and writes it as a new file copy; before the writer lets go,

@@ -4,6 +4,7 @@
 
 #include "core/entry_name.h"
 #include "core/file_name.h"
+#include "core/wide_division.h"
 #include "engine/installation.h"
 #include "engine/payload_store.h"
 #include "win/file_system.h"
@@ -29,7 +30,10 @@ ULONGLONG ClusterSize(const std::wstring& folder) {
     return ULONGLONG{sectorsPerCluster} * bytesPerSector;
 }
 
-ULONGLONG InClusters(ULONGLONG bytes, ULONGLONG cluster) { return (bytes + cluster - 1) / cluster * cluster; }
+ULONGLONG InClusters(ULONGLONG bytes, ULONGLONG cluster) {
+    const ULONGLONG rounded = bytes + cluster - 1;
+    return rounded - core::DivideWide(rounded, cluster).remainder;
+}
 
 }  // namespace
 

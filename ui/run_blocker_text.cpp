@@ -2,6 +2,7 @@
 
 #include "core/format.h"
 #include "core/text.h"
+#include "core/wide_division.h"
 
 namespace ui {
 
@@ -12,11 +13,14 @@ namespace {
 std::wstring SizeText(ULONGLONG bytes, bool roundUp) {
     constexpr ULONGLONG kKilo = 1024, kMega = 1024 * 1024;
     const ULONGLONG unit = bytes < kMega ? kKilo : kMega / 10;
-    const ULONGLONG count = roundUp ? (bytes + unit - 1) / unit : bytes / unit;
+    const ULONGLONG count = core::DivideWide(roundUp ? bytes + unit - 1 : bytes, unit).quotient;
     // Sizes stay far below the range of a signed 64-bit number.
-    if (bytes < kMega) return core::Format("{} KB", {core::DecimalText(static_cast<long long>(count))});
-    return core::Format("{}.{} MB", {core::DecimalText(static_cast<long long>(count / 10)),
-                                     core::DecimalText(static_cast<long long>(count % 10))});
+    std::wstring text = core::DecimalText(static_cast<long long>(count));
+    if (bytes < kMega) return core::Format("{} KB", {text});
+    // Tenths of a megabyte, at least 10 of them: the last digit is the
+    // tenth.
+    text.insert(text.size() - 1, 1, L'.');
+    return core::Format("{} MB", {text});
 }
 
 }  // namespace

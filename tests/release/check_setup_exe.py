@@ -123,6 +123,7 @@ REPLACED_RUNTIME = {
     "mingw_pformatw.o": "the wide printf (swprintf, to_wstring)",
     "functional.o": "std::function's bad_function_call, raised by an empty one",
     "new_op*.o": "the runtime's operator new, which raises std::bad_alloc",
+    "del_op*.o": "the runtime's operator delete, with its unwind tables",
     # Kept out by building without exceptions: nothing raises, catches or
     # unwinds through a frame.
     "eh_*.o": "the runtime's exception support (raising, catching, the personality routine)",
@@ -131,6 +132,33 @@ REPLACED_RUNTIME = {
     # Not replaced but kept out: the program is built without RTTI.
     "dynamic_cast.o": "dynamic_cast's type walking (the program is built without RTTI)",
     "vmi_class_type_info.o": "type descriptions of classes with several bases (built without RTTI)",
+    # The C runtime's start-up, replaced by the program's own entry: what
+    # these did is done there or left out on purpose (setup/entry.cpp).
+    "crt0_w.o": "the start-up's wide argument vector",
+    "gccmain.o": "the start-up's static initialiser and destructor walk (__main)",
+    "crt_handler.o": "the start-up's handler that turns processor exceptions into signals",
+    "pseudo-reloc*.o": "the relocator of data imported from DLLs, with its fprintf error report",
+    "pesect.o": "the start-up's walk of the image's sections",
+    "tls*.o": "the start-up's thread-local storage callbacks and per-thread destructors",
+    "natstart.o": "the start-up's once-only state",
+    "cinitexe.o": "the start-up's initialiser tables",
+    "*matherr.o": "the start-up's maths error hook",
+    "invalid_parameter_handler.o": "the start-up's invalid parameter handler",
+    "CRT_fp10.o": "the start-up's floating-point reset to 64-bit precision",
+    # The compiler's 64-bit division helpers of the 32-bit program, replaced
+    # by core::DivideWide, and the runtime's number parser that needed them.
+    "_*divdi3.o": "the compiler's 64-bit division helpers",
+    "_*moddi3.o": "the compiler's 64-bit remainder helpers",
+    "_*divmoddi4.o": "the compiler's 64-bit division helpers",
+    "wcstoumax.o": "the runtime's wide number parser (wcstoull), with errno and 64-bit division",
+}
+# Objects the compiler's driver adds around every program, which the
+# program's link leaves out (-nostartfiles): the start-up itself and the
+# registration of exception tables with the unwinder.
+REPLACED_STARTUP_FILES = {
+    "crt[12]*.o": "the C runtime's start-up (mainCRTStartup and WinMainCRTStartup)",
+    "crtbegin.o": "the registration of exception tables with the unwinder",
+    "crtend.o": "the end of the exception tables",
 }
 # Texts only those members carry, looked for in the executable itself.
 REPLACED_RUNTIME_TEXTS = {
@@ -151,6 +179,10 @@ def check_runtime(pe, args):
     back = sorted(f"{m} ({what})" for m in members for name, what in REPLACED_RUNTIME.items()
                   if fnmatch.fnmatchcase(m, name) or fnmatch.fnmatchcase(m, "*-" + name))
     expect(not back, f"the link took back runtime parts the program replaces or keeps out: {back}")
+    loaded = {path.replace("\\", "/").rsplit("/", 1)[-1] for path in re.findall(r"^LOAD (\S+)$", text, re.MULTILINE)}
+    startup = sorted(f"{f} ({what})" for f in loaded for name, what in REPLACED_STARTUP_FILES.items()
+                     if fnmatch.fnmatchcase(f, name))
+    expect(not startup, f"the link took back start-up files the program replaces: {startup}")
     texts = sorted(what for marker, what in REPLACED_RUNTIME_TEXTS.items() if marker in pe.data)
     expect(not texts, f"the executable carries texts of replaced runtime parts: {texts}")
     expect(members, f"{args.map} lists no archive members")
