@@ -154,8 +154,8 @@ core::ExitCode InstallSequence::Register(const Installation& installation) {
             installation.scope, UninstallEntryFor(m_payload, installation.folder, installation.version));
         status != ERROR_SUCCESS) {
         m_observer.RegistrationFailed(
-            {status, core::Format("The Apps & features entry {}\\{} could not be written",
-                                  {installation.scope == EntryScope::Machine ? "HKLM" : "HKCU", core::kUninstallKey})});
+            {status, core::Format("The Apps & features entry {} could not be written",
+                                  {EntryKeyName(installation.scope)})});
         return core::ExitCode::RegistryFailed;
     }
     m_observer.Registered(installation);

@@ -88,8 +88,6 @@ std::wstring PlaceName(const LinkPlaceOf& place) {
                         {place.allUsers ? "common " : "", core::kLinkGroup});
 }
 
-const char* HiveName(EntryScope scope) { return scope == EntryScope::Machine ? "HKLM" : "HKCU"; }
-
 // The product's folder and each existing folder of the catalogue in it,
 // each held from its root down for as long as this lives.
 struct HeldPlaces {
@@ -337,7 +335,7 @@ core::ExitCode RemovalSequence::Remove(const RemovalTarget& target) {
     // person or the deployment tool removes the rest by a second try.
     if (failed) return ExitCode::RemovalFailed;
     for (const EntryScope scope : target.entries) {
-        const std::wstring entry = core::Format("{}\\{}", {HiveName(scope), core::kUninstallKey});
+        const std::wstring entry = EntryKeyName(scope);
         // Read again just before it goes: an installation into another
         // folder since the removal began has made the entry its own.
         const win::Result<std::optional<RecordedEntry>> recorded = ReadUninstallEntry(scope);

@@ -84,14 +84,16 @@ unsigned long WriteUninstallEntry(EntryScope scope, const UninstallEntry& entry)
     return ERROR_SUCCESS;
 }
 
+std::wstring EntryKeyName(EntryScope scope) {
+    return core::Format(scope == EntryScope::Machine ? "HKLM\\{}" : "HKCU\\{}", {core::kUninstallKey});
+}
+
 win::Result<std::optional<RecordedEntry>> ReadUninstallEntry(EntryScope scope) {
-    const std::wstring key =
-        core::Format(scope == EntryScope::Machine ? "HKLM\\{}" : "HKCU\\{}", {core::kUninstallKey});
     win::RegistryKey entry;
     const LSTATUS status = entry.Open(RootOf(scope), core::kUninstallKey, KEY_QUERY_VALUE);
     if (status == ERROR_FILE_NOT_FOUND) return std::optional<RecordedEntry>{};
     if (status != ERROR_SUCCESS)
-        return win::StatusFailure(static_cast<unsigned long>(status), "Unable to open {}", key);
+        return win::StatusFailure(static_cast<unsigned long>(status), "Unable to open {}", EntryKeyName(scope));
     const win::Result<std::optional<std::wstring>> folder = entry.QueryString(L"InstallLocation");
     if (!folder) return folder.Why();
     if (!*folder || (*folder)->empty()) return std::optional<RecordedEntry>{};

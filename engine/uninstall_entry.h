@@ -43,6 +43,10 @@ std::wstring TodayAsInstallDate();
 // when done; never raises.
 unsigned long WriteUninstallEntry(EntryScope scope, const UninstallEntry& entry);
 
+// The entry's key as a log line or a box names it: HKLM\ or HKCU\ and the
+// key's path.
+std::wstring EntryKeyName(EntryScope scope);
+
 // What an entry found in the registry names: the folder it was installed
 // into, as written, and its version.
 struct RecordedEntry {

@@ -21,10 +21,6 @@ namespace {
 
 std::wstring FileNameOf(const std::wstring& path) { return path.substr(path.find_last_of(L"\\/") + 1); }
 
-std::wstring EntryKey(MyTools::EntryScope scope) {
-    return core::Format(scope == MyTools::EntryScope::Machine ? "HKLM\\{}" : "HKCU\\{}", {core::kUninstallKey});
-}
-
 std::wstring Bytes(ULONGLONG count) {
     return core::Format("{} bytes", {core::DecimalText(static_cast<long long>(count))});
 }
@@ -63,7 +59,7 @@ void LogPresenter::Ending(core::ExitCode code, bool removal) {
 }
 
 void LogPresenter::EarlierFound(const MyTools::Installation& earlier) {
-    Line("Installed: version {} in {} ({})", {earlier.version, earlier.folder, EntryKey(earlier.scope)});
+    Line("Installed: version {} in {} ({})", {earlier.version, earlier.folder, MyTools::EntryKeyName(earlier.scope)});
 }
 
 void LogPresenter::EntryUnreadable(const MyTools::Failure& why) { Line("{}; nothing was installed", FailureLine(why)); }
@@ -186,7 +182,7 @@ void LogPresenter::ActiveSetupWritten(const std::wstring& version, const std::ws
 
 void LogPresenter::Registered(const MyTools::Installation& installation) {
     Line("Apps & features entry written: {}, version {}; uninstaller {}",
-         {EntryKey(installation.scope), installation.version, installation.Uninstaller()});
+         {MyTools::EntryKeyName(installation.scope), installation.version, installation.Uninstaller()});
 }
 
 void LogPresenter::RegistrationFailed(const MyTools::Failure& why) { m_log.Line(FailureLine(why)); }
@@ -220,7 +216,7 @@ void LogPresenter::ValueRemoved(const std::wstring& value) { Line("Registry valu
 void LogPresenter::ActiveSetupRemoved() { Line("Active Setup key removed: HKLM\\{}", core::kActiveSetupKey); }
 
 void LogPresenter::EntryRemoved(MyTools::EntryScope scope) {
-    Line("Apps & features entry removed: {}", EntryKey(scope));
+    Line("Apps & features entry removed: {}", MyTools::EntryKeyName(scope));
 }
 
 void LogPresenter::StepFailed(const std::wstring& what, const MyTools::Failure& why) {

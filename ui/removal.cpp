@@ -28,8 +28,6 @@ constexpr wchar_t kNeedsAdministrator[] = L"The removal needs an administrator. 
 
 const wchar_t* Hive(MyTools::EntryScope scope) { return scope == MyTools::EntryScope::Machine ? L"HKLM" : L"HKCU"; }
 
-std::wstring EntryName(MyTools::EntryScope scope) { return core::Format("{}\\{}", {Hive(scope), core::kUninstallKey}); }
-
 std::wstring CodeText(unsigned long code) { return core::DecimalText(static_cast<long long>(code)); }
 
 // The outcome box of a removal that did not end well: the first thing that
@@ -51,7 +49,7 @@ void TellChoice(const MyTools::RemovalTarget& target, LogPresenter& log) {
     std::wstring entries;
     for (const MyTools::EntryScope scope : target.entries) {
         if (!entries.empty()) entries += L", ";
-        entries += EntryName(scope);
+        entries += MyTools::EntryKeyName(scope);
     }
     log.Line(target.installation.scope == MyTools::EntryScope::Machine
                  ? "Installed for the whole PC; the Apps & features entries naming it: {}"
