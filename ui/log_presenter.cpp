@@ -29,12 +29,10 @@ std::wstring Bytes(ULONGLONG count) {
 
 std::wstring FailureLine(const MyTools::Failure& failure) {
     if (failure.code == 0) return failure.text;
-    // An error the platform layer raised carries the system's text already.
-    const std::wstring message = win::SystemMessage(failure.code);
+    // An HRESULT reads as Windows writes one.
     const std::wstring code = failure.code >= 0x80000000u ? core::Format("0x{}", {core::HexText(failure.code, 8)})
                                                           : core::DecimalText(static_cast<long long>(failure.code));
-    if (failure.text.ends_with(message)) return core::Format("{} ({})", {failure.text, code});
-    return core::Format("{}: {} ({})", {failure.text, message, code});
+    return core::Format("{} ({})", {win::FailureText(failure), code});
 }
 
 void LogPresenter::Line(const char* pattern, std::initializer_list<core::FormatArg> args) {
